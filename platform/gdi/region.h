@@ -1,0 +1,41 @@
+// Regions: sets of pixels kept as non-overlapping rectangles; visible, update and clip areas.
+#pragma once
+
+#include <vector>
+
+#include "geometry.h"
+
+namespace gdi {
+
+class Region {
+public:
+    Region() = default;
+    explicit Region(const Rect& r) { add(r); }
+
+    bool empty() const { return m_rects.empty(); }
+    const std::vector<Rect>& rects() const { return m_rects; }
+    Rect bounds() const;
+    bool contains(int x, int y) const;
+    bool operator==(const Region& other) const;   // same set of pixels
+
+    void add(const Rect& r);                     // union
+    void add(const Region& r);
+    void subtract(const Rect& r);
+    void subtract(const Region& r);
+    void intersect(const Rect& r);
+    void intersect(const Region& r);
+    void offset(int dx, int dy);
+    void clear() { m_rects.clear(); }
+
+    Region intersected(const Rect& r) const
+    {
+        Region out = *this;
+        out.intersect(r);
+        return out;
+    }
+
+private:
+    std::vector<Rect> m_rects;   // pairwise disjoint, none empty
+};
+
+}  // namespace gdi

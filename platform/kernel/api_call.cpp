@@ -1,0 +1,375 @@
+// Call tracing and fault injection behind ApiCall and ModuleCallback.
+#include "api_call.h"
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "clock.h"
+
+namespace kernel {
+
+namespace {
+
+int g_depth = 0;            // API calls in progress since the module last had control
+int g_callback_depth = 0;   // module callbacks in progress, for indentation
+
+struct FaultRule {
+    unsigned nth;
+    bool every_after;
+};
+std::map<std::string, FaultRule> g_rules;
+std::map<std::string, unsigned> g_calls;
+
+// Lines are kept until every call that started before them has its result, so each call's
+// line stands where it began, with the callbacks it caused below it.
+struct TraceState {
+    FILE* file = nullptr;
+    std::vector<std::optional<std::string>> lines;   // nullopt: a call still running
+    size_t flushed = 0;                              // lines[0..flushed) already written
+};
+TraceState g_trace;
+
+void flush_ready()
+{
+    auto& t = g_trace;
+    if (!t.file)
+        return;
+    size_t i = 0;
+    while (i < t.lines.size() && t.lines[i]) {
+        std::fputs(t.lines[i]->c_str(), t.file);
+        std::fputc('\n', t.file);
+        ++i;
+    }
+    if (i > 0) {
+        t.lines.erase(t.lines.begin(), t.lines.begin() + static_cast<std::ptrdiff_t>(i));
+        t.flushed += i;
+    }
+}
+
+std::string prefix()
+{
+    std::string text = std::to_string(clock().now_ms());
+    text += ' ';
+    text.append(static_cast<size_t>(g_callback_depth) * 2, ' ');
+    return text;
+}
+
+struct OpenCall {
+    size_t index;   // absolute line number (flushed + position)
+    std::string head;
+    std::string result;
+    std::string outs;
+};
+std::vector<OpenCall> g_open;
+
+void append_escaped(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);   // Windows-1252 bytes as they are
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+void append_arg(std::string& out, Hnd v)
+{
+    if (!v.value) {
+        out += "NULL";
+        return;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04X", v.value);
+    out += buf;
+}
+
+void append_arg(std::string& out, Hex v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%X", v.value);
+    out += buf;
+}
+
+void append_arg(std::string& out, Str v) { append_arg(out, StrN{v.value, -1}); }
+
+void append_arg(std::string& out, StrN v)
+{
+    if (!v.value) {
+        out += "NULL";
+        return;
+    }
+    uintptr_t raw = reinterpret_cast<uintptr_t>(v.value);
+    if ((raw >> 16) == 0) {
+        out += '#';
+        out += std::to_string(raw);
+        return;
+    }
+    append_escaped(out, v.count < 0 ? std::string_view(v.value) : std::string_view(v.value, size_t(v.count)));
+}
+
+void append_arg(std::string& out, Secret) { out += "\"***\""; }
+
+void append_arg(std::string& out, Ptr v) { out += v.value ? "ptr" : "NULL"; }
+
+void append_arg(std::string& out, Msg v)
+{
+    if (const char* name = message_name(v.value)) {
+        out += name;
+        return;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04X", v.value);
+    out += buf;
+}
+
+void append_arg(std::string& out, const std::string& v) { out += v; }
+
+void append_arg(std::string& out, const char* v) { append_arg(out, Str{v}); }
+
+const char* message_name(uint16_t msg)
+{
+    switch (msg) {
+    case 0x0001: return "WM_CREATE";
+    case 0x0002: return "WM_DESTROY";
+    case 0x0003: return "WM_MOVE";
+    case 0x0005: return "WM_SIZE";
+    case 0x0006: return "WM_ACTIVATE";
+    case 0x0007: return "WM_SETFOCUS";
+    case 0x0008: return "WM_KILLFOCUS";
+    case 0x000A: return "WM_ENABLE";
+    case 0x000C: return "WM_SETTEXT";
+    case 0x000D: return "WM_GETTEXT";
+    case 0x000E: return "WM_GETTEXTLENGTH";
+    case 0x000F: return "WM_PAINT";
+    case 0x0010: return "WM_CLOSE";
+    case 0x0012: return "WM_QUIT";
+    case 0x0014: return "WM_ERASEBKGND";
+    case 0x0018: return "WM_SHOWWINDOW";
+    case 0x0019: return "WM_CTLCOLOR";
+    case 0x001C: return "WM_ACTIVATEAPP";
+    case 0x0020: return "WM_SETCURSOR";
+    case 0x0021: return "WM_MOUSEACTIVATE";
+    case 0x0028: return "WM_NEXTDLGCTL";
+    case 0x0030: return "WM_SETFONT";
+    case 0x0031: return "WM_GETFONT";
+    case 0x0046: return "WM_WINDOWPOSCHANGING";
+    case 0x0047: return "WM_WINDOWPOSCHANGED";
+    case 0x0081: return "WM_NCCREATE";
+    case 0x0082: return "WM_NCDESTROY";
+    case 0x0083: return "WM_NCCALCSIZE";
+    case 0x0084: return "WM_NCHITTEST";
+    case 0x0085: return "WM_NCPAINT";
+    case 0x0086: return "WM_NCACTIVATE";
+    case 0x0087: return "WM_GETDLGCODE";
+    case 0x0100: return "WM_KEYDOWN";
+    case 0x0101: return "WM_KEYUP";
+    case 0x0102: return "WM_CHAR";
+    case 0x0104: return "WM_SYSKEYDOWN";
+    case 0x0105: return "WM_SYSKEYUP";
+    case 0x0106: return "WM_SYSCHAR";
+    case 0x0110: return "WM_INITDIALOG";
+    case 0x0111: return "WM_COMMAND";
+    case 0x0112: return "WM_SYSCOMMAND";
+    case 0x0113: return "WM_TIMER";
+    case 0x0115: return "WM_VSCROLL";
+    case 0x0121: return "WM_ENTERIDLE";
+    case 0x0200: return "WM_MOUSEMOVE";
+    case 0x0201: return "WM_LBUTTONDOWN";
+    case 0x0202: return "WM_LBUTTONUP";
+    case 0x0203: return "WM_LBUTTONDBLCLK";
+    case 0x0204: return "WM_RBUTTONDOWN";
+    case 0x0205: return "WM_RBUTTONUP";
+    case 0x0206: return "WM_RBUTTONDBLCLK";
+    case 0x0207: return "WM_MBUTTONDOWN";
+    case 0x0208: return "WM_MBUTTONUP";
+    case 0x0209: return "WM_MBUTTONDBLCLK";
+    }
+    return nullptr;
+}
+
+ApiCall::ApiCall(Start, const char* name) : m_from_module(g_depth == 0), m_traced(false)
+{
+    ++g_depth;
+    if (!m_from_module)
+        return;
+    unsigned count = ++g_calls[name];
+    if (auto it = g_rules.find(name); it != g_rules.end())
+        m_fail = count == it->second.nth || (it->second.every_after && count > it->second.nth);
+    if (g_trace.file) {
+        m_traced = true;
+        m_slot = g_open.size();
+        OpenCall call;
+        call.index = g_trace.flushed + g_trace.lines.size();
+        call.head = prefix() + name;
+        g_trace.lines.emplace_back(std::nullopt);
+        g_open.push_back(std::move(call));
+    }
+}
+
+void ApiCall::set_args(std::string text)
+{
+    OpenCall& call = g_open[m_slot];
+    call.head += '(';
+    call.head += text;
+    call.head += ')';
+}
+
+void ApiCall::set_result(std::string text) { g_open[m_slot].result = std::move(text); }
+
+void ApiCall::add_out(std::string text)
+{
+    std::string& outs = g_open[m_slot].outs;
+    outs += outs.empty() ? " ; " : ", ";
+    outs += text;
+}
+
+ApiCall::~ApiCall()
+{
+    --g_depth;
+    if (!m_traced)
+        return;
+    OpenCall& call = g_open[m_slot];
+    std::string line = call.head;
+    if (line.back() != ')')
+        line += "()";
+    if (m_fail)
+        line += " [injected failure]";
+    if (!call.result.empty()) {
+        line += " = ";
+        line += call.result;
+    }
+    line += call.outs;
+    size_t pos = call.index - g_trace.flushed;
+    g_trace.lines[pos] = std::move(line);
+    g_open.pop_back();
+    flush_ready();
+}
+
+ModuleCallback::ModuleCallback(Start) : m_saved_depth(g_depth), m_traced(g_trace.file != nullptr)
+{
+    g_depth = 0;
+    ++g_callback_depth;
+}
+
+void ModuleCallback::write(const char* kind, const std::string& args)
+{
+    std::string line = prefix();
+    line.resize(line.size() - 2);   // the callback's own line stands one level out
+    line += "> ";
+    line += kind;
+    line += '(';
+    line += args;
+    line += ')';
+    g_trace.lines.emplace_back(std::move(line));
+    flush_ready();
+}
+
+ModuleCallback::~ModuleCallback()
+{
+    g_depth = m_saved_depth;
+    --g_callback_depth;
+}
+
+namespace trace {
+
+bool open(const std::string& path)
+{
+    close();
+    g_trace.file = std::fopen(path.c_str(), "w");
+    return g_trace.file != nullptr;
+}
+
+void close()
+{
+    if (!g_trace.file)
+        return;
+    for (auto& line : g_trace.lines)
+        if (line) {
+            std::fputs(line->c_str(), g_trace.file);
+            std::fputc('\n', g_trace.file);
+        }
+    g_trace.lines.clear();
+    std::fclose(g_trace.file);
+    g_trace.file = nullptr;
+}
+
+bool enabled() { return g_trace.file != nullptr; }
+
+void note(std::string_view text)
+{
+    if (!g_trace.file)
+        return;
+    std::string line = prefix();
+    line += "# ";
+    line += text;
+    g_trace.lines.emplace_back(std::move(line));
+    flush_ready();
+}
+
+}  // namespace trace
+
+namespace faults {
+
+void arm(const std::string& function, unsigned nth, bool every_after)
+{
+    g_rules[function] = FaultRule{nth == 0 ? 1 : nth, every_after};
+}
+
+bool arm_from_text(const std::string& spec)
+{
+    std::string name = spec;
+    unsigned nth = 1;
+    bool every_after = false;
+    if (auto colon = spec.find(':'); colon != std::string::npos) {
+        name = spec.substr(0, colon);
+        std::string count = spec.substr(colon + 1);
+        if (!count.empty() && count.back() == '+') {
+            every_after = true;
+            count.pop_back();
+        }
+        if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        nth = static_cast<unsigned>(std::stoul(count));
+        if (nth == 0)
+            return false;
+    }
+    if (name.empty() || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
+                            std::string::npos)
+        return false;
+    arm(name, nth, every_after);
+    return true;
+}
+
+void clear()
+{
+    g_rules.clear();
+    g_calls.clear();
+}
+
+unsigned calls(const std::string& function)
+{
+    auto it = g_calls.find(function);
+    return it == g_calls.end() ? 0 : it->second;
+}
+
+}  // namespace faults
+
+}  // namespace kernel
