@@ -77,3 +77,6 @@ struct ModuleImage {
 };
 
 }  // namespace kernel
+
+// The module this program carries; defined by the source the resource compiler generates.
+const kernel::ModuleImage& tessaring_module_image();
