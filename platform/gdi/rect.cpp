@@ -1,5 +1,6 @@
 // Rectangles: Rectangle with pen and brush, and FillRect, FrameRect and InvertRect.
 #include "device.h"
+#include "line_draw.h"
 #include "objects.h"
 #include "paint.h"
 #include "platform/api/wingdi.h"
@@ -48,6 +49,21 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
     if (pen.none) {
         // Without a pen the right and bottom edges move in by one, where a pen would have been.
         gdi::fill_rect(*dc, {box.left, box.top, box.right - 1, box.bottom - 1}, brush, op);
+        return call.ret(TRUE);
+    }
+    const gdi::PenObject* po = gdi::find_pen(dc->pen);
+    int style = po ? po->log.lopnStyle : PS_SOLID;
+    if (pen.width == 1 && style >= static_cast<int>(PS_DASH) && style <= static_cast<int>(PS_DASHDOTDOT)) {
+        // Styled outlines run their dashes round the border like a closed polyline.
+        gdi::fill_rect(*dc, deflate(box, 1), brush, op);
+        const gdi::Point corners[] = {{box.left, box.top}, {box.right - 1, box.top},
+                                      {box.right - 1, box.bottom - 1}, {box.left, box.bottom - 1}};
+        int pos = 0;
+        for (int i = 0; i < 4; ++i)
+            gdi::stroke_line(*dc, pen, style, corners[i], corners[(i + 1) % 4], pos);
+        if (box.width() == 1 || box.height() == 1)   // a degenerate border has no closing corner
+            gdi::colour_run(*dc, box.bottom - 1, box.right - 1, box.right, pen.colour, op);
+        gdi::mark_drawn(*dc, box);
         return call.ret(TRUE);
     }
     // A wide pen is centred on the outline through the outermost pixels, unless it is an
