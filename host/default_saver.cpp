@@ -20,9 +20,12 @@ void NudgeCursor()
 {
     POINT p;
     GetCursorPos(&p);
-    SetCursorPos(p.x + 1, p.y + 1);
+    p.x = static_cast<int16_t>(p.x + 1);
+    p.y = static_cast<int16_t>(p.y + 1);
+    SetCursorPos(p.x, p.y);
     POINT q;
     GetCursorPos(&q);
+    // Blocked in both coordinates (the bottom right corner): go left instead of right.
     if (q.x != p.x && q.y != p.y)
         p.x = static_cast<int16_t>(p.x - 2);
     p.y = static_cast<int16_t>(p.y - 2);
