@@ -72,6 +72,9 @@ const Font& system_font();
 // The LOGFONT of a dialog template's FONT statement: face and point size at kLogPixels.
 LOGFONT logfont_for_points(std::string_view face, int points, int16_t weight = FW_NORMAL);
 
+// The font a DC has selected (its stock system font or none: the system font).
+const Font& font_of_dc(HDC hdc);
+
 // Windows-1252 byte to the Unicode code point it stands for (undefined bytes map to U+FFFD).
 uint32_t unicode_from_cp1252(uint8_t ch);
 
