@@ -102,7 +102,7 @@ TEST(RunMode, ASaverStartBesideARunningInstanceEndsAtOnce)
         RunOptions first;
         first.tail = running;
         module_test::BackgroundRun other(first);
-        ASSERT_TRUE(other.wait_for_call(running[1] == 's' ? "SetTimer" : "DialogBox"));
+        ASSERT_TRUE(other.wait_until_running());
         RunOptions second;
         second.tail = "/s";
         RunResult r = other.run_beside(second);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,14 +264,24 @@ BackgroundRun::~BackgroundRun()
     }
 }
 
-bool BackgroundRun::wait_for_call(std::string_view function, int timeout_ms) const
+bool BackgroundRun::wait_until_running(int timeout_ms) const
 {
-    const std::string needle = " " + std::string(function) + "(";
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-        for (const std::string& line : read_lines(m_dir_owner.dir / "background-trace.txt"))
-            if (line.find(needle) != std::string::npos)
-                return true;
-        usleep(20 * 1000);
+    const std::string lock = (m_dir_owner.dir / ".KORVANE-SCRNSAVE.instance").string();
+    for (int waited = 0; waited < timeout_ms; waited += 10) {
+        // Probing under the starters' gate keeps a starting program from taking the probe
+        // for a running instance.
+        int gate = open((lock + ".gate").c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        bool held = false;
+        if (gate >= 0 && fd >= 0 && flock(gate, LOCK_EX) == 0)
+            held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            close(fd);   // closing drops the probe's own lock, if it got one
+        if (gate >= 0)
+            close(gate);
+        if (held)
+            return true;
+        usleep(10 * 1000);
     }
     return false;
 }

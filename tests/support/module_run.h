@@ -66,8 +66,9 @@ public:
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
 
-    // Waits (real time, bounded) until its trace shows a call to this function.
-    bool wait_for_call(std::string_view function, int timeout_ms = 10000) const;
+    // Waits (real time, bounded) until the program holds the module's instance lock in its
+    // Windows directory, which is what makes a later start see a previous instance.
+    bool wait_until_running(int timeout_ms = 10000) const;
     // Runs a second program in the same Windows directory and environment.
     RunResult run_beside(const RunOptions& options) const;
 
