@@ -56,6 +56,16 @@ struct TEXTMETRIC {
     int16_t tmDigitizedAspectY;
 };
 
+struct BITMAP {
+    int16_t bmType;
+    int16_t bmWidth;
+    int16_t bmHeight;
+    int16_t bmWidthBytes;
+    BYTE bmPlanes;
+    BYTE bmBitsPixel;
+    void* bmBits;
+};
+
 // Stock objects
 constexpr int WHITE_BRUSH = 0;
 constexpr int LTGRAY_BRUSH = 1;
@@ -183,6 +193,19 @@ constexpr int LOGPIXELSY = 90;
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
 constexpr int BITSPIXEL = 12;
+constexpr int DRIVERVERSION = 0;
+constexpr int TECHNOLOGY = 2;
+constexpr int HORZSIZE = 4;
+constexpr int VERTSIZE = 6;
+constexpr int PLANES = 14;
+constexpr int NUMCOLORS = 24;
+constexpr int RASTERCAPS = 38;
+constexpr int ASPECTX = 40;
+constexpr int ASPECTY = 42;
+constexpr int ASPECTXY = 44;
+constexpr int DT_RASDISPLAY = 1;
+constexpr int RC_BITBLT = 0x0001;
+constexpr int RC_STRETCHBLT = 0x0800;
 
 // Device contexts
 HDC WINAPI CreateCompatibleDC(HDC hdc);
@@ -221,6 +244,7 @@ int WINAPI SetStretchBltMode(HDC hdc, int mode);
 int WINAPI GetStretchBltMode(HDC hdc);
 int WINAPI SetPolyFillMode(HDC hdc, int mode);
 int WINAPI GetPolyFillMode(HDC hdc);
+DWORD WINAPI GetCurrentPosition(HDC hdc);
 
 // Mapping
 int WINAPI SetMapMode(HDC hdc, int mode);
@@ -257,6 +281,16 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN region);
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
 int WINAPI GetClipBox(HDC hdc, LPRECT rect);
+int WINAPI CombineRgn(HRGN dest, HRGN a, HRGN b, int mode);
+BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+BOOL WINAPI PtInRegion(HRGN region, int x, int y);
+int WINAPI GetRgnBox(HRGN region, LPRECT rect);
+int WINAPI OffsetRgn(HRGN region, int dx, int dy);
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
 
 // Text
 BOOL WINAPI TextOut(HDC hdc, int x, int y, LPCSTR text, int count);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "geometry.h"
 #include "platform/api/windef.h"
@@ -17,6 +18,7 @@ struct Dc {
     Region visible;               // surface coordinates: where this DC may draw at all
     Region clip;                  // surface coordinates: visible narrowed by SelectClipRgn & co.
     bool has_clip_region = false; // the application selected a clip region
+    Region clip_region;           // device coordinates: that region, while has_clip_region
 
     HPEN pen = 0;
     HBRUSH brush = 0;
@@ -38,6 +40,8 @@ struct Dc {
 
     bool is_memory = false;       // CreateCompatibleDC
     HWND owner = 0;               // window a USER DC belongs to, 0 otherwise
+
+    std::vector<Dc> saved;        // SaveDC states, newest last
 };
 
 // A DC with default attributes that draws on surface; origin and visible as in Dc.

@@ -1,0 +1,57 @@
+// What the drawing calls share: the DC behind a handle, logical to surface coordinates, the clip.
+#pragma once
+
+#include <algorithm>
+
+#include "dc.h"
+
+namespace gdi {
+
+// Recomputes dc.clip from the visible region and the application's clip region.
+void update_clip(Dc& dc);
+
+// A logical point in surface coordinates.
+inline Point to_surface(const Dc& dc, int x, int y)
+{
+    Point d = to_device(dc, {x, y});
+    return {d.x + dc.origin.x, d.y + dc.origin.y};
+}
+
+// The surface rectangle a block transfer at logical (x, y) with extents (w, h) covers. A
+// negative extent covers origin + extent + 1 .. origin: the origin pixel stays included.
+inline Rect extent_rect(const Dc& dc, int x, int y, int w, int h)
+{
+    Point a = to_surface(dc, x, y);
+    Point c = to_surface(dc, x + w, y + h);
+    Rect r;
+    if (c.x >= a.x) { r.left = a.x; r.right = c.x; } else { r.left = c.x + 1; r.right = a.x + 1; }
+    if (c.y >= a.y) { r.top = a.y; r.bottom = c.y; } else { r.top = c.y + 1; r.bottom = a.y + 1; }
+    return r;
+}
+
+// A shape's bounding box in surface coordinates, corners in order.
+inline Rect shape_rect(const Dc& dc, int left, int top, int right, int bottom)
+{
+    Point a = to_surface(dc, left, top);
+    Point c = to_surface(dc, right, bottom);
+    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+}
+
+// The width in device pixels of a pen that is logical_width wide (0 means one pixel).
+int device_pen_width(const Dc& dc, int logical_width);
+
+// a * b / c rounded half away from zero, the way GDI scales coordinates.
+inline int mul_div_round(int a, int b, int c)
+{
+    if (c == 0)
+        return 0;
+    long long n = static_cast<long long>(a) * b;
+    long long half = (c < 0 ? -static_cast<long long>(c) : c) / 2;
+    bool negative = (n < 0) != (c < 0);
+    long long an = n < 0 ? -n : n;
+    long long ac = c < 0 ? -static_cast<long long>(c) : c;
+    long long q = (an + half) / ac;
+    return static_cast<int>(negative ? -q : q);
+}
+
+}  // namespace gdi

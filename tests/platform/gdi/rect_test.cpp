@@ -1,0 +1,114 @@
+// Rectangle, FillRect, FrameRect and InvertRect against the documented pixel rules.
+#include <gtest/gtest.h>
+
+#include "gdi_fixture.h"
+
+using namespace gdi_test;
+
+namespace {
+constexpr uint32_t kRed = 0xFF0000;   // XRGB of RGB(255, 0, 0)
+
+// Which pixels of a 16x16 canvas are c, as the rectangle of them, and whether they fill it.
+void expect_block(const Canvas& c, uint32_t colour, gdi::Rect want)
+{
+    int n = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (c.at(x, y) == colour) {
+                ++n;
+                EXPECT_TRUE(want.contains(x, y)) << x << "," << y << "\n" << c.picture(colour);
+            }
+    EXPECT_EQ(n, want.width() * want.height()) << c.picture(colour);
+}
+}  // namespace
+
+TEST(GdiRect, RectangleOutlineAndFillLeaveOutRightAndBottom)
+{
+    Canvas c(16, 16);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(c.dc(), red);
+    ASSERT_TRUE(Rectangle(c.dc(), 2, 3, 10, 12));
+    expect_block(c, kRed, {3, 4, 9, 11});
+    EXPECT_EQ(c.extent_not(kWhite), (gdi::Rect{2, 3, 10, 12}));
+    EXPECT_EQ(c.count(kBlack), 2 * 8 + 2 * 7);   // the border of 8x9 pixels
+
+    c.clear(kWhite);
+    SelectObject(c.dc(), GetStockObject(NULL_PEN));
+    Rectangle(c.dc(), 2, 3, 10, 12);
+    expect_block(c, kRed, {2, 3, 9, 11});
+
+    SelectObject(c.dc(), old);
+    DeleteObject(red);
+}
+
+TEST(GdiRect, FillRectCoversTheWholeRectangle)
+{
+    Canvas c(16, 16);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT r = rect(2, 3, 10, 12);
+    EXPECT_EQ(FillRect(c.dc(), &r, red), 1);
+    expect_block(c, kRed, {2, 3, 10, 12});
+    // The DC's own brush and raster op play no part.
+    c.clear(kWhite);
+    SetROP2(c.dc(), R2_XORPEN);
+    FillRect(c.dc(), &r, red);
+    expect_block(c, kRed, {2, 3, 10, 12});
+    DeleteObject(red);
+}
+
+TEST(GdiRect, ZeroWidthOrHeightDrawsNothing)
+{
+    Canvas c(16, 16);
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    SelectObject(c.dc(), black);
+    struct Case { int l, t, r, b; };
+    const Case cases[] = {{5, 5, 5, 10}, {5, 5, 10, 5}, {5, 5, 5, 5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.t) + "," + std::to_string(k.r) + "," +
+                     std::to_string(k.b));
+        RECT r = rect(k.l, k.t, k.r, k.b);
+        Rectangle(c.dc(), k.l, k.t, k.r, k.b);
+        Ellipse(c.dc(), k.l, k.t, k.r, k.b);
+        FillRect(c.dc(), &r, black);
+        InvertRect(c.dc(), &r);
+        FrameRect(c.dc(), &r, black);
+        EXPECT_EQ(c.count(kWhite), 256);
+    }
+    EXPECT_TRUE(c.surface().take_changes().empty());
+}
+
+TEST(GdiRect, InvertRectTwiceRestoresAndReversedShiftsByOne)
+{
+    Canvas c(40, 30);
+    RECT r = rect(10, 10, 30, 20);
+    InvertRect(c.dc(), &r);
+    EXPECT_EQ(c.extent_not(kWhite), (gdi::Rect{10, 10, 30, 20}));
+    EXPECT_EQ(c.count(kBlack), 200);
+    InvertRect(c.dc(), &r);
+    EXPECT_EQ(c.count(kWhite), 1200);
+
+    RECT reversed = rect(30, 20, 10, 10);
+    InvertRect(c.dc(), &reversed);
+    EXPECT_EQ(c.extent_not(kWhite), (gdi::Rect{11, 11, 31, 21}));
+    EXPECT_EQ(c.count(kBlack), 200);
+}
+
+TEST(GdiRect, FrameRectDrawsAOnePixelBorderWithTheBrush)
+{
+    Canvas c(16, 16);
+    RECT r = rect(2, 2, 8, 6);
+    FrameRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.extent_not(kWhite), (gdi::Rect{2, 2, 8, 6}));
+    EXPECT_EQ(c.count(kBlack), 2 * 6 + 2 * 2);
+}
+
+TEST(GdiRect, DrawingMarksItsBoundingBoxAsChanged)
+{
+    Canvas c(32, 32);
+    Rectangle(c.dc(), 4, 5, 10, 12);
+    auto changes = c.surface().take_changes();
+    gdi::Rect all;
+    for (const gdi::Rect& r : changes)
+        all = all.united(r);
+    EXPECT_EQ(all, (gdi::Rect{4, 5, 10, 12}));
+}
