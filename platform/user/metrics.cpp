@@ -2,13 +2,8 @@
 #include <array>
 
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/pen_extension.h"
 #include "window.h"
-
-// FIXME: the pen extension's module comes from KERNEL (platform/kernel/pen_extension.h); weak
-// until that lands, so that USER links alone and reports no pen extension meanwhile.
-namespace kernel {
-__attribute__((weak)) HMODULE pen_extension_module();
-}
 
 namespace user {
 
@@ -107,7 +102,7 @@ int WINAPI GetSystemMetrics(int index)
     case SM_CYFRAME: v = 4; break;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK: v = 4; break;
-    case SM_PENWINDOWS: v = kernel::pen_extension_module ? kernel::pen_extension_module() : 0; break;
+    case SM_PENWINDOWS: v = kernel::pen_extension_module(); break;
     case SM_DBCSENABLED: v = 0; break;
     default: v = 0; break;
     }
