@@ -29,7 +29,7 @@ DWORD CALLBACK HELPMESSAGEFILTERHOOKFUNCTION(int code, WPARAM wParam, LPARAM lPa
     // Menus and other loops: neither help nor the rest of the chain.
     if (code > 0)
         return 0;
-    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    const MSG* msg = FarPtr<const MSG>(lParam);
     if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && msg->hwnd) {
         PostMessage(HelpTarget(msg->hwnd), HelpMessage, 0, 0);
         return 1;   // consumed: the dialog never sees the key

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -112,11 +111,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     }
 
     if (!o.windir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.windir, ec);
-        if (!std::filesystem::is_directory(o.windir))
-            return usage_error("--windir " + o.windir + " is not a directory that can be made");
         kernel::set_windows_directory(o.windir);
+        if (!kernel::ensure_windows_directory())
+            return usage_error("--windir " + o.windir + " is not a directory that can be made");
     }
 
     // Declared before the guard, so the platform lets go of them before they go away.

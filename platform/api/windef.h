@@ -18,10 +18,7 @@ using UINT = uint16_t;       // 16 bits, as in Win16
 using BOOL = int16_t;        // 16 bits, as in Win16
 using LONG = int32_t;
 using WPARAM = uint16_t;
-// Win16's lParam is 32 bits and carries far pointers (a CREATESTRUCT, a text buffer, the MSG a
-// hook filters). Addresses are wider here, so lParam is pointer-wide; every value that is not an
-// address still fits in 32 bits, as in Win16, and LOWORD/HIWORD read it as there.
-using LPARAM = intptr_t;
+using LPARAM = int32_t;     // addresses travel in it as far addresses (FarPtr)
 using LRESULT = int32_t;
 using ATOM = uint16_t;
 using COLORREF = uint32_t;   // 0x00BBGGRR

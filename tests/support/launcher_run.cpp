@@ -121,13 +121,19 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
     }
 
     // Polling with short sleeps keeps this free of process-wide SIGCHLD handling.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = start + std::chrono::seconds(timeout_seconds);
+    bool interrupted = m_interrupt_after_ms <= 0;
     int wstatus = 0;
     auto pause = std::chrono::microseconds(200);
     for (;;) {
         const pid_t done = waitpid(pid, &wstatus, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR))
             break;
+        if (!interrupted && std::chrono::steady_clock::now() >= start + std::chrono::milliseconds(m_interrupt_after_ms)) {
+            kill(pid, SIGTERM);
+            interrupted = true;
+        }
         if (std::chrono::steady_clock::now() >= limit) {
             kill(pid, SIGKILL);
             waitpid(pid, &wstatus, 0);

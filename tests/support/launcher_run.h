@@ -43,11 +43,16 @@ public:
     RunResult run(const std::vector<std::string>& args, const std::string& input_script = {},
                   int timeout_seconds = 60) const;
 
+    // Sends SIGTERM this long after the start of each later run (0: never), to test how a run
+    // ends on a signal.
+    void set_interrupt_after_ms(int ms) { m_interrupt_after_ms = ms; }
+
     // A PNG in the temporary directory (as written by --snapshot MS:path(name)).
     std::optional<gdi::Surface> snapshot(const std::string& name) const;
 
 private:
     std::string m_dir;
+    int m_interrupt_after_ms = 0;
 };
 
 }  // namespace launcher_test

@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -135,72 +137,160 @@ std::optional<Picture> RunResult::snapshot(const std::string& name) const
     return picture;
 }
 
-RunResult run(const RunOptions& options)
-{
-    RunResult result;
-    result.dir = make_run_dir();
-    if (result.dir.empty())
-        return result;
-    if (!options.control_ini.empty())
-        write_file(result.dir / "control.ini", options.control_ini);
+namespace {
 
-    std::vector<std::string> args = { TESSARING_BINARY, "--display", "headless", "--windir", result.dir.string(),
+std::vector<std::string> program_args(const RunOptions& options, const std::filesystem::path& dir, const std::string& tag)
+{
+    std::vector<std::string> args = { TESSARING_BINARY, "--display", "headless", "--windir", dir.string(),
                                       "--screen", options.screen, "--clock", std::to_string(options.clock_seconds) };
     if (!options.input.empty()) {
-        write_file(result.dir / "input.txt", options.input);
-        args.insert(args.end(), { "--input", (result.dir / "input.txt").string() });
+        write_file(dir / (tag + "input.txt"), options.input);
+        args.insert(args.end(), { "--input", (dir / (tag + "input.txt")).string() });
     }
     for (const auto& [ms, name] : options.snapshots)
-        args.insert(args.end(), { "--snapshot", std::to_string(ms) + ":" + (result.dir / name).string() });
-    if (options.stop_at_ms)
-        args.insert(args.end(), { "--stop-at", std::to_string(*options.stop_at_ms) });
+        args.insert(args.end(), { "--snapshot", std::to_string(ms) + ":" + (dir / name).string() });
+    if (options.stop_at_ms > 0)
+        args.insert(args.end(), { "--stop-at", std::to_string(options.stop_at_ms) });
+    else
+        args.push_back("--realtime");
     if (options.trace)
-        args.insert(args.end(), { "--trace", (result.dir / "trace.txt").string() });
+        args.insert(args.end(), { "--trace", (dir / (tag + "trace.txt")).string() });
     for (const std::string& fail : options.fails)
         args.insert(args.end(), { "--fail", fail });
+    args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
     args.push_back("--");
     if (!options.tail.empty())
         args.push_back(options.tail);
+    return args;
+}
 
+// The run's own config and runtime folders keep parallel runs from seeing each other.
+std::vector<std::string> program_env(const std::filesystem::path& dir)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        if (entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("XDG_RUNTIME_DIR=")
+            || entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY="))
+            continue;
+        env.emplace_back(entry);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + dir.string());
+    env.push_back("XDG_RUNTIME_DIR=" + dir.string());
+    return env;
+}
+
+pid_t spawn(std::vector<std::string> args, std::vector<std::string> env, const std::string& out_path)
+{
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-
-    // The run's own config and runtime folders keep parallel runs from seeing each other.
-    std::vector<std::string> env_text;
-    for (char** e = environ; *e; ++e) {
-        std::string_view entry(*e);
-        if (entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("XDG_RUNTIME_DIR="))
-            continue;
-        env_text.emplace_back(entry);
-    }
-    env_text.push_back("XDG_CONFIG_HOME=" + result.dir.string());
-    env_text.push_back("XDG_RUNTIME_DIR=" + result.dir.string());
     std::vector<char*> envp;
-    for (std::string& e : env_text)
+    for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-
-    const std::string out_path = (result.dir / "output.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
 
+int wait_status(pid_t pid)
+{
+    int wstatus = 0;
+    if (pid < 0 || waitpid(pid, &wstatus, 0) < 0)
+        return -1;
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+std::vector<std::string> read_lines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(path));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+RunResult run_in(const RunOptions& options, const std::filesystem::path& dir, const std::string& tag)
+{
+    RunResult result;
+    if (!options.control_ini.empty())
+        write_file(dir / "control.ini", options.control_ini);
+    const std::string out_path = (dir / (tag + "output.txt")).string();
+    result.status = wait_status(spawn(program_args(options, dir, tag), program_env(dir), out_path));
     result.output = read_file(out_path);
-    std::istringstream lines(read_file(result.dir / "trace.txt"));
-    for (std::string line; std::getline(lines, line);)
-        result.trace.push_back(line);
+    result.trace = read_lines(dir / (tag + "trace.txt"));
     return result;
+}
+
+}  // namespace
+
+RunResult run(const RunOptions& options)
+{
+    std::filesystem::path dir = make_run_dir();
+    if (dir.empty())
+        return {};
+    RunResult result = run_in(options, dir, "");
+    result.dir = dir;
+    return result;
+}
+
+BackgroundRun::BackgroundRun(const RunOptions& options)
+{
+    m_dir_owner.dir = make_run_dir();
+    if (m_dir_owner.dir.empty())
+        return;
+    RunOptions realtime = options;
+    realtime.stop_at_ms = 0;
+    if (!options.control_ini.empty())
+        write_file(m_dir_owner.dir / "control.ini", options.control_ini);
+    m_pid = spawn(program_args(realtime, m_dir_owner.dir, "background-"), program_env(m_dir_owner.dir),
+                  (m_dir_owner.dir / "background-output.txt").string());
+}
+
+BackgroundRun::~BackgroundRun()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        wait_status(m_pid);
+    }
+}
+
+bool BackgroundRun::wait_until_running(int timeout_ms) const
+{
+    const std::string lock = (m_dir_owner.dir / ".KORVANE-SCRNSAVE.instance").string();
+    for (int waited = 0; waited < timeout_ms; waited += 10) {
+        // Probing under the starters' gate keeps a starting program from taking the probe
+        // for a running instance.
+        int gate = open((lock + ".gate").c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        bool held = false;
+        if (gate >= 0 && fd >= 0 && flock(gate, LOCK_EX) == 0)
+            held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            close(fd);   // closing drops the probe's own lock, if it got one
+        if (gate >= 0)
+            close(gate);
+        if (held)
+            return true;
+        usleep(10 * 1000);
+    }
+    return false;
+}
+
+RunResult BackgroundRun::run_beside(const RunOptions& options) const
+{
+    RunOptions beside = options;
+    beside.control_ini.clear();
+    return run_in(beside, m_dir_owner.dir, "beside-");
 }
 
 std::vector<long> call_numbers(const std::string& line)

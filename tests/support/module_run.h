@@ -17,11 +17,11 @@ struct RunOptions {
     long clock_seconds = 1000000;         // fixes the random seed
     std::string input;                    // script lines: "MS move X Y", "MS key NAME", ...
     std::string control_ini;              // control.ini before the run; empty: no file
-    std::optional<long> stop_at_ms;
+    long stop_at_ms = 600000;             // a bound makes the clock virtual; 0: none, real time
     std::vector<std::pair<long, std::string>> snapshots;   // time and file name in the run dir
     std::vector<std::string> fails;       // --fail forms: "SetTimer", "DialogBox:2", ...
     bool trace = true;
-    bool lock_other_instance = false;     // run while a second instance holds the module
+    std::vector<std::string> extra_args;  // further platform options
 };
 
 struct Pixel {
@@ -57,6 +57,25 @@ public:
 };
 
 RunResult run(const RunOptions& options);
+
+// A run in real time that stays alive until stopped: the other instance beside a run.
+class BackgroundRun {
+public:
+    explicit BackgroundRun(const RunOptions& options);
+    ~BackgroundRun();                     // stops it
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    // Waits (real time, bounded) until the program holds the module's instance lock in its
+    // Windows directory, which is what makes a later start see a previous instance.
+    bool wait_until_running(int timeout_ms = 10000) const;
+    // Runs a second program in the same Windows directory and environment.
+    RunResult run_beside(const RunOptions& options) const;
+
+private:
+    RunResult m_dir_owner;
+    int m_pid = -1;
+};
 
 // The numbers inside the parentheses of a trace line, in order (handles in hex included).
 std::vector<long> call_numbers(const std::string& trace_line);
