@@ -27,7 +27,7 @@ std::string text_of(HWND ctl)
 {
     const int n = static_cast<int>(SendMessage(ctl, WM_GETTEXTLENGTH, 0, 0));
     std::string s(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
-    const int got = static_cast<int>(SendMessage(ctl, WM_GETTEXT, static_cast<WPARAM>(s.size()), reinterpret_cast<LPARAM>(s.data())));
+    const int got = static_cast<int>(SendMessage(ctl, WM_GETTEXT, static_cast<WPARAM>(s.size()), FarFromPtr(s.data())));
     s.resize(static_cast<size_t>(std::clamp(got, 0, n)));
     return s;
 }
@@ -89,7 +89,7 @@ void WINAPI SetDlgItemInt(HWND dlg, int id, UINT value, BOOL is_signed)
             std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<int16_t>(value)));
         else
             std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-        SendMessage(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        SendMessage(ctl, WM_SETTEXT, 0, FarFromPtr(text));
     }
     call.ret_void();
 }
@@ -115,7 +115,7 @@ void WINAPI SetDlgItemText(HWND dlg, int id, LPCSTR text)
     kernel::ApiCall call("SetDlgItemText", kernel::Hnd{dlg}, id,
                          secret ? std::string("***") : std::string(text ? "\"" + std::string(text) + "\"" : "NULL"));
     if (ctl)
-        SendMessage(ctl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        SendMessage(ctl, WM_SETTEXT, 0, FarFromPtr(text));
     call.ret_void();
 }
 
@@ -128,7 +128,7 @@ int WINAPI GetDlgItemText(HWND dlg, int id, LPSTR buffer, int size)
     buffer[0] = '\0';
     if (!ctl)
         return call.ret(0);
-    const int n = static_cast<int>(SendMessage(ctl, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), reinterpret_cast<LPARAM>(buffer)));
+    const int n = static_cast<int>(SendMessage(ctl, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), FarFromPtr(buffer)));
     if (user::is_password_edit(ctl))
         call.out("text", kernel::Secret{});
     else

@@ -45,7 +45,7 @@ int index_of(const std::vector<HWND>& list, HWND hwnd)
 
 UINT dlg_code(HWND hwnd, const MSG* msg)
 {
-    return hwnd ? static_cast<UINT>(SendMessage(hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg))) : 0;
+    return hwnd ? static_cast<UINT>(SendMessage(hwnd, WM_GETDLGCODE, 0, FarFromPtr(msg))) : 0;
 }
 
 bool class_is(HWND hwnd, const char* name)

@@ -289,7 +289,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE: {
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        const auto* cs = FarPtr<const CREATESTRUCT>(lParam);
         e->text = (cs && cs->lpszName) ? cs->lpszName : "";
         return 0;
     }
@@ -308,9 +308,9 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return e->font;
     case WM_SETTEXT:
-        return set_text(hwnd, *e, reinterpret_cast<LPCSTR>(lParam));
+        return set_text(hwnd, *e, FarPtr<const char>(lParam));
     case WM_GETTEXT: {
-        char* out = reinterpret_cast<char*>(lParam);
+        char* out = FarPtr<char>(lParam);
         if (!out || wParam == 0)
             return 0;
         const size_t n = std::min(e->text.size(), static_cast<size_t>(wParam) - 1);
@@ -371,7 +371,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case EM_REPLACESEL:
-        replace_selection(hwnd, *e, reinterpret_cast<LPCSTR>(lParam) ? reinterpret_cast<LPCSTR>(lParam) : "");
+        replace_selection(hwnd, *e, FarPtr<const char>(lParam) ? FarPtr<const char>(lParam) : "");
         return 0;
     case EM_LIMITTEXT:
         e->limit = wParam ? static_cast<size_t>(wParam) : kDefaultLimit;

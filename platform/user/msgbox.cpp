@@ -66,7 +66,7 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_INITDIALOG: {
-        Context* c = reinterpret_cast<Context*>(lParam);
+        Context* c = FarPtr<Context>(lParam);
         contexts()[dlg] = c;
         if (c->icon)
             SendDlgItemMessage(dlg, kIconId, STM_SETICON, c->icon, 0);
@@ -168,7 +168,7 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     const std::string title = caption ? caption : "Fehler";
     const kernel::DialogTemplate tpl = user::build(text ? text : "", title, type, ctx);
     user::DialogOptions options;
-    options.init_param = reinterpret_cast<LPARAM>(&ctx);
+    options.init_param = FarFromPtr(&ctx);
     options.module_proc = false;
     options.centre = true;
     options.modal = true;
