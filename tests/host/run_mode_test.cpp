@@ -16,7 +16,7 @@ bool Contains(const std::vector<std::string>& lines, std::string_view text)
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-RunResult Run(const std::string& tail, const std::string& input, std::vector<std::string> fails = {})
+RunResult RunTail(const std::string& tail, const std::string& input, std::vector<std::string> fails = {})
 {
     RunOptions o;
     o.tail = tail;
@@ -41,7 +41,7 @@ TEST(RunMode, TheWholeTailChoosesTheModeAndTheExitStatus)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("tail \"") + c.tail + "\"");
         // A key ends the saver; Escape ends the settings dialog.
-        RunResult r = Run(c.tail, "300 key ESCAPE\n");
+        RunResult r = RunTail(c.tail, "300 key ESCAPE\n");
         if (c.mode == Mode::Saver) {
             EXPECT_EQ(r.status, 0) << r.output;
             EXPECT_EQ(r.count("CreateWindowEx"), 1u);
@@ -61,7 +61,7 @@ TEST(RunMode, SetUpAndTeardownFrameBothModes)
 {
     for (const char* tail : { "/s", "/c" }) {
         SCOPED_TRACE(tail);
-        RunResult r = Run(tail, "300 key ESCAPE\n");
+        RunResult r = RunTail(tail, "300 key ESCAPE\n");
         ASSERT_FALSE(r.trace.empty());
         // The pen extension is looked up even when there is none, and then nothing is called.
         ASSERT_EQ(r.count("GetSystemMetrics(SM_PENWINDOWS") + r.count("GetSystemMetrics(41"), 1u);
@@ -89,7 +89,7 @@ TEST(RunMode, FailuresOfTheEntryEndQuietlyWithTheirStatus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        RunResult r = Run(c.tail, "300 key ESCAPE\n", { c.fail });
+        RunResult r = RunTail(c.tail, "300 key ESCAPE\n", { c.fail });
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_EQ(r.count(c.absent), 0u);
     }
