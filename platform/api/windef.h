@@ -18,7 +18,7 @@ using UINT = uint16_t;       // 16 bits, as in Win16
 using BOOL = int16_t;        // 16 bits, as in Win16
 using LONG = int32_t;
 using WPARAM = uint16_t;
-using LPARAM = int32_t;
+using LPARAM = int32_t;     // addresses travel in it as far addresses (FarPtr)
 using LRESULT = int32_t;
 using ATOM = uint16_t;
 using COLORREF = uint32_t;   // 0x00BBGGRR
@@ -90,3 +90,28 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 // Resource names: a small integer id travels in a pointer whose high bits are zero.
 inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id)); }
 inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
+
+// Far pointers. 16-bit code keeps pointers in 32-bit LPARAMs and LONGs (a MSG* in a hook's
+// lParam, a CREATESTRUCT* in WM_CREATE, a text in WM_SETTEXT, a window procedure in
+// GWL_WNDPROC). Native pointers are wider here, so they travel as 32-bit far addresses that
+// the platform hands out and maps back: the same pointer always gets the same value, NULL is 0,
+// and a value the platform never handed out maps to NULL.
+LONG WINAPI FarFromPtr(const void* p);
+void* WINAPI PtrFromFar(LONG far_address);
+LONG WINAPI FarFromProc(FARPROC proc);
+FARPROC WINAPI ProcFromFar(LONG far_address);
+template <class T>
+T* FarPtr(LONG far_address)
+{
+    return static_cast<T*>(PtrFromFar(far_address));
+}
+template <class Proc>
+Proc FarProc(LONG far_address)
+{
+    return reinterpret_cast<Proc>(ProcFromFar(far_address));
+}
+template <class Proc>
+LONG FarFromProc(Proc proc)
+{
+    return FarFromProc(reinterpret_cast<FARPROC>(proc));
+}

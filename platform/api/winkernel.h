@@ -11,6 +11,14 @@ HMODULE WINAPI GetModuleHandle(LPCSTR module_name);
 int WINAPI GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 
 // Resources (the string table is read by LoadString in winuser.h)
+constexpr WORD RT_ICON_ID = 3;
+constexpr WORD RT_DIALOG_ID = 5;
+constexpr WORD RT_STRING_ID = 6;
+constexpr WORD RT_GROUP_ICON_ID = 14;
+#define RT_ICON MAKEINTRESOURCE(RT_ICON_ID)
+#define RT_DIALOG MAKEINTRESOURCE(RT_DIALOG_ID)
+#define RT_STRING MAKEINTRESOURCE(RT_STRING_ID)
+#define RT_GROUP_ICON MAKEINTRESOURCE(RT_GROUP_ICON_ID)
 HRSRC WINAPI FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 
 // Profile files

@@ -23,6 +23,7 @@ enum class HandleKind : uint8_t {
     Menu = 10,
     Instance = 11,
     Module = 12,
+    Resource = 13,
 };
 
 constexpr uint16_t kSlotsPerTable = 0x0FFF;   // slot 0 stays empty: handle value 0 is NULL

@@ -1,0 +1,53 @@
+// The launcher's command line: platform options first, then the module's command tail.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace launcher {
+
+enum class DisplayChoice { Auto, Headless, Sdl };
+
+struct Snapshot {
+    uint32_t ms;
+    std::string path;
+};
+
+struct Options {
+    DisplayChoice display = DisplayChoice::Auto;
+    std::optional<std::pair<int, int>> screen;   // width, height
+    std::string windir;
+    std::string desktop;                         // a PNG; empty: the built-in picture
+    std::optional<int64_t> clock_seconds;        // the wall clock at the start of the run
+    std::string input;                           // input script, headless only
+    std::vector<Snapshot> snapshots;             // headless only
+    std::optional<uint32_t> stop_at;
+    bool realtime = false;
+    std::string trace;
+    std::vector<std::string> faults;             // NAME[:N[+]]
+    std::optional<unsigned long> window_id;      // a foreign window to draw into (sdl)
+    bool help = false;
+    std::string tail;                            // handed to the module unchanged
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;   // non-empty: bad usage, exit status 2
+};
+
+// args excludes the program name.
+ParseResult parse_options(std::span<const std::string> args);
+
+// The command tail: the arguments joined by single blanks, each kept as it is.
+std::string join_tail(std::span<const std::string> args);
+
+// --help.
+std::string usage_text();
+
+// A headless run uses the virtual clock when it has a bound, unless told to run in real time.
+inline bool uses_virtual_clock(const Options& o) { return o.stop_at && !o.realtime; }
+
+}  // namespace launcher

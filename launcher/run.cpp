@@ -1,0 +1,201 @@
+// Sets the platform up for one run, starts the module's task and turns how it ended into the
+// exit status.
+#include "run.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#include "input_script.h"
+#include "platform/display/desktop.h"
+#include "platform/display/headless/headless_display.h"
+#include "platform/display/png.h"
+#include "platform/display/run_status.h"
+#include "platform/display/stop_signal.h"
+#include "platform/kernel/api_call.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/module_image.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/task.h"
+#ifdef TESSARING_HAVE_SDL
+#include "platform/display/sdl/sdl_display.h"
+#endif
+
+namespace launcher {
+
+namespace {
+
+constexpr int kShowNormal = 1;   // SW_SHOWNORMAL: the entry does not use it, but a task gets one
+constexpr std::pair<int, int> kDefaultScreen{640, 480};
+
+int64_t system_seconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The module's own test for its saver switches; the SDL window is full screen only for them.
+bool is_saver_tail(const std::string& tail)
+{
+    std::string lower;
+    for (char c : tail)
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower == "/s" || lower == "-s" || lower == "s";
+}
+
+bool wants_headless(const Options& o)
+{
+    if (o.display == DisplayChoice::Headless)
+        return true;
+    if (o.display == DisplayChoice::Sdl)
+        return false;
+    // Scripted input and snapshots only exist headless; otherwise show it where one can see it.
+    if (!o.input.empty() || !o.snapshots.empty())
+        return true;
+#ifdef TESSARING_HAVE_SDL
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 && *x11) || (wayland && *wayland) || o.window_id || std::getenv("XSCREENSAVER_WINDOW"))
+        return !display::sdl_video_available();
+#endif
+    return true;
+}
+
+// Undoes the process-wide settings of a run, so a test calling run() twice starts clean.
+struct PlatformGuard {
+    ~PlatformGuard()
+    {
+        display::set_current(nullptr);
+        kernel::set_clock(nullptr);
+        kernel::faults::clear();
+        kernel::trace::close();
+    }
+};
+
+}  // namespace
+
+int run(const Options& o, std::ostream& out, std::ostream& err)
+{
+    if (o.help) {
+        out << usage_text();
+        return 0;
+    }
+    auto usage_error = [&](const std::string& message) {
+        err << "tessaring: " << message << "\n";
+        return display::kStatusBadUsage;
+    };
+
+    const bool headless = wants_headless(o);
+#ifndef TESSARING_HAVE_SDL
+    if (!headless)
+        return usage_error("this build has no SDL display; use --display headless");
+#endif
+
+    std::vector<display::InputEvent> input;
+    if (!o.input.empty()) {
+        ScriptResult script = read_input_script(o.input);
+        if (!script.error.empty()) {
+            err << script.error << "\n";
+            return display::kStatusBadUsage;
+        }
+        input = std::move(script.events);
+    }
+
+    std::optional<gdi::Surface> picture;
+    if (!o.desktop.empty()) {
+        std::string error;
+        picture = display::read_png(o.desktop, error);
+        if (!picture)
+            return usage_error("--desktop " + error);
+    }
+
+    if (!o.windir.empty()) {
+        kernel::set_windows_directory(o.windir);
+        if (!kernel::ensure_windows_directory())
+            return usage_error("--windir " + o.windir + " is not a directory that can be made");
+    }
+
+    // Declared before the guard, so the platform lets go of them before they go away.
+    std::unique_ptr<kernel::Clock> clock;
+    std::unique_ptr<display::HeadlessDisplay> headless_display;
+#ifdef TESSARING_HAVE_SDL
+    std::unique_ptr<display::SdlDisplay> sdl_display;
+#endif
+    PlatformGuard guard;
+    for (const std::string& f : o.faults)
+        if (!kernel::faults::arm_from_text(f))
+            return usage_error("--fail " + f + " is not understood");
+    if (!o.trace.empty() && !kernel::trace::open(o.trace))
+        return usage_error("--trace " + o.trace + " cannot be written");
+
+    display::install_stop_signals();
+
+    if (headless && uses_virtual_clock(o))
+        clock = std::make_unique<kernel::VirtualClock>(o.clock_seconds.value_or(system_seconds()));
+    else
+        clock = std::make_unique<kernel::RealClock>(o.clock_seconds.value_or(-1));
+    kernel::set_clock(clock.get());
+
+    if (headless) {
+        const auto [w, h] = o.screen.value_or(kDefaultScreen);
+        headless_display = std::make_unique<display::HeadlessDisplay>(w, h, *clock,
+                                                                      picture ? *picture : display::make_desktop(w, h));
+        for (const display::InputEvent& e : input)
+            headless_display->queue_input(e);
+        for (const Snapshot& s : o.snapshots)
+            headless_display->schedule_snapshot(s.ms, s.path);
+        headless_display->set_stop_at(o.stop_at);
+        display::set_current(headless_display.get());
+    } else {
+#ifdef TESSARING_HAVE_SDL
+        display::SdlOptions sdl;
+        sdl.full_screen = is_saver_tail(o.tail);
+        sdl.screen = o.screen;
+        sdl.window_id = o.window_id;
+        sdl.desktop = picture;
+        sdl.stop_at = o.stop_at;
+        std::string error;
+        sdl_display = display::make_sdl_display(sdl, *clock, error);
+        if (!sdl_display)
+            return usage_error("cannot open the SDL display: " + error);
+        display::set_current(sdl_display.get());
+#endif
+    }
+
+    int status = kernel::run_task(tessaring_module_image(), o.tail, kShowNormal) & 0xFF;
+
+    // A run the display ended (its bound, a hang, a signal) has the display's status, whatever
+    // the module made of the end of its loops.
+    bool ended = false;
+    int end_status = 0;
+    std::string end_reason;
+    if (headless_display && headless_display->ended()) {
+        ended = true;
+        end_status = headless_display->end_status();
+        end_reason = headless_display->end_reason();
+    }
+#ifdef TESSARING_HAVE_SDL
+    if (sdl_display && sdl_display->ended()) {
+        ended = true;
+        end_status = sdl_display->end_status();
+        end_reason = sdl_display->end_reason();
+    }
+#endif
+    if (ended) {
+        status = end_status;
+        if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
+            err << "tessaring: " << end_reason << "\n";
+    }
+
+    if (headless_display) {
+        headless_display->finish();
+        for (const std::string& e : headless_display->snapshot_errors()) {
+            err << "tessaring: snapshot " << e << "\n";
+            status = display::kStatusBadUsage;
+        }
+    }
+    return status;
+}
+
+}  // namespace launcher

@@ -1,0 +1,131 @@
+// Draws the built-in desktop picture procedurally.
+#include "desktop.h"
+
+#include <algorithm>
+
+namespace display {
+
+namespace {
+
+constexpr uint32_t kTeal = 0x008080;
+constexpr uint32_t kTealDark = 0x006A6A;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kGrey = 0xC0C0C0;
+constexpr uint32_t kDarkGrey = 0x808080;
+constexpr uint32_t kNavy = 0x000080;
+
+void fill(gdi::Surface& s, gdi::Rect r, uint32_t colour)
+{
+    r = r.intersected(s.bounds());
+    for (int y = r.top; y < r.bottom; ++y)
+        std::fill(s.row(y) + r.left, s.row(y) + r.right, colour);
+}
+
+void frame(gdi::Surface& s, gdi::Rect r, uint32_t colour)
+{
+    fill(s, {r.left, r.top, r.right, r.top + 1}, colour);
+    fill(s, {r.left, r.bottom - 1, r.right, r.bottom}, colour);
+    fill(s, {r.left, r.top, r.left + 1, r.bottom}, colour);
+    fill(s, {r.right - 1, r.top, r.right, r.bottom}, colour);
+}
+
+// A raised button face: white top-left, dark grey bottom-right.
+void bevel(gdi::Surface& s, gdi::Rect r)
+{
+    fill(s, r, kGrey);
+    fill(s, {r.left, r.top, r.right, r.top + 1}, kWhite);
+    fill(s, {r.left, r.top, r.left + 1, r.bottom}, kWhite);
+    fill(s, {r.left, r.bottom - 1, r.right, r.bottom}, kDarkGrey);
+    fill(s, {r.right - 1, r.top, r.right, r.bottom}, kDarkGrey);
+}
+
+// A program icon: a coloured tile with a dark outline and a label bar underneath.
+void icon(gdi::Surface& s, int x, int y, int size, uint32_t colour, uint32_t label)
+{
+    fill(s, {x, y, x + size, y + size}, colour);
+    frame(s, {x, y, x + size, y + size}, kBlack);
+    fill(s, {x + size / 4, y + size / 4, x + size * 3 / 4, y + size / 2}, kWhite);
+    fill(s, {x - size / 4, y + size + 3, x + size + size / 4, y + size + 3 + std::max(2, size / 6)}, label);
+}
+
+struct WindowLook {
+    gdi::Rect box;
+    bool active;
+    int title;   // title bar height
+};
+
+// Frame, caption with its menu and size boxes, and a white client area; returns the client.
+gdi::Rect window(gdi::Surface& s, const WindowLook& w)
+{
+    const gdi::Rect& b = w.box;
+    const int border = std::max(2, w.title / 5);
+    fill(s, b, kGrey);
+    frame(s, b, kBlack);
+    const gdi::Rect caption{b.left + border, b.top + border, b.right - border, b.top + border + w.title};
+    fill(s, caption, w.active ? kNavy : kWhite);
+    frame(s, caption, kBlack);
+    // The system-menu box on the left, minimise and maximise on the right.
+    bevel(s, {caption.left, caption.top, caption.left + w.title, caption.bottom});
+    fill(s, {caption.left + w.title / 4, caption.top + w.title / 2 - 1, caption.left + w.title * 3 / 4,
+             caption.top + w.title / 2 + 1},
+         kBlack);
+    bevel(s, {caption.right - 2 * w.title, caption.top, caption.right - w.title, caption.bottom});
+    bevel(s, {caption.right - w.title, caption.top, caption.right, caption.bottom});
+    // The title text, as a bar centred in the caption.
+    const int cx = (caption.left + caption.right) / 2;
+    const int half = std::max(4, caption.width() / 6);
+    fill(s, {cx - half, caption.top + w.title / 3, cx + half, caption.bottom - w.title / 3},
+         w.active ? kWhite : kBlack);
+    gdi::Rect client{b.left + border, caption.bottom, b.right - border, b.bottom - border};
+    fill(s, client, kWhite);
+    frame(s, client, kBlack);
+    return client;
+}
+
+}  // namespace
+
+gdi::Surface make_desktop(int width, int height)
+{
+    gdi::Surface s(width, height, kTeal);
+    // A sparse diamond weave, one per 8x8 cell, so large flat areas do not look empty.
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = s.row(y);
+        const int dy = y % 8 < 4 ? y % 8 : 8 - y % 8;
+        for (int x = 0; x < width; ++x) {
+            const int dx = x % 8 < 4 ? x % 8 : 8 - x % 8;
+            if (dx + dy == 4)
+                row[x] = kTealDark;
+        }
+    }
+
+    const int unit = std::max(1, std::min(width, height) / 24);   // 20 px at 640x480
+    const int title = std::max(6, unit);
+
+    // The program manager: active, with two rows of program icons.
+    const WindowLook manager{{width / 12, height / 12, width * 8 / 12, height * 7 / 12}, true, title};
+    const gdi::Rect client = window(s, manager);
+    const int icon_size = std::max(4, unit * 3 / 2);
+    const uint32_t colours[] = {0xFFFF00, 0x00C000, 0xFF0000, 0x0000FF, 0x00FFFF, 0xFF00FF, 0x808000};
+    int k = 0;
+    for (int y = client.top + unit; y + icon_size * 2 < client.bottom; y += icon_size * 3) {
+        for (int x = client.left + unit; x + icon_size * 2 < client.right; x += icon_size * 3)
+            icon(s, x, y, icon_size, colours[k++ % 7], kBlack);
+    }
+
+    // An inactive file list overlapping it on the lower right.
+    const WindowLook files{{width * 5 / 12, height * 5 / 12, width * 11 / 12, height * 10 / 12}, false, title};
+    const gdi::Rect list = window(s, files);
+    for (int y = list.top + unit / 2 + 1, i = 0; y + 2 < list.bottom - 1; y += std::max(4, unit), ++i)
+        fill(s, {list.left + unit, y, list.left + unit + (list.width() - 2 * unit) * (3 + i % 4) / 7, y + std::max(2, unit / 3)},
+             i == 1 ? kNavy : kDarkGrey);
+
+    // Minimised programs along the bottom edge, labels in white on the desktop.
+    for (int i = 0; i < 4; ++i)
+        icon(s, unit * 2 + i * icon_size * 3, height - icon_size * 2 - unit, icon_size, colours[(i + 3) % 7], kWhite);
+
+    s.take_changes();
+    return s;
+}
+
+}  // namespace display

@@ -1,0 +1,185 @@
+// The headless display's wait: the one place where a test run's time moves forward.
+#include "headless_display.h"
+
+#include <algorithm>
+#include <poll.h>
+
+#include "platform/display/png.h"
+#include "platform/display/run_status.h"
+#include "platform/display/stop_signal.h"
+#include "platform/kernel/api_call.h"
+
+namespace display {
+
+namespace {
+gdi::Surface fit_to_screen(const gdi::Surface& picture, int width, int height)
+{
+    if (picture.width() == width && picture.height() == height)
+        return picture;
+    gdi::Surface out(width, height, 0);
+    const int w = std::min(width, picture.width());
+    for (int y = 0; y < std::min(height, picture.height()); ++y)
+        std::copy(picture.row(y), picture.row(y) + w, out.row(y));
+    return out;
+}
+}  // namespace
+
+HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, const gdi::Surface& desktop)
+    : m_clock(clock), m_desktop(fit_to_screen(desktop, width, height)), m_screen(m_desktop)
+{
+    m_desktop.take_changes();
+    m_cursor = {width / 2, height / 2};
+}
+
+HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock,
+                                 const gdi::Surface& desktop)
+    : m_owned_clock(std::move(clock)), m_clock(*m_owned_clock), m_desktop(fit_to_screen(desktop, width, height)),
+      m_screen(m_desktop)
+{
+    m_desktop.take_changes();
+    m_cursor = {width / 2, height / 2};
+}
+
+void HeadlessDisplay::present()
+{
+    m_screen.take_changes();
+    ++m_presents;
+}
+
+void HeadlessDisplay::warp_cursor(int x, int y) { m_cursor = {x, y}; }
+
+void HeadlessDisplay::queue_input(const InputEvent& event)
+{
+    auto at = std::upper_bound(m_input.begin(), m_input.end(), event.time_ms,
+                               [](uint32_t t, const InputEvent& e) { return t < e.time_ms; });
+    m_input.insert(at, event);
+}
+
+void HeadlessDisplay::schedule_snapshot(uint32_t ms, std::string path)
+{
+    auto at = std::upper_bound(m_snapshots.begin(), m_snapshots.end(), ms,
+                               [](uint32_t t, const Snapshot& s) { return t < s.ms; });
+    m_snapshots.insert(at, Snapshot{ms, std::move(path)});
+}
+
+void HeadlessDisplay::take_snapshot()
+{
+    Snapshot shot = std::move(m_snapshots.front());
+    m_snapshots.pop_front();
+    std::string error = write_png(m_screen, shot.path);
+    if (error.empty()) {
+        kernel::trace::note("snapshot " + shot.path);
+    } else {
+        kernel::trace::note("snapshot failed: " + error);
+        m_snapshot_errors.push_back(std::move(error));
+    }
+}
+
+void HeadlessDisplay::finish()
+{
+    while (!m_snapshots.empty())
+        take_snapshot();
+}
+
+WaitResult HeadlessDisplay::end_result() const
+{
+    WaitResult r;
+    r.kind = WaitResult::Kind::EndOfRun;
+    r.status = m_end_status;
+    r.why = m_end_reason;
+    return r;
+}
+
+WaitResult HeadlessDisplay::end_run(int status, std::string why)
+{
+    m_ended = true;
+    m_end_status = status;
+    m_end_reason = std::move(why);
+    kernel::trace::note("end of run: " + m_end_reason);
+    return end_result();
+}
+
+bool HeadlessDisplay::sleep_until(uint32_t ms)
+{
+    if (m_clock.is_virtual()) {
+        m_clock.advance_to(ms);
+        return true;
+    }
+    // Our own sleep rather than the clock's, so that a stop signal cuts it short.
+    for (;;) {
+        if (stop_signal_received())
+            return false;
+        const uint32_t now = m_clock.now_ms();
+        if (now >= ms)
+            return true;
+        pollfd fd{stop_signal_fd(), POLLIN, 0};
+        poll(&fd, fd.fd >= 0 ? 1 : 0, static_cast<int>(std::min<uint32_t>(ms - now, 1'000'000)));
+    }
+}
+
+void HeadlessDisplay::sleep_until_signal()
+{
+    pollfd fd{stop_signal_fd(), POLLIN, 0};
+    while (!stop_signal_received())
+        poll(&fd, fd.fd >= 0 ? 1 : 0, -1);
+}
+
+WaitResult HeadlessDisplay::wait(std::optional<uint32_t> deadline_ms)
+{
+    if (m_ended)
+        return end_result();
+    for (;;) {
+        if (const int sig = stop_signal_received())
+            return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(sig));
+
+        const uint32_t now = m_clock.now_ms();
+        const std::optional<uint32_t> input =
+            m_input.empty() ? std::nullopt : std::optional<uint32_t>(m_input.front().time_ms);
+
+        if (m_clock.is_virtual() && !deadline_ms && !input) {
+            while (!m_snapshots.empty() && (!m_stop_at || m_snapshots.front().ms <= *m_stop_at))
+                take_snapshot();
+            return end_run(kStatusNothingLeft, "nothing left to happen at " + std::to_string(now) +
+                                                   " ms of virtual time: no timer, no input and no window "
+                                                   "waiting to be painted");
+        }
+
+        std::optional<uint32_t> next = deadline_ms;
+        if (input && (!next || *input < *next))
+            next = input;
+        const bool stopping = m_stop_at && (!next || *next >= *m_stop_at);
+        const std::optional<uint32_t> target = stopping ? m_stop_at : next;
+
+        if (!m_snapshots.empty()) {
+            const uint32_t t = m_snapshots.front().ms;
+            if (!target || t < *target || (stopping && t <= *target)) {
+                if (sleep_until(t))
+                    take_snapshot();
+                continue;
+            }
+        }
+
+        if (!target) {   // a real clock with nothing to wait for: a saver waiting for its user
+            sleep_until_signal();
+            continue;
+        }
+        if (!sleep_until(*target))
+            continue;
+        if (stopping)
+            return end_run(kStatusStopped, "stopped at " + std::to_string(*m_stop_at) + " ms");
+
+        WaitResult r;
+        if (input && *input <= *target) {
+            r.kind = WaitResult::Kind::Event;
+            r.event = m_input.front();
+            m_input.pop_front();
+            if (r.event.kind != InputEvent::Kind::KeyDown && r.event.kind != InputEvent::Kind::KeyUp)
+                m_cursor = {r.event.x, r.event.y};
+        } else {
+            r.kind = WaitResult::Kind::Deadline;
+        }
+        return r;
+    }
+}
+
+}  // namespace display

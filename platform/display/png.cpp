@@ -1,0 +1,72 @@
+// PNG through libpng's simplified interface, whose errors come back as messages, not longjmps
+// across our frames.
+#include "png.h"
+
+#include <cstring>
+#include <png.h>
+#include <vector>
+
+namespace display {
+
+std::string write_png(const gdi::Surface& surface, const std::string& path)
+{
+    if (surface.width() <= 0 || surface.height() <= 0)
+        return path + ": cannot write an empty picture";
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(surface.width());
+    image.height = static_cast<png_uint_32>(surface.height());
+    image.format = PNG_FORMAT_RGB;
+
+    std::vector<png_byte> rgb(static_cast<size_t>(surface.width()) * static_cast<size_t>(surface.height()) * 3);
+    png_byte* out = rgb.data();
+    for (uint32_t p : surface.pixels()) {
+        *out++ = static_cast<png_byte>(p >> 16);
+        *out++ = static_cast<png_byte>(p >> 8);
+        *out++ = static_cast<png_byte>(p);
+    }
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+        std::string error = path + ": " + (image.message[0] ? image.message : "cannot write PNG");
+        png_image_free(&image);
+        return error;
+    }
+    return {};
+}
+
+std::optional<gdi::Surface> read_png(const std::string& path, std::string& error)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = path + ": " + (image.message[0] ? image.message : "not a readable PNG file");
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    // A picture far larger than any screen is a mistake, and its buffer could exhaust memory.
+    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+        error = path + ": picture size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " is out of range";
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        error = path + ": " + (image.message[0] ? image.message : "damaged PNG data");
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    gdi::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
+    const png_byte* in = rgba.data();
+    for (uint32_t& p : surface.pixels()) {
+        const unsigned a = in[3];
+        auto over_black = [a](unsigned c) { return (c * a + 127) / 255; };
+        p = (over_black(in[0]) << 16) | (over_black(in[1]) << 8) | over_black(in[2]);
+        in += 4;
+    }
+    return surface;
+}
+
+}  // namespace display

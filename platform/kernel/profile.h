@@ -1,0 +1,25 @@
+// The "Windows directory" that profile files and the task's instance lock live in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kernel {
+
+// The launcher's --windir. An empty path restores the default: $XDG_CONFIG_HOME/tessaring, or
+// ~/.config/tessaring. Nothing is created until something is written there.
+void set_windows_directory(const std::string& path);
+const std::string& windows_directory();
+// Creates the directory (mode 0700) where missing; false when that is impossible.
+bool ensure_windows_directory();
+
+// Where a profile file name leads: a name without '/' is in the Windows directory, any other
+// path is used as given. nullopt for a NULL or empty name.
+std::optional<std::string> resolve_profile_path(const char* file);
+
+// GetPrivateProfileInt's reading of a value text; nullopt when it holds no digits.
+std::optional<uint16_t> parse_profile_int(std::string_view text);
+
+}  // namespace kernel

@@ -1,0 +1,40 @@
+// Tasks: the module's instance, the previous-instance test and the call of the module's entry.
+#pragma once
+
+#include <string>
+
+#include "module_image.h"
+
+namespace kernel {
+
+// The module loaded as the running task's: its instance handle and whether another process
+// runs the same module in the same Windows directory. The previous-instance test holds an
+// advisory lock in the Windows directory for the scope's life; the system drops it when the
+// process ends, however it ends. Scopes nest; the innermost is current.
+class TaskScope {
+public:
+    explicit TaskScope(const ModuleImage& image);
+    ~TaskScope();
+    TaskScope(const TaskScope&) = delete;
+    TaskScope& operator=(const TaskScope&) = delete;
+
+    HINSTANCE instance() const { return m_instance; }
+    HINSTANCE previous() const { return m_previous; }
+
+private:
+    const ModuleImage* m_saved_image;
+    HINSTANCE m_saved_instance;
+    HINSTANCE m_instance;
+    HINSTANCE m_previous = 0;
+    int m_lock_fd = -1;
+};
+
+// Starts the module as a task: instance, previous instance, a writable copy of the command
+// tail; returns the low 8 bits of the entry's result, as the exit status.
+int run_task(const ModuleImage& image, const std::string& command_tail, int show);
+
+HINSTANCE current_instance();                 // 0 when no task runs
+const ModuleImage* current_module_image();    // nullptr when no task runs
+HMODULE current_module();                     // the module handle of the current task, or 0
+
+}  // namespace kernel

@@ -1,0 +1,275 @@
+// The BUTTON class: push buttons, default push buttons, check boxes, radio buttons and group
+// boxes; clicks by mouse and Space, check states, BN_CLICKED to the parent.
+#include "control_look.h"
+#include "dialog.h"
+
+namespace user {
+
+namespace {
+
+enum class Kind : uint8_t { Push, Check, Radio, Group, Other };
+
+struct ButtonData : WindowData {
+    UINT check = 0;
+    bool pressed = false;     // drawn pushed in: mouse held inside, or Space held
+    bool focused = false;
+    bool tracking = false;    // the mouse captured since a press inside
+    bool space_down = false;
+    HFONT font = 0;
+};
+
+DWORD kind_bits(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F; }
+
+Kind kind_of(DWORD bits)
+{
+    switch (bits) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+    case BS_OWNERDRAW: return Kind::Push;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE: return Kind::Check;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return Kind::Radio;
+    case BS_GROUPBOX: return Kind::Group;
+    }
+    return Kind::Other;
+}
+
+ButtonData* data_of(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    if (!w)
+        return nullptr;
+    if (!w->data)
+        w->data = std::make_unique<ButtonData>();
+    return dynamic_cast<ButtonData*>(w->data.get());
+}
+
+void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+
+void paint(HWND hwnd, ButtonData& b)
+{
+    PAINTSTRUCT ps;
+    const HDC hdc = BeginPaint(hwnd, &ps);
+    if (auto p = Painter::from_dc(hdc)) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        const gdi::Rect r{rc.left, rc.top, rc.right, rc.bottom};
+        Window* w = find_window(hwnd);
+        const DWORD style = w ? w->style : 0;
+        ButtonLook look;
+        look.text = w ? std::string_view(w->text) : std::string_view();
+        look.font = &font_of(b.font);
+        look.pressed = b.pressed;
+        look.focused = b.focused;
+        look.is_default = (style & 0x0F) == BS_DEFPUSHBUTTON;
+        look.enabled = IsWindowEnabled(hwnd) != 0;
+        look.check = static_cast<int>(b.check);
+        look.parent_bk = sys_colour(COLOR_BTNFACE);
+        switch (kind_of(style & 0x0F)) {
+        case Kind::Push: paint_push_button(*p, r, look); break;
+        case Kind::Check: paint_check_box(*p, r, look, false, (style & BS_LEFTTEXT) != 0); break;
+        case Kind::Radio: paint_check_box(*p, r, look, true, (style & BS_LEFTTEXT) != 0); break;
+        case Kind::Group: paint_group_box(*p, r, look); break;
+        case Kind::Other: p->fill(r, look.parent_bk); break;
+        }
+    }
+    EndPaint(hwnd, &ps);
+}
+
+void set_pressed(HWND hwnd, ButtonData& b, bool pressed)
+{
+    if (b.pressed == pressed)
+        return;
+    b.pressed = pressed;
+    redraw(hwnd);
+}
+
+bool inside(HWND hwnd, LPARAM lParam)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    const POINT pt{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+    return PtInRect(&rc, pt) != 0;
+}
+
+// The other automatic radio buttons of the group lose their check.
+void uncheck_group(HWND hwnd)
+{
+    const HWND parent = GetParent(hwnd);
+    if (!parent)
+        return;
+    HWND c = hwnd;
+    for (;;) {
+        c = GetNextDlgGroupItem(parent, c, FALSE);
+        if (!c || c == hwnd)
+            break;
+        if (kind_bits(c) == BS_AUTORADIOBUTTON)
+            SendMessage(c, BM_SETCHECK, 0, 0);
+    }
+}
+
+}  // namespace
+
+bool is_push_button(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    if (!w || !w->cls || !equal_nocase(w->cls->name, "BUTTON"))
+        return false;
+    const DWORD bits = w->style & 0x0F;
+    return bits == BS_PUSHBUTTON || bits == BS_DEFPUSHBUTTON;
+}
+
+void notify_parent(HWND ctl, WORD code)
+{
+    Window* w = find_window(ctl);
+    if (!w || !w->is_child())
+        return;
+    SendMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), MAKELPARAM(ctl, code));
+}
+
+void button_click(HWND hwnd)
+{
+    ButtonData* b = data_of(hwnd);
+    if (!b)
+        return;
+    switch (kind_bits(hwnd)) {
+    case BS_AUTOCHECKBOX: SendMessage(hwnd, BM_SETCHECK, b->check ? 0 : 1, 0); break;
+    case BS_AUTO3STATE: SendMessage(hwnd, BM_SETCHECK, (b->check + 1) % 3, 0); break;
+    case BS_AUTORADIOBUTTON:
+        SendMessage(hwnd, BM_SETCHECK, 1, 0);
+        uncheck_group(hwnd);
+        break;
+    case BS_GROUPBOX: return;
+    }
+    notify_parent(hwnd, BN_CLICKED);
+}
+
+LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ButtonData* b = data_of(hwnd);
+    if (!b)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    const Kind kind = kind_of(kind_bits(hwnd));
+    switch (msg) {
+    case WM_PAINT:
+        paint(hwnd, *b);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;   // WM_PAINT covers every pixel
+    case WM_NCHITTEST:
+        if (kind == Kind::Group)
+            return HTTRANSPARENT;
+        break;
+    case WM_GETDLGCODE:
+        switch (kind) {
+        case Kind::Push: return DLGC_BUTTON | (kind_bits(hwnd) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        case Kind::Radio: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case Kind::Group: return DLGC_STATIC;
+        default: return DLGC_BUTTON;
+        }
+    case WM_SETFONT:
+        b->font = static_cast<HFONT>(wParam);
+        if (lParam)
+            redraw(hwnd);
+        return 0;
+    case WM_GETFONT:
+        return b->font;
+    case WM_SETTEXT: {
+        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        redraw(hwnd);
+        return r;
+    }
+    case WM_ENABLE:
+        redraw(hwnd);
+        return 0;
+    case WM_SETFOCUS:
+        b->focused = true;
+        redraw(hwnd);
+        return 0;
+    case WM_KILLFOCUS:
+        b->focused = false;
+        b->space_down = false;
+        if (!b->tracking)
+            b->pressed = false;
+        redraw(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (kind == Kind::Group)
+            return 0;
+        if (GetFocus() != hwnd) {
+            const HWND parent = GetParent(hwnd);
+            if (parent && dialog_data(parent))
+                dialog_set_focus(parent, hwnd, false);
+            else
+                SetFocus(hwnd);
+        }
+        SetCapture(hwnd);
+        b->tracking = true;
+        set_pressed(hwnd, *b, true);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (b->tracking)
+            set_pressed(hwnd, *b, inside(hwnd, lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        if (!b->tracking)
+            return 0;
+        b->tracking = false;
+        ReleaseCapture();
+        if (b->pressed) {
+            set_pressed(hwnd, *b, false);
+            button_click(hwnd);
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && kind != Kind::Group) {
+            b->space_down = true;
+            set_pressed(hwnd, *b, true);
+            return 0;
+        }
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && b->space_down) {
+            b->space_down = false;
+            set_pressed(hwnd, *b, false);
+            button_click(hwnd);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        return 0;
+    case BM_GETCHECK:
+        return (kind == Kind::Check || kind == Kind::Radio) ? b->check : 0;
+    case BM_SETCHECK: {
+        const UINT limit = (kind_bits(hwnd) == BS_3STATE || kind_bits(hwnd) == BS_AUTO3STATE) ? 2 : 1;
+        const UINT v = std::min<UINT>(wParam, limit);
+        if ((kind == Kind::Check || kind == Kind::Radio) && v != b->check) {
+            b->check = v;
+            redraw(hwnd);
+        }
+        return 0;
+    }
+    case BM_GETSTATE:
+        return static_cast<LRESULT>(b->check | (b->pressed ? 0x0004 : 0) | (b->focused ? 0x0008 : 0));
+    case BM_SETSTATE:
+        set_pressed(hwnd, *b, wParam != 0);
+        return 0;
+    case BM_SETSTYLE: {
+        Window* w = find_window(hwnd);
+        if (!w)
+            return 0;
+        const DWORD old = w->style;
+        w->style = (w->style & ~DWORD(0x0F)) | (wParam & 0x0F);
+        if (lParam && old != w->style)
+            redraw(hwnd);
+        return 0;
+    }
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace user

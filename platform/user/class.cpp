@@ -1,0 +1,159 @@
+// Window classes: RegisterClass, UnregisterClass, GetClassInfo and the platform's own classes.
+#include <algorithm>
+#include <list>
+#include <set>
+
+#include "platform/kernel/api_call.h"
+#include "window.h"
+
+namespace user {
+
+namespace {
+
+// std::list: windows point at their class record, which must not move.
+std::list<WindowClass> g_module_classes;
+std::list<WindowClass> g_system_classes;
+std::set<WNDPROC> g_platform_procs;
+ATOM g_next_atom = 0xC000;
+
+ATOM new_atom()
+{
+    ATOM atom = g_next_atom;
+    g_next_atom = static_cast<ATOM>(g_next_atom == 0xFFFF ? 0xC000 : g_next_atom + 1);
+    return atom;
+}
+
+bool name_matches(const WindowClass& c, LPCSTR name)
+{
+    if (IS_INTRESOURCE(name))
+        return c.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
+    return equal_nocase(c.name, name);
+}
+
+bool valid_record(const WNDCLASS* wc)
+{
+    if (!wc || !wc->lpfnWndProc || !wc->lpszClassName)
+        return false;
+    if (!IS_INTRESOURCE(wc->lpszClassName) && wc->lpszClassName[0] == '\0')
+        return false;
+    if (IS_INTRESOURCE(wc->lpszClassName))
+        return false;   // a class is named by text; atoms are what registering gives back
+    return wc->cbClsExtra >= 0 && wc->cbWndExtra >= 0 && wc->cbClsExtra <= 4096 && wc->cbWndExtra <= 4096;
+}
+
+WindowClass make_record(const WNDCLASS& wc, bool system)
+{
+    WindowClass c;
+    c.atom = new_atom();
+    c.name = wc.lpszClassName;
+    if (wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName))
+        c.menu_name = wc.lpszMenuName;
+    c.wc = wc;
+    c.wc.lpszClassName = nullptr;
+    if (!IS_INTRESOURCE(wc.lpszMenuName))
+        c.wc.lpszMenuName = nullptr;
+    c.system = system;
+    return c;
+}
+
+}  // namespace
+
+std::string upper_ascii(std::string_view s)
+{
+    std::string out(s);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    return out;
+}
+
+bool equal_nocase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && upper_ascii(a) == upper_ascii(b);
+}
+
+WindowClass* find_class(LPCSTR name, HINSTANCE instance)
+{
+    if (!name)
+        return nullptr;
+    // The instance's own classes come first, so a module may shadow a system class.
+    for (WindowClass& c : g_module_classes)
+        if (c.wc.hInstance == instance && name_matches(c, name))
+            return &c;
+    for (WindowClass& c : g_module_classes)
+        if ((c.wc.style & CS_GLOBALCLASS) && name_matches(c, name))
+            return &c;
+    for (WindowClass& c : g_system_classes)
+        if (name_matches(c, name))
+            return &c;
+    return nullptr;
+}
+
+void clear_module_classes() { g_module_classes.clear(); }
+
+ATOM register_system_class(const WNDCLASS& wc)
+{
+    if (!valid_record(&wc))
+        return 0;
+    for (const WindowClass& c : g_system_classes)
+        if (name_matches(c, wc.lpszClassName))
+            return 0;
+    g_system_classes.push_back(make_record(wc, true));
+    g_platform_procs.insert(wc.lpfnWndProc);
+    return g_system_classes.back().atom;
+}
+
+void mark_platform_proc(WNDPROC proc)
+{
+    if (proc)
+        g_platform_procs.insert(proc);
+}
+
+bool is_platform_proc(WNDPROC proc) { return g_platform_procs.count(proc) != 0; }
+
+}  // namespace user
+
+using namespace user;
+
+ATOM WINAPI RegisterClass(const WNDCLASS* wc)
+{
+    kernel::ApiCall call("RegisterClass", wc ? kernel::Str{wc->lpszClassName} : kernel::Str{nullptr});
+    if (call.fail())
+        return call.ret(ATOM(0));
+    if (!valid_record(wc))
+        return call.ret(ATOM(0));
+    for (const WindowClass& c : g_module_classes)
+        if (c.wc.hInstance == wc->hInstance && name_matches(c, wc->lpszClassName))
+            return call.ret(ATOM(0));
+    g_module_classes.push_back(make_record(*wc, false));
+    return call.ret(g_module_classes.back().atom);
+}
+
+BOOL WINAPI UnregisterClass(LPCSTR class_name, HINSTANCE instance)
+{
+    kernel::ApiCall call("UnregisterClass", kernel::Str{class_name}, kernel::Hnd{instance});
+    if (call.fail())
+        return call.ret(FALSE);
+    auto it = std::find_if(g_module_classes.begin(), g_module_classes.end(), [&](const WindowClass& c) {
+        return c.wc.hInstance == instance && name_matches(c, class_name);
+    });
+    if (it == g_module_classes.end() || it->windows > 0)
+        return call.ret(FALSE);
+    g_module_classes.erase(it);
+    return call.ret(TRUE);
+}
+
+BOOL WINAPI GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* wc)
+{
+    kernel::ApiCall call("GetClassInfo", kernel::Hnd{instance}, kernel::Str{class_name});
+    if (call.fail())
+        return call.ret(FALSE);
+    const WindowClass* c = find_class(class_name, instance);
+    if (!c || !wc)
+        return call.ret(FALSE);
+    *wc = c->wc;
+    wc->lpszClassName = class_name;
+    if (!c->menu_name.empty())
+        wc->lpszMenuName = c->menu_name.c_str();
+    return call.ret(TRUE);
+}

@@ -1,0 +1,32 @@
+// How the standard controls look in the Windows 3.1 style: push buttons with bevels, check
+// boxes with a cross, radio buttons, group boxes and edit frames, painted with a Painter.
+#pragma once
+
+#include <string_view>
+
+#include "painter.h"
+
+namespace user {
+
+struct ButtonLook {
+    std::string_view text;      // with '&' mnemonic prefixes
+    const gdi::Font* font = nullptr;
+    bool pressed = false;
+    bool focused = false;
+    bool is_default = false;    // the thicker border
+    bool enabled = true;
+    int check = 0;              // check boxes and radio buttons: 0 off, 1 on, 2 indeterminate
+    COLORREF parent_bk = 0xC0C0C0;   // what shows at the cut-off corners and behind boxes
+};
+
+void paint_push_button(Painter& p, const gdi::Rect& client, const ButtonLook& look);
+void paint_check_box(Painter& p, const gdi::Rect& client, const ButtonLook& look, bool radio, bool text_left);
+void paint_group_box(Painter& p, const gdi::Rect& client, const ButtonLook& look);
+
+// The size of the square a check box or radio button draws for a font.
+int check_box_size(const gdi::Font& font);
+
+// A system colour as COLORREF (GetSysColor, without a trace line).
+COLORREF sys_colour(int index);
+
+}  // namespace user

@@ -1,0 +1,50 @@
+// DrawText and DrawFocusRect: formatted text and the focus rectangle on a DC.
+#include <cstring>
+
+#include "painter.h"
+#include "platform/api/windows.h"
+#include "platform/gdi/dc.h"
+#include "platform/kernel/api_call.h"
+
+int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
+{
+    kernel::ApiCall call("DrawText", kernel::Hnd{hdc}, kernel::StrN{text, count}, count, kernel::Ptr{rect},
+                         kernel::Hex{format});
+    gdi::Dc* dc = gdi::find_dc(hdc);
+    if (!dc || !rect || (!text && count != 0) || call.fail())
+        return call.ret(0);
+    const size_t n = !text ? 0 : count < 0 ? std::strlen(text) : static_cast<size_t>(count);
+    const gdi::Font& font = gdi::font_of_dc(hdc);
+    const gdi::Point tl = gdi::to_device(*dc, {rect->left, rect->top});
+    const gdi::Point br = gdi::to_device(*dc, {rect->right, rect->bottom});
+    const gdi::Rect box{tl.x, tl.y, br.x, br.y};
+    const gdi::TextLayout layout = gdi::layout_text(font, std::string_view(text ? text : "", n), box.width(), box.height(), format);
+
+    if (format & DT_CALCRECT) {
+        const int width = layout.width;   // the box grows from its left edge, whatever the alignment
+        rect->right = static_cast<int16_t>(rect->left + width);
+        rect->bottom = static_cast<int16_t>(rect->top + layout.height);
+        call.out("rect", std::to_string(rect->left) + "," + std::to_string(rect->top) + "," +
+                             std::to_string(rect->right) + "," + std::to_string(rect->bottom));
+        return call.ret(layout.height);
+    }
+    gdi::Region clip = dc->clip;
+    if (!(format & DT_NOCLIP))
+        clip.intersect(box.offset(dc->origin.x, dc->origin.y));
+    user::Painter painter(dc->surface, &clip, dc->origin);
+    const COLORREF bk = dc->bk_colour;
+    painter.layout(box, font, layout, dc->text_colour, dc->bk_mode == OPAQUE ? &bk : nullptr);
+    return call.ret(layout.height);
+}
+
+void WINAPI DrawFocusRect(HDC hdc, LPCRECT rect)
+{
+    kernel::ApiCall call("DrawFocusRect", kernel::Hnd{hdc}, kernel::Ptr{rect});
+    gdi::Dc* dc = gdi::find_dc(hdc);
+    if (!dc || !rect)
+        return call.ret_void();
+    const gdi::Point tl = gdi::to_device(*dc, {rect->left, rect->top});
+    const gdi::Point br = gdi::to_device(*dc, {rect->right, rect->bottom});
+    user::Painter(dc->surface, &dc->clip, dc->origin).focus_rect({tl.x, tl.y, br.x, br.y});
+    call.ret_void();
+}

@@ -1,0 +1,57 @@
+// LoadIcon, DestroyIcon, DrawIcon and LoadCursor.
+#include "icons.h"
+
+#include "platform/api/winuser.h"
+#include "platform/gdi/dc.h"
+#include "platform/kernel/api_call.h"
+
+HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
+{
+    kernel::ApiCall call("LoadIcon", kernel::Hnd{instance}, kernel::Str{name});
+    if (call.fail())
+        return call.ret(HICON(0));
+    if (!name)
+        return call.ret(HICON(0));
+    if (instance == 0) {
+        if (!IS_INTRESOURCE(name))
+            return call.ret(HICON(0));
+        return call.ret(user::standard_icon(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))));
+    }
+    // FIXME: module icons wait for the kernel's resource lookup (user::module_icon is ready).
+    return call.ret(HICON(0));
+}
+
+BOOL WINAPI DestroyIcon(HICON icon)
+{
+    kernel::ApiCall call("DestroyIcon", kernel::Hnd{icon});
+    user::IconObject* obj = user::find_icon(icon);
+    if (!obj)
+        return call.ret(FALSE);
+    // Shared icons belong to the platform or the module's resources and stay.
+    if (!obj->shared)
+        user::remove_icon(icon);
+    return call.ret(TRUE);
+}
+
+BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon)
+{
+    kernel::ApiCall call("DrawIcon", kernel::Hnd{hdc}, x, y, kernel::Hnd{icon});
+    gdi::Dc* dc = gdi::find_dc(hdc);
+    const user::IconObject* obj = user::find_icon(icon);
+    if (!dc || !obj)
+        return call.ret(FALSE);
+    const gdi::Point p = gdi::to_device(*dc, {x, y});
+    user::draw_icon({dc->surface, &dc->clip}, p.x + dc->origin.x, p.y + dc->origin.y, *obj);
+    return call.ret(TRUE);
+}
+
+HCURSOR WINAPI LoadCursor(HINSTANCE instance, LPCSTR name)
+{
+    kernel::ApiCall call("LoadCursor", kernel::Hnd{instance}, kernel::Str{name});
+    if (call.fail())
+        return call.ret(HCURSOR(0));
+    // The module carries no cursor resources; only the standard cursors exist.
+    if (instance != 0 || !name || !IS_INTRESOURCE(name))
+        return call.ret(HCURSOR(0));
+    return call.ret(user::standard_cursor(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))));
+}

@@ -1,0 +1,130 @@
+// Icons and cursors: the tables behind HICON and HCURSOR, the standard icons, drawing.
+#include "icons.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "icons_art.h"
+#include "platform/kernel/module_image.h"
+#include "platform/api/winuser.h"
+#include "platform/kernel/handle_table.h"
+
+namespace user {
+
+namespace {
+
+kernel::HandleTable<IconObject, kernel::HandleKind::Icon>& icons()
+{
+    static kernel::HandleTable<IconObject, kernel::HandleKind::Icon> table;
+    return table;
+}
+kernel::HandleTable<CursorObject, kernel::HandleKind::Cursor>& cursors()
+{
+    static kernel::HandleTable<CursorObject, kernel::HandleKind::Cursor> table;
+    return table;
+}
+
+std::map<WORD, HICON>& standard_icons()
+{
+    static std::map<WORD, HICON> map;
+    return map;
+}
+
+}  // namespace
+
+IconObject* find_icon(HICON icon) { return icons().find(icon); }
+CursorObject* find_cursor(HCURSOR cursor) { return cursors().find(cursor); }
+
+HICON standard_icon(WORD id)
+{
+    auto it = standard_icons().find(id);
+    if (it != standard_icons().end())
+        return it->second;
+    std::optional<IconObject> art = paint_standard_icon(id);
+    if (!art)
+        return 0;
+    const HICON icon = icons().emplace(std::move(*art));
+    if (icon)
+        standard_icons()[id] = icon;
+    return icon;
+}
+
+size_t live_icons()
+{
+    size_t n = 0;
+    icons().for_each([&](uint16_t, const IconObject& o) { n += o.shared ? 0 : 1; });
+    return n;
+}
+
+void draw_icon(const gdi::TextTarget& target, int x, int y, const IconObject& icon)
+{
+    if (!target.surface)
+        return;
+    const gdi::Rect box{x, y, x + icon.width, y + icon.height};
+    auto paint = [&](const gdi::Rect& c) {
+        for (int py = c.top; py < c.bottom; ++py) {
+            const uint32_t* src = icon.argb.data() + static_cast<size_t>((py - y) * icon.width);
+            uint32_t* dst = target.surface->row(py);
+            for (int px = c.left; px < c.right; ++px) {
+                const uint32_t p = src[px - x];
+                if ((p >> 24) >= 0x80)
+                    dst[px] = p & 0x00FFFFFF;
+            }
+        }
+        target.surface->mark_changed(c);
+    };
+    const gdi::Rect bounded = box.intersected(target.surface->bounds());
+    if (!target.clip) {
+        if (!bounded.empty())
+            paint(bounded);
+        return;
+    }
+    for (const gdi::Rect& r : target.clip->rects())
+        if (gdi::Rect c = r.intersected(bounded); !c.empty())
+            paint(c);
+}
+
+HICON module_icon(const kernel::IconResource& resource)
+{
+    static std::map<const kernel::IconResource*, HICON> loaded;
+    if (auto it = loaded.find(&resource); it != loaded.end() && find_icon(it->second))
+        return it->second;
+    // The 32x32 image, else the one nearest in size (the larger of two as near), scaled to 32x32 by nearest pixels.
+    const kernel::IconImage* best = nullptr;
+    for (const kernel::IconImage& img : resource.images) {
+        if (img.width <= 0 || img.height <= 0 || img.argb.size() < size_t(img.width) * size_t(img.height))
+            continue;
+        auto score = [](const kernel::IconImage& i) { return std::abs(i.width - kIconSize) + std::abs(i.height - kIconSize); };
+        if (!best || score(img) < score(*best) || (score(img) == score(*best) && img.width > best->width))
+            best = &img;
+    }
+    if (!best)
+        return 0;
+    IconObject icon;
+    icon.shared = true;
+    icon.argb.resize(kIconSize * kIconSize);
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x)
+            icon.argb[static_cast<size_t>(y * kIconSize + x)] =
+                best->argb[static_cast<size_t>((y * best->height / kIconSize) * best->width + x * best->width / kIconSize)];
+    const HICON h = add_icon(std::move(icon));
+    if (h)
+        loaded[&resource] = h;
+    return h;
+}
+
+HICON add_icon(IconObject icon) { return icons().emplace(std::move(icon)); }
+bool remove_icon(HICON icon) { return icons().remove(icon); }
+
+HCURSOR standard_cursor(WORD id)
+{
+    if (id < IDC_ARROW_ID || id > IDC_CROSS_ID)
+        return 0;
+    static std::map<WORD, HCURSOR> loaded;
+    HCURSOR& h = loaded[id];
+    if (!find_cursor(h))
+        h = cursors().emplace(CursorObject{id});
+    return h;
+}
+
+}  // namespace user

@@ -1,0 +1,443 @@
+// Input: display events become mouse and keyboard messages; key state, cursor and capture.
+#include <array>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/display/display.h"
+#include "platform/kernel/api_call.h"
+#include "platform/kernel/clock.h"
+#include "window.h"
+
+namespace user {
+
+namespace {
+
+constexpr uint32_t kDoubleClickMs = 500;
+
+std::array<uint8_t, 256> g_keys{};   // 0x80 down, 0x01 toggled
+POINT g_cursor{};
+bool g_cursor_known = false;
+HWND g_capture = 0;
+int g_show_count = 0;
+HCURSOR g_shape = 0;
+bool g_system_arrow = true;          // no SetCursor yet: the system's arrow shows
+std::deque<display::InputEvent> g_pending;   // made by the platform, handled with the next poll
+
+struct LastClick {
+    HWND hwnd = 0;
+    UINT message = 0;
+    uint32_t time = 0;
+    int x = 0;
+    int y = 0;
+    bool valid = false;
+} g_last_click;
+
+// The characters that key-down messages type, for TranslateMessage.
+struct KeyRecord {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    uint8_t ch;
+};
+std::deque<KeyRecord> g_key_records;
+
+void ensure_cursor()
+{
+    if (g_cursor_known)
+        return;
+    const gdi::Rect s = screen_bounds();
+    g_cursor = POINT{static_cast<int16_t>(s.width() / 2), static_cast<int16_t>(s.height() / 2)};
+    g_cursor_known = true;
+}
+
+POINT clamp_to_screen(int x, int y)
+{
+    const gdi::Rect s = screen_bounds();
+    x = std::clamp(x, s.left, std::max(s.left, s.right - 1));
+    y = std::clamp(y, s.top, std::max(s.top, s.bottom - 1));
+    return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
+void show_cursor_state()
+{
+    if (display::Display* d = display::current())
+        d->set_cursor_visible(g_show_count >= 0 && (g_system_arrow || g_shape != 0));
+}
+
+bool key_down(WPARAM vk) { return (g_keys[vk & 0xFF] & 0x80) != 0; }
+
+WPARAM mouse_key_flags()
+{
+    WPARAM f = 0;
+    if (key_down(VK_LBUTTON))
+        f |= MK_LBUTTON;
+    if (key_down(VK_RBUTTON))
+        f |= MK_RBUTTON;
+    if (key_down(VK_MBUTTON))
+        f |= MK_MBUTTON;
+    if (key_down(VK_SHIFT))
+        f |= MK_SHIFT;
+    if (key_down(VK_CONTROL))
+        f |= MK_CONTROL;
+    return f;
+}
+
+struct Target {
+    Window* w = nullptr;
+    LRESULT hit = HTNOWHERE;
+};
+
+LRESULT ask_hit(Window& w, POINT pt)
+{
+    return send(w, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+}
+
+// The window under the point as Windows picks it: the frontmost top-level, then down through
+// enabled visible children, passing over any that answer HTTRANSPARENT.
+Target target_at(POINT pt)
+{
+    std::vector<HWND> tops = desktop()->children;
+    for (HWND h : tops) {
+        Window* top = find_window(h);
+        if (!top || !(top->style & WS_VISIBLE) || !top->window_rect.contains(pt.x, pt.y))
+            continue;
+        if (!is_enabled(*top))
+            return {top, HTERROR};
+        LRESULT hit = ask_hit(*top, pt);
+        if (hit == HTTRANSPARENT)
+            continue;
+        Target t{top, hit};
+        while (t.hit == HTCLIENT && t.w) {
+            Window* found = nullptr;
+            LRESULT found_hit = HTNOWHERE;
+            std::vector<HWND> kids = t.w->children;
+            for (HWND k : kids) {
+                Window* c = find_window(k);
+                if (!c || !(c->style & WS_VISIBLE) || !is_enabled(*c) || !c->window_rect.contains(pt.x, pt.y))
+                    continue;
+                LRESULT ch = ask_hit(*c, pt);
+                if (ch == HTTRANSPARENT)
+                    continue;
+                found = c;
+                found_hit = ch;
+                break;
+            }
+            if (!found)
+                break;
+            t = {found, found_hit};
+        }
+        if (t.w)
+            return t;
+    }
+    return {desktop(), HTCLIENT};
+}
+
+UINT button_message(display::Button b, bool down)
+{
+    switch (b) {
+    case display::Button::Left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case display::Button::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case display::Button::Middle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    }
+    return WM_LBUTTONDOWN;
+}
+
+WPARAM button_vk(display::Button b)
+{
+    switch (b) {
+    case display::Button::Left: return VK_LBUTTON;
+    case display::Button::Right: return VK_RBUTTON;
+    case display::Button::Middle: return VK_MBUTTON;
+    }
+    return VK_LBUTTON;
+}
+
+bool is_double_click(const Window& w, UINT msg, POINT pt, uint32_t time, bool client)
+{
+    if (client && !(w.cls && (w.cls->wc.style & CS_DBLCLKS)))
+        return false;
+    const LastClick& c = g_last_click;
+    return c.valid && c.hwnd == w.hwnd && c.message == msg && time - c.time <= kDoubleClickMs &&
+           std::abs(pt.x - c.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(pt.y - c.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+void mouse_event(const display::InputEvent& ev, bool warped)
+{
+    ensure_cursor();
+    const POINT pt = clamp_to_screen(ev.x, ev.y);
+    const bool moved = warped || pt.x != g_cursor.x || pt.y != g_cursor.y;
+    g_cursor = pt;
+    using Kind = display::InputEvent::Kind;
+    if (ev.kind == Kind::MouseMove && !moved)
+        return;   // no motion, no message
+    UINT msg = WM_MOUSEMOVE;
+    if (ev.kind != Kind::MouseMove) {
+        const bool down = ev.kind == Kind::ButtonDown;
+        msg = button_message(ev.button, down);
+        uint8_t& state = g_keys[button_vk(ev.button)];
+        state = down ? static_cast<uint8_t>((state | 0x80) ^ 0x01) : static_cast<uint8_t>(state & ~0x80);
+    }
+    const bool down = ev.kind == Kind::ButtonDown;
+
+    Target t;
+    Window* capture = find_window(g_capture);
+    if (capture) {
+        t = {capture, HTCLIENT};
+    } else {
+        t = target_at(pt);
+        const HWND hwnd = t.w->hwnd;
+        send(*t.w, WM_SETCURSOR, hwnd, MAKELPARAM(static_cast<WORD>(t.hit), msg));
+        t.w = find_window(hwnd);
+        if (!t.w)
+            return;
+    }
+    if (t.hit == HTERROR || t.hit == HTNOWHERE)
+        return;   // a disabled window takes no input; the cursor message already said so
+    if (down && !capture && !is_desktop(*t.w)) {
+        const HWND hwnd = t.w->hwnd;
+        Window& top = top_level_of(*t.w);
+        if (top.hwnd != active_window()) {
+            const LRESULT how = send(*t.w, WM_MOUSEACTIVATE, top.hwnd, MAKELPARAM(static_cast<WORD>(t.hit), msg));
+            if (how != MA_NOACTIVATE)
+                if (Window* alive_top = find_window(top.hwnd))
+                    activate(alive_top, true);
+            if (how == MA_ACTIVATEANDEAT)
+                return;
+        }
+        t.w = find_window(hwnd);
+        if (!t.w)
+            return;
+    }
+    const bool client = t.hit == HTCLIENT;
+    if (down) {
+        if (is_double_click(*t.w, msg, pt, ev.time_ms, client)) {
+            msg = static_cast<UINT>(msg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN));
+            g_last_click.valid = false;
+        } else {
+            g_last_click = {t.w->hwnd, msg, ev.time_ms, pt.x, pt.y, true};
+        }
+    }
+    if (client) {
+        const int cx = pt.x - t.w->client_rect.left;
+        const int cy = pt.y - t.w->client_rect.top;
+        post(t.w->hwnd, msg, mouse_key_flags(), MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy)), true, pt,
+             ev.time_ms);
+    } else {
+        const UINT nc = static_cast<UINT>(msg - (WM_MOUSEMOVE - WM_NCMOUSEMOVE));
+        post(t.w->hwnd, nc, static_cast<WPARAM>(t.hit), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)),
+             true, pt, ev.time_ms);
+    }
+}
+
+void key_event(const display::InputEvent& ev)
+{
+    const WPARAM vk = ev.vk & 0xFF;
+    const bool down = ev.kind == display::InputEvent::Kind::KeyDown;
+    const bool was_down = key_down(vk);
+    uint8_t& state = g_keys[vk];
+    if (down)
+        state = static_cast<uint8_t>(was_down ? (state | 0x80) : ((state | 0x80) ^ 0x01));
+    else
+        state = static_cast<uint8_t>(state & ~0x80);
+
+    const bool alt = key_down(VK_MENU) || (vk == VK_MENU);
+    bool sys = (alt && !key_down(VK_CONTROL)) || vk == VK_F10;
+    HWND target = focus_window();
+    if (!target) {
+        // With no focus the active window hears the keys, as system keys.
+        target = active_window();
+        sys = true;
+    }
+    if (!target)
+        return;
+    UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    uint32_t lp = 1;
+    if (alt)
+        lp |= 1u << 29;
+    if (down ? was_down : true)
+        lp |= 1u << 30;
+    if (!down)
+        lp |= 1u << 31;
+    ensure_cursor();
+    post(target, msg, vk, static_cast<LPARAM>(lp), true, g_cursor, ev.time_ms);
+    if (down) {
+        g_key_records.push_back(KeyRecord{target, msg, vk, static_cast<LPARAM>(lp), ev.time_ms, ev.ch});
+        if (g_key_records.size() > 32)
+            g_key_records.pop_front();
+    }
+}
+
+// What a key types when no display event says: plain letters, digits and the control keys.
+uint8_t char_for_key(WPARAM vk)
+{
+    const bool shift = key_down(VK_SHIFT);
+    if (vk >= 'A' && vk <= 'Z')
+        return static_cast<uint8_t>(shift ? vk : vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9' && !shift)
+        return static_cast<uint8_t>(vk);
+    switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 0x08;
+    case VK_TAB: return '\t';
+    }
+    return 0;
+}
+
+}  // namespace
+
+void handle_input(const display::InputEvent& ev)
+{
+    using Kind = display::InputEvent::Kind;
+    switch (ev.kind) {
+    case Kind::MouseMove:
+    case Kind::ButtonDown:
+    case Kind::ButtonUp: mouse_event(ev, false); break;
+    case Kind::KeyDown:
+    case Kind::KeyUp: key_event(ev); break;
+    }
+}
+
+void process_pending_input()
+{
+    while (!g_pending.empty()) {
+        display::InputEvent ev = g_pending.front();
+        g_pending.pop_front();
+        mouse_event(ev, true);
+    }
+}
+
+bool last_key_char(const MSG& msg, uint8_t& ch)
+{
+    for (auto it = g_key_records.rbegin(); it != g_key_records.rend(); ++it)
+        if (it->hwnd == msg.hwnd && it->message == msg.message && it->wParam == msg.wParam &&
+            it->lParam == msg.lParam && it->time == msg.time) {
+            ch = it->ch;
+            return true;
+        }
+    ch = char_for_key(msg.wParam);
+    return ch != 0;
+}
+
+POINT cursor_pos()
+{
+    ensure_cursor();
+    return g_cursor;
+}
+
+void use_system_arrow()
+{
+    g_system_arrow = true;
+    g_shape = 0;
+    show_cursor_state();
+}
+
+void clear_input_state()
+{
+    g_keys.fill(0);
+    g_cursor_known = false;
+    g_capture = 0;
+    g_show_count = 0;
+    g_shape = 0;
+    g_system_arrow = true;
+    g_pending.clear();
+    g_last_click = {};
+    g_key_records.clear();
+}
+
+}  // namespace user
+
+using namespace user;
+
+int WINAPI GetKeyState(int vk)
+{
+    kernel::ApiCall call("GetKeyState", vk);
+    const uint8_t s = g_keys[static_cast<size_t>(vk) & 0xFF];
+    // A pressed key has the sign bit of the 16-bit result set.
+    return call.ret(static_cast<int>(static_cast<int16_t>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01))));
+}
+
+int WINAPI GetAsyncKeyState(int vk)
+{
+    kernel::ApiCall call("GetAsyncKeyState", vk);
+    const uint8_t s = g_keys[static_cast<size_t>(vk) & 0xFF];
+    return call.ret(static_cast<int>(static_cast<int16_t>((s & 0x80) ? 0x8000 : 0)));
+}
+
+void WINAPI GetCursorPos(LPPOINT pt)
+{
+    kernel::ApiCall call("GetCursorPos");
+    if (!pt)
+        return;
+    *pt = cursor_pos();
+    call.out("pt", std::to_string(pt->x) + "," + std::to_string(pt->y));
+}
+
+void WINAPI SetCursorPos(int x, int y)
+{
+    kernel::ApiCall call("SetCursorPos", x, y);
+    ensure_cursor();
+    const POINT pt = clamp_to_screen(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    if (pt.x == g_cursor.x && pt.y == g_cursor.y)
+        return;
+    if (display::Display* d = display::current())
+        d->warp_cursor(pt.x, pt.y);
+    // GetCursorPos sees the new place at once; the WM_MOUSEMOVE that tells the windows comes
+    // through the queue like one the user made.
+    g_cursor = pt;
+    display::InputEvent ev;
+    ev.kind = display::InputEvent::Kind::MouseMove;
+    ev.x = pt.x;
+    ev.y = pt.y;
+    ev.time_ms = kernel::clock().now_ms();
+    g_pending.push_back(ev);
+}
+
+HCURSOR WINAPI SetCursor(HCURSOR cursor)
+{
+    kernel::ApiCall call("SetCursor", kernel::Hnd{cursor});
+    const HCURSOR previous = g_system_arrow ? HCURSOR(0) : g_shape;
+    g_system_arrow = false;
+    g_shape = cursor;
+    show_cursor_state();
+    return call.ret(previous);
+}
+
+int WINAPI ShowCursor(BOOL show)
+{
+    kernel::ApiCall call("ShowCursor", show);
+    g_show_count += show ? 1 : -1;
+    show_cursor_state();
+    return call.ret(g_show_count);
+}
+
+HWND WINAPI SetCapture(HWND hwnd)
+{
+    kernel::ApiCall call("SetCapture", kernel::Hnd{hwnd});
+    const HWND previous = find_window(g_capture) ? g_capture : 0;
+    if (Window* w = find_window(hwnd); w && !is_desktop(*w))
+        g_capture = hwnd;
+    return call.ret(previous);
+}
+
+void WINAPI ReleaseCapture(void)
+{
+    kernel::ApiCall call("ReleaseCapture");
+    g_capture = 0;
+}
+
+HWND WINAPI GetCapture(void)
+{
+    kernel::ApiCall call("GetCapture");
+    return call.ret(find_window(g_capture) ? g_capture : HWND(0));
+}
+
+void WINAPI MessageBeep(UINT type)
+{
+    kernel::ApiCall call("MessageBeep", kernel::Hex{type});
+    kernel::trace::note("beep");
+}

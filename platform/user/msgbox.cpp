@@ -1,0 +1,181 @@
+// MessageBox: a modal dialog the platform builds in the system font from the text, the
+// caption, an icon and a row of buttons, sized to what it shows.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "dialog.h"
+#include "icons.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/text_layout.h"
+#include "platform/kernel/api_call.h"
+
+namespace user {
+
+namespace {
+
+constexpr int16_t kIconId = 0x7FF0;
+constexpr int16_t kTextId = -1;
+
+struct ButtonSpec {
+    int id;
+    const char* text;   // German, as the rest of the system
+};
+
+std::vector<ButtonSpec> buttons_for(UINT type)
+{
+    switch (type & 0x0F) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abbrechen"}, {IDRETRY, "&Wiederholen"}, {IDIGNORE, "&Ignorieren"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Ja"}, {IDNO, "&Nein"}, {IDCANCEL, "Abbrechen"}};
+    case MB_YESNO: return {{IDYES, "&Ja"}, {IDNO, "&Nein"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Wiederholen"}, {IDCANCEL, "Abbrechen"}};
+    }
+    return {{IDOK, "OK"}};
+}
+
+WORD icon_for(UINT type)
+{
+    switch (type & 0xF0) {
+    case MB_ICONHAND: return IDI_HAND_ID;
+    case MB_ICONQUESTION: return IDI_QUESTION_ID;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION_ID;
+    case MB_ICONASTERISK: return IDI_ASTERISK_ID;
+    }
+    return 0;
+}
+
+struct Context {
+    std::vector<ButtonSpec> buttons;
+    int default_id = IDOK;
+    HICON icon = 0;
+};
+
+std::map<HWND, Context*>& contexts()
+{
+    static std::map<HWND, Context*> map;
+    return map;
+}
+
+bool has_button(const Context& c, int id)
+{
+    return std::any_of(c.buttons.begin(), c.buttons.end(), [id](const ButtonSpec& b) { return b.id == id; });
+}
+
+BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Context* c = FarPtr<Context>(lParam);
+        contexts()[dlg] = c;
+        if (c->icon)
+            SendDlgItemMessage(dlg, kIconId, STM_SETICON, c->icon, 0);
+        SendMessage(dlg, DM_SETDEFID, static_cast<WPARAM>(c->default_id), 0);
+        dialog_set_focus(dlg, GetDlgItem(dlg, c->default_id), false);
+        return FALSE;
+    }
+    case WM_COMMAND: {
+        auto it = contexts().find(dlg);
+        if (it == contexts().end())
+            return TRUE;
+        const int id = static_cast<int>(wParam);
+        // Esc (IDCANCEL) means Cancel where there is one, and OK in a box with OK alone.
+        if (has_button(*it->second, id))
+            EndDialog(dlg, id);
+        else if (id == IDCANCEL && it->second->buttons.size() == 1 && it->second->buttons[0].id == IDOK)
+            EndDialog(dlg, IDOK);
+        return TRUE;
+    }
+    }
+    return FALSE;
+}
+
+int ceil_div(int a, int b) { return (a + b - 1) / b; }
+
+kernel::DialogTemplate build(const std::string& text, const std::string& caption, UINT type, const Context& c)
+{
+    const gdi::Font& f = gdi::system_font();
+    const int bx = f.metrics().tmAveCharWidth, by = f.metrics().tmHeight;
+    const gdi::Rect screen = screen_bounds();
+    const int margin = 12;
+    const int icon_w = c.icon ? kIconSize + margin : 0;
+    const int max_text = std::max(100, screen.width() * 5 / 8 - icon_w - 2 * margin);
+
+    const gdi::TextLayout l = gdi::layout_text(f, text, max_text, 0, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    const int text_w = std::max(l.width, 1);
+    const int text_h = text.empty() ? by : l.height;
+
+    int button_w = 64;
+    for (const ButtonSpec& b : c.buttons)
+        button_w = std::max(button_w, f.text_width(gdi::strip_prefixes(b.text).text) + 2 * bx);
+    const int button_h = by + 10;
+    const int gap = 12;
+    const int n = static_cast<int>(c.buttons.size());
+    const int row_w = n * button_w + (n - 1) * gap;
+
+    const int body_h = std::max(c.icon ? kIconSize : 0, text_h);
+    const int caption_w = f.text_width(caption) + 3 * by;   // room for the system-menu box
+    const int client_w = std::max({icon_w + text_w + 2 * margin, row_w + 2 * margin, caption_w});
+    const int client_h = margin + body_h + margin + button_h + margin;
+
+    auto du_x = [bx](int px) { return static_cast<int16_t>(ceil_div(px * 4, bx)); };
+    auto du_y = [by](int px) { return static_cast<int16_t>(ceil_div(px * 8, by)); };
+    kernel::DialogTemplate tpl;
+    tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE |
+                ((type & (MB_SYSTEMMODAL)) ? DS_SYSMODAL : 0);
+    tpl.x = tpl.y = 0;
+    tpl.cx = du_x(client_w);
+    tpl.cy = du_y(client_h);
+    tpl.caption = caption;
+    if (c.icon)
+        tpl.items.push_back({du_x(margin), du_y(margin), du_x(kIconSize), du_y(kIconSize), kIconId,
+                             WS_CHILD | WS_VISIBLE | SS_ICON, 0, "STATIC", ""});
+    const int text_top = margin + (body_h - text_h) / 2;
+    tpl.items.push_back({du_x(margin + icon_w), du_y(text_top), du_x(text_w + 1), du_y(text_h), kTextId,
+                         WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, "STATIC", text});
+    int x = (client_w - row_w) / 2;
+    const int y = margin + body_h + margin;
+    bool first = true;
+    for (const ButtonSpec& b : c.buttons) {
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (first ? WS_GROUP : 0) |
+                            (b.id == c.default_id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        tpl.items.push_back({static_cast<int16_t>(x * 4 / bx), du_y(y), static_cast<int16_t>(button_w * 4 / bx),
+                             static_cast<int16_t>(button_h * 8 / by), static_cast<int16_t>(b.id), style, 0, "BUTTON", b.text});
+        x += button_w + gap;
+        first = false;
+    }
+    return tpl;
+}
+
+}  // namespace
+
+}  // namespace user
+
+int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    kernel::ApiCall call("MessageBox", kernel::Hnd{owner}, kernel::Str{text}, kernel::Str{caption}, kernel::Hex{type});
+    if (call.fail())
+        return call.ret(0);
+    if (owner && !IsWindow(owner))
+        return call.ret(0);
+    user::Context ctx;
+    ctx.buttons = user::buttons_for(type);
+    const size_t def = std::min<size_t>((type & 0x0F00) >> 8, ctx.buttons.size() - 1);
+    ctx.default_id = ctx.buttons[def].id;
+    if (const WORD icon = user::icon_for(type))
+        ctx.icon = user::standard_icon(icon);
+    // Without a caption the box says what Windows says, in the system's language.
+    const std::string title = caption ? caption : "Fehler";
+    const kernel::DialogTemplate tpl = user::build(text ? text : "", title, type, ctx);
+    user::DialogOptions options;
+    options.init_param = FarFromPtr(&ctx);
+    options.module_proc = false;
+    options.centre = true;
+    options.modal = true;
+    const HWND dlg = user::create_dialog(0, tpl, owner, &user::message_box_proc, options);
+    if (!dlg)
+        return call.ret(0);
+    const int result = user::run_modal(dlg, owner);
+    user::contexts().erase(dlg);
+    return call.ret(result);
+}

@@ -1,0 +1,460 @@
+// Painting: visible regions, update regions, WM_PAINT and WM_ERASEBKGND, and the DCs USER hands out.
+#include <algorithm>
+
+#include "platform/display/display.h"
+#include "platform/gdi/dc.h"
+#include "platform/kernel/api_call.h"
+#include "window.h"
+
+namespace user {
+
+namespace {
+
+struct UserDc {
+    HDC hdc = 0;
+    HWND hwnd = 0;              // 0: the whole screen (GetDC(NULL))
+    bool whole_window = false;  // GetWindowDC: origin at the window corner, frame included
+    bool paint = false;         // BeginPaint: clipped to the area being painted
+    gdi::Region paint_area;     // screen coordinates
+};
+std::vector<UserDc> g_dcs;
+
+bool same_surface(const Window& a, const Window& b) { return surface_for(a) == surface_for(b); }
+
+gdi::Region region_of(const Window& w, bool client_only, bool clip_own_children)
+{
+    if (!is_visible(w))
+        return {};
+    const gdi::Surface* surface = surface_for(w);
+    if (!surface)
+        return {};
+    gdi::Region rgn((client_only ? w.client_rect : w.window_rect).intersected(surface->bounds()));
+    if (clip_own_children)
+        for (HWND h : w.children)
+            if (Window* c = find_window(h); c && (c->style & WS_VISIBLE) && same_surface(*c, w))
+                rgn.subtract(c->window_rect);
+    for (const Window* cur = &w; !is_desktop(*cur) && !rgn.empty();) {
+        const Window* p = parent_of(*cur);
+        if (!p)
+            break;
+        if (!is_desktop(*p))
+            rgn.intersect(p->client_rect);
+        // Top-levels always hide one another; child windows only with WS_CLIPSIBLINGS, so a
+        // group box does not hide the controls inside it.
+        if (is_desktop(*p) || (cur->style & WS_CLIPSIBLINGS)) {
+            for (HWND h : p->children) {
+                if (h == cur->hwnd)
+                    break;
+                if (Window* s = find_window(h); s && (s->style & WS_VISIBLE) && same_surface(*s, *cur))
+                    rgn.subtract(s->window_rect);
+            }
+        }
+        cur = p;
+    }
+    return rgn;
+}
+
+gdi::Region dc_region(const UserDc& d)
+{
+    if (!d.hwnd) {
+        gdi::Region all(screen_bounds());
+        return all;
+    }
+    Window* w = find_window(d.hwnd);
+    if (!w)
+        return {};
+    gdi::Region rgn = d.whole_window ? region_of(*w, false, (w->style & WS_CLIPCHILDREN) != 0)
+                                     : visible_region(*w, true);
+    if (d.paint)
+        rgn.intersect(d.paint_area);
+    return rgn;
+}
+
+gdi::Point dc_origin(const UserDc& d)
+{
+    Window* w = find_window(d.hwnd);
+    if (!w)
+        return {};
+    const gdi::Rect& r = d.whole_window ? w->window_rect : w->client_rect;
+    return {r.left, r.top};
+}
+
+HDC make_dc(HWND hwnd, bool whole_window, const gdi::Region* paint_area)
+{
+    gdi::Surface* surface = nullptr;
+    if (hwnd) {
+        Window* w = find_window(hwnd);
+        if (!w)
+            return 0;
+        surface = surface_for(*w);
+    } else if (display::Display* d = display::current()) {
+        surface = &d->screen();
+    }
+    if (!surface)
+        return 0;
+    UserDc d;
+    d.hwnd = hwnd;
+    d.whole_window = whole_window;
+    if (paint_area) {
+        d.paint = true;
+        d.paint_area = *paint_area;
+    }
+    d.hdc = gdi::create_dc(surface, dc_origin(d), dc_region(d), hwnd);
+    if (!d.hdc)
+        return 0;
+    g_dcs.push_back(std::move(d));
+    return g_dcs.back().hdc;
+}
+
+bool release_dc(HDC hdc, bool paint)
+{
+    auto it = std::find_if(g_dcs.begin(), g_dcs.end(), [&](const UserDc& d) { return d.hdc == hdc; });
+    if (it == g_dcs.end() || it->paint != paint)
+        return false;
+    gdi::delete_dc(hdc);
+    g_dcs.erase(it);
+    return true;
+}
+
+gdi::Region client_area(const Window& w, LPCRECT rect)
+{
+    if (!rect)
+        return gdi::Region(w.client_rect);
+    gdi::Rect r = to_rect(*rect).offset(w.client_rect.left, w.client_rect.top);
+    return gdi::Region(r.intersected(w.client_rect));
+}
+
+}  // namespace
+
+gdi::Surface* surface_for(const Window&)
+{
+    // One screen for all: a per-top-level surface map would answer here.
+    display::Display* d = display::current();
+    return d ? &d->screen() : nullptr;
+}
+
+gdi::Region visible_region(const Window& w, bool client_only)
+{
+    return region_of(w, client_only, client_only ? (w.style & WS_CLIPCHILDREN) != 0 : false);
+}
+
+gdi::Region footprint(const Window& w) { return region_of(w, false, false); }
+
+void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool frame, bool children)
+{
+    gdi::Region client = screen_area;
+    client.intersect(visible_region(w, true));
+    if (!client.empty()) {
+        w.update.add(client);
+        if (erase)
+            w.erase_owed = true;
+    }
+    if (frame && w.window_rect != w.client_rect) {
+        gdi::Region nc = screen_area;
+        nc.intersect(footprint(w));
+        nc.subtract(w.client_rect);
+        if (!nc.empty())
+            w.frame_owed = true;
+    }
+    // Without WS_CLIPCHILDREN the parent paints over its children, so they are repainted too.
+    if (children || !(w.style & WS_CLIPCHILDREN))
+        for (HWND h : w.children)
+            if (Window* c = find_window(h))
+                invalidate(*c, screen_area, erase, true, children);
+}
+
+void invalidate_screen(const gdi::Region& screen_area)
+{
+    if (screen_area.empty())
+        return;
+    std::vector<HWND> all;
+    collect_tree(*desktop(), all);
+    for (HWND h : all)
+        if (Window* w = find_window(h))
+            invalidate(*w, screen_area, true, true, false);
+}
+
+void invalidate_all(Window& w)
+{
+    std::vector<HWND> tree;
+    collect_tree(w, tree);
+    const gdi::Region area(w.window_rect);
+    for (HWND h : tree)
+        if (Window* x = find_window(h))
+            invalidate(*x, area, true, true, false);
+}
+
+void validate(Window& w, const gdi::Region* screen_area)
+{
+    if (screen_area)
+        w.update.subtract(*screen_area);
+    else
+        w.update.clear();
+    if (w.update.empty())
+        w.erase_owed = false;
+}
+
+bool needs_paint(const Window& w) { return !w.update.empty() && is_visible(w); }
+
+Window* find_window_to_paint(HWND filter)
+{
+    Window* root = filter ? find_window(filter) : desktop();
+    if (!root)
+        return nullptr;
+    std::vector<HWND> tree;
+    collect_tree(*root, tree);
+    for (HWND h : tree)
+        if (Window* w = find_window(h); w && needs_paint(*w))
+            return w;
+    return nullptr;
+}
+
+void paint_frames_now(HWND filter)
+{
+    Window* root = filter ? find_window(filter) : desktop();
+    if (!root)
+        return;
+    std::vector<HWND> tree;
+    collect_tree(*root, tree);
+    for (HWND h : tree)
+        if (Window* w = find_window(h); w && w->frame_owed) {
+            w->frame_owed = false;
+            if (is_visible(*w))
+                send(*w, WM_NCPAINT, 1, 0);
+        }
+}
+
+void refresh_dcs()
+{
+    for (const UserDc& d : g_dcs)
+        gdi::set_dc_visible(d.hdc, dc_origin(d), dc_region(d));
+}
+
+void release_window_dcs(HWND hwnd)
+{
+    for (auto it = g_dcs.begin(); it != g_dcs.end();) {
+        if (it->hwnd == hwnd) {
+            gdi::delete_dc(it->hdc);
+            it = g_dcs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void release_all_dcs()
+{
+    for (const UserDc& d : g_dcs)
+        gdi::delete_dc(d.hdc);
+    g_dcs.clear();
+}
+
+ExposeGuard::ExposeGuard(Window& w) : m_hwnd(w.hwnd), m_before(footprint(w)) {}
+
+ExposeGuard::~ExposeGuard()
+{
+    if (m_suppressed) {
+        refresh_dcs();
+        return;
+    }
+    Window* w = find_window(m_hwnd);
+    const gdi::Region after = w ? footprint(*w) : gdi::Region{};
+    // What the window no longer covers shows the windows below; what it newly shows is its own.
+    gdi::Region exposed = m_before;
+    exposed.subtract(after);
+    if (w && m_moved) {
+        invalidate_all(*w);
+    } else {
+        gdi::Region fresh = after;
+        fresh.subtract(m_before);
+        exposed.add(fresh);
+    }
+    invalidate_screen(exposed);
+    refresh_dcs();
+}
+
+}  // namespace user
+
+using namespace user;
+
+HDC WINAPI GetDC(HWND hwnd)
+{
+    kernel::ApiCall call("GetDC", kernel::Hnd{hwnd});
+    if (call.fail())
+        return call.ret(HDC(0));
+    return call.ret(make_dc(hwnd, false, nullptr));
+}
+
+HDC WINAPI GetWindowDC(HWND hwnd)
+{
+    kernel::ApiCall call("GetWindowDC", kernel::Hnd{hwnd});
+    if (call.fail())
+        return call.ret(HDC(0));
+    return call.ret(make_dc(hwnd, hwnd != 0, nullptr));
+}
+
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc)
+{
+    kernel::ApiCall call("ReleaseDC", kernel::Hnd{hwnd}, kernel::Hnd{hdc});
+    auto it = std::find_if(g_dcs.begin(), g_dcs.end(), [&](const UserDc& d) { return d.hdc == hdc; });
+    if (it == g_dcs.end() || it->hwnd != hwnd)
+        return call.ret(0);
+    return call.ret(release_dc(hdc, false) ? 1 : 0);
+}
+
+HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
+    kernel::ApiCall call("BeginPaint", kernel::Hnd{hwnd}, kernel::Ptr{ps});
+    if (call.fail())
+        return call.ret(HDC(0));
+    Window* w = find_window(hwnd);
+    if (!w || !ps)
+        return call.ret(HDC(0));
+    if (w->frame_owed) {
+        w->frame_owed = false;
+        send(*w, WM_NCPAINT, 1, 0);
+        w = find_window(hwnd);
+        if (!w)
+            return call.ret(HDC(0));
+    }
+    gdi::Region area = w->update;
+    area.intersect(w->client_rect);
+    const bool erase = w->erase_owed;
+    w->update.clear();
+    w->erase_owed = false;
+    *ps = PAINTSTRUCT{};
+    const HDC hdc = make_dc(hwnd, false, &area);
+    if (!hdc)
+        return call.ret(HDC(0));
+    ps->hdc = hdc;
+    ps->rcPaint = to_RECT(area.bounds().offset(-w->client_rect.left, -w->client_rect.top));
+    if (erase)
+        ps->fErase = send(*w, WM_ERASEBKGND, hdc, 0) == 0 ? TRUE : FALSE;
+    call.out("rcPaint", std::to_string(ps->rcPaint.left) + "," + std::to_string(ps->rcPaint.top) + "," +
+                            std::to_string(ps->rcPaint.right) + "," + std::to_string(ps->rcPaint.bottom));
+    return call.ret(hdc);
+}
+
+void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
+{
+    kernel::ApiCall call("EndPaint", kernel::Hnd{hwnd}, kernel::Ptr{ps});
+    if (ps)
+        release_dc(ps->hdc, true);
+}
+
+void WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
+{
+    kernel::ApiCall call("InvalidateRect", kernel::Hnd{hwnd}, kernel::Ptr{rect}, erase);
+    if (!hwnd) {
+        // As in 16-bit Windows: every window, the desktop included.
+        gdi::Region area(rect ? to_rect(*rect) : screen_bounds());
+        invalidate_screen(area);
+        return;
+    }
+    Window* w = find_window(hwnd);
+    if (!w)
+        return;
+    invalidate(*w, client_area(*w, rect), erase != FALSE, false, false);
+}
+
+void WINAPI ValidateRect(HWND hwnd, LPCRECT rect)
+{
+    kernel::ApiCall call("ValidateRect", kernel::Hnd{hwnd}, kernel::Ptr{rect});
+    Window* w = find_window(hwnd);
+    if (!w)
+        return;
+    if (rect) {
+        gdi::Region area = client_area(*w, rect);
+        validate(*w, &area);
+    } else {
+        validate(*w, nullptr);
+    }
+}
+
+BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
+{
+    kernel::ApiCall call("GetUpdateRect", kernel::Hnd{hwnd}, erase);
+    Window* w = find_window(hwnd);
+    if (!w)
+        return call.ret(FALSE);
+    const gdi::Rect b = w->update.bounds();
+    if (rect)
+        *rect = w->update.empty() ? RECT{} : to_RECT(b.offset(-w->client_rect.left, -w->client_rect.top));
+    if (w->update.empty())
+        return call.ret(FALSE);
+    if (erase && w->erase_owed) {
+        w->erase_owed = false;
+        gdi::Region area = w->update;
+        if (HDC hdc = make_dc(hwnd, false, &area)) {
+            send(*w, WM_ERASEBKGND, hdc, 0);
+            release_dc(hdc, true);
+        }
+    }
+    return call.ret(TRUE);
+}
+
+namespace {
+
+void update_now(HWND hwnd)
+{
+    Window* root = find_window(hwnd);
+    if (!root)
+        return;
+    paint_frames_now(hwnd);
+    std::vector<HWND> tree;
+    collect_tree(*root, tree);
+    for (HWND h : tree)
+        if (Window* w = find_window(h); w && needs_paint(*w))
+            send(*w, WM_PAINT, 0, 0);
+}
+
+}  // namespace
+
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    kernel::ApiCall call("UpdateWindow", kernel::Hnd{hwnd});
+    if (!find_window(hwnd))
+        return call.ret(FALSE);
+    update_now(hwnd);
+    return call.ret(TRUE);
+}
+
+BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
+{
+    kernel::ApiCall call("RedrawWindow", kernel::Hnd{hwnd}, kernel::Ptr{rect}, kernel::Hnd{region},
+                         kernel::Hex{flags});
+    if (call.fail())
+        return call.ret(FALSE);
+    Window* w = hwnd ? find_window(hwnd) : desktop();
+    if (!w)
+        return call.ret(FALSE);
+    if (region) {
+        kernel::trace::note("RedrawWindow: update regions given as HRGN are not supported");
+        return call.ret(FALSE);
+    }
+    const bool children = (flags & RDW_ALLCHILDREN) != 0;
+    gdi::Region area = client_area(*w, rect);
+    if (flags & RDW_FRAME)
+        area.add(rect ? to_rect(*rect).offset(w->client_rect.left, w->client_rect.top) : w->window_rect);
+    if (flags & RDW_INVALIDATE)
+        invalidate(*w, area, (flags & RDW_ERASE) != 0, (flags & RDW_FRAME) != 0, children);
+    if (flags & RDW_VALIDATE) {
+        validate(*w, rect ? &area : nullptr);
+        if (flags & RDW_NOFRAME)
+            w->frame_owed = false;
+    }
+    if (flags & RDW_UPDATENOW) {
+        update_now(w->hwnd);
+    } else if (flags & RDW_ERASENOW) {
+        paint_frames_now(w->hwnd);
+        if (Window* alive = find_window(w->hwnd); alive && alive->erase_owed) {
+            alive->erase_owed = false;
+            gdi::Region erase_area = alive->update;
+            if (HDC hdc = make_dc(alive->hwnd, false, &erase_area)) {
+                send(*alive, WM_ERASEBKGND, hdc, 0);
+                release_dc(hdc, true);
+            }
+        }
+    }
+    return call.ret(TRUE);
+}

@@ -1,0 +1,350 @@
+// The task's message queue: posting, sending, retrieval order, waiting and the end of the run.
+#include <deque>
+#include <map>
+
+#include "platform/display/display.h"
+#include "platform/kernel/api_call.h"
+#include "platform/kernel/clock.h"
+#include "window.h"
+
+namespace user {
+
+void process_pending_input();   // input.cpp: moves made by SetCursorPos
+
+namespace {
+
+constexpr size_t kQueueLimit = 4096;   // a runaway poster fails instead of eating memory
+constexpr HWND kBroadcast = 0xFFFF;
+
+std::deque<MSG> g_posted;
+std::deque<MSG> g_input;
+bool g_quit = false;
+int g_quit_code = 0;
+MSG g_last{};
+
+bool g_run_ended = false;
+int g_run_status = 0;
+std::string g_run_reason;
+
+std::map<std::string, UINT> g_registered;
+UINT g_next_registered = 0xC000;
+
+bool in_range(UINT msg, UINT first, UINT last) { return (first == 0 && last == 0) || (msg >= first && msg <= last); }
+
+bool window_matches(HWND msg_hwnd, HWND filter)
+{
+    if (!filter || msg_hwnd == filter)
+        return true;
+    Window* f = find_window(filter);
+    Window* w = find_window(msg_hwnd);
+    return f && w && is_descendant(*f, *w);
+}
+
+bool take(std::deque<MSG>& q, HWND filter, UINT first, UINT last, bool remove, MSG* out)
+{
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (!window_matches(it->hwnd, filter) || !in_range(it->message, first, last))
+            continue;
+        *out = *it;
+        if (remove)
+            q.erase(it);
+        return true;
+    }
+    return false;
+}
+
+MSG make_msg(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const POINT pt = cursor_pos();
+    return MSG{hwnd, msg, wParam, lParam, kernel::clock().now_ms(), pt};
+}
+
+void note_end(const display::WaitResult& r)
+{
+    if (!g_run_ended)
+        end_run_requested(r.why, r.status);
+}
+
+// Input that is already there, without waiting: what lies before the paint and timer messages.
+void poll_display()
+{
+    process_pending_input();
+    display::Display* d = display::current();
+    if (!d)
+        return;
+    d->present();
+    for (int i = 0; i < 256 && !g_run_ended; ++i) {
+        display::WaitResult r = d->wait(kernel::clock().now_ms());
+        if (r.kind == display::WaitResult::Kind::Event)
+            handle_input(r.event);
+        else {
+            if (r.kind == display::WaitResult::Kind::EndOfRun)
+                note_end(r);
+            break;
+        }
+    }
+}
+
+// Nothing to do: sleep in the display until input, the next timer, or the end of the run.
+void block()
+{
+    const std::optional<uint32_t> deadline = next_timer_deadline();
+    display::Display* d = display::current();
+    if (!d) {
+        if (deadline)
+            kernel::clock().advance_to(*deadline);
+        else
+            end_run_requested("no display and nothing left to wait for", 1);
+        return;
+    }
+    d->present();
+    display::WaitResult r = d->wait(deadline);
+    if (r.kind == display::WaitResult::Kind::Event)
+        handle_input(r.event);
+    else if (r.kind == display::WaitResult::Kind::EndOfRun)
+        note_end(r);
+}
+
+MSG quit_message(int code) { return make_msg(0, WM_QUIT, static_cast<WPARAM>(code), 0); }
+
+// The retrieval order of Windows: posted messages, the quit message, input, then WM_PAINT
+// and WM_TIMER, which are made up only when nothing else is there.
+bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool may_block)
+{
+    for (;;) {
+        if (g_run_ended) {
+            *out = quit_message(g_run_status);
+            return true;
+        }
+        if (take(g_posted, filter, first, last, remove, out))
+            return true;
+        if (g_quit && in_range(WM_QUIT, first, last)) {
+            *out = quit_message(g_quit_code);
+            if (remove)
+                g_quit = false;
+            return true;
+        }
+        poll_display();
+        if (g_run_ended)
+            continue;
+        if (take(g_posted, filter, first, last, remove, out) || take(g_input, filter, first, last, remove, out))
+            return true;
+        if (in_range(WM_PAINT, first, last)) {
+            paint_frames_now(filter);
+            if (Window* w = find_window_to_paint(filter)) {
+                *out = make_msg(w->hwnd, WM_PAINT, 0, 0);
+                return true;
+            }
+        }
+        if (in_range(WM_TIMER, first, last))
+            if (std::optional<DueTimer> t = take_due_timer(filter, remove)) {
+                *out = make_msg(t->hwnd, WM_TIMER, t->id, t->proc ? FarFromProc(t->proc) : 0);
+                return true;
+            }
+        if (!may_block)
+            return false;
+        block();
+    }
+}
+
+}  // namespace
+
+void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input, POINT pt, DWORD time)
+{
+    std::deque<MSG>& q = input ? g_input : g_posted;
+    // Mouse moves collapse into the latest, as the hardware queue keeps only one.
+    if (input && msg == WM_MOUSEMOVE && !q.empty() && q.back().message == WM_MOUSEMOVE && q.back().hwnd == hwnd &&
+        q.back().wParam == wParam) {
+        q.back() = MSG{hwnd, msg, wParam, lParam, time, pt};
+        return;
+    }
+    q.push_back(MSG{hwnd, msg, wParam, lParam, time, pt});
+}
+
+void drop_messages_for(HWND hwnd)
+{
+    for (std::deque<MSG>* q : {&g_posted, &g_input})
+        std::erase_if(*q, [&](const MSG& m) { return m.hwnd == hwnd; });
+}
+
+void clear_queue()
+{
+    g_posted.clear();
+    g_input.clear();
+    g_quit = false;
+    g_quit_code = 0;
+    g_last = MSG{};
+    g_run_ended = false;
+    g_run_status = 0;
+    g_run_reason.clear();
+    g_registered.clear();
+    g_next_registered = 0xC000;
+}
+
+bool end_run_requested(const std::string& why, int status)
+{
+    if (g_run_ended)
+        return false;
+    g_run_ended = true;
+    g_run_status = status;
+    g_run_reason = why;
+    kernel::trace::note("end of run: " + why);
+    return true;
+}
+
+bool run_ended() { return g_run_ended; }
+int run_end_status() { return g_run_status; }
+const std::string& run_end_reason() { return g_run_reason; }
+
+}  // namespace user
+
+using namespace user;
+
+BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    kernel::ApiCall call("PostMessage", kernel::Hnd{hwnd}, kernel::Msg{msg}, kernel::Hex{wParam},
+                         kernel::Hex{static_cast<uint32_t>(lParam)});
+    if (call.fail())
+        return call.ret(FALSE);
+    if (g_posted.size() >= kQueueLimit)
+        return call.ret(FALSE);
+    const DWORD now = kernel::clock().now_ms();
+    if (hwnd == kBroadcast) {
+        for (HWND h : desktop()->children)
+            post(h, msg, wParam, lParam, false, cursor_pos(), now);
+        return call.ret(TRUE);
+    }
+    if (hwnd && !find_window(hwnd))
+        return call.ret(FALSE);
+    post(hwnd, msg, wParam, lParam, false, cursor_pos(), now);
+    return call.ret(TRUE);
+}
+
+LRESULT WINAPI SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    kernel::ApiCall call("SendMessage", kernel::Hnd{hwnd}, kernel::Msg{msg}, kernel::Hex{wParam},
+                         kernel::Hex{static_cast<uint32_t>(lParam)});
+    if (call.fail())
+        return call.ret(LRESULT(0));
+    if (hwnd == kBroadcast) {
+        std::vector<HWND> tops = desktop()->children;
+        for (HWND h : tops)
+            send(h, msg, wParam, lParam);
+        return call.ret(LRESULT(0));
+    }
+    Window* w = find_window(hwnd);
+    if (!w)
+        return call.ret(LRESULT(0));
+    return call.ret(send(*w, msg, wParam, lParam));
+}
+
+void WINAPI PostQuitMessage(int exit_code)
+{
+    kernel::ApiCall call("PostQuitMessage", exit_code);
+    g_quit = true;
+    g_quit_code = exit_code;
+}
+
+BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    kernel::ApiCall call("GetMessage", kernel::Ptr{msg}, kernel::Hnd{hwnd}, first, last);
+    if (!msg || (hwnd && !find_window(hwnd)))
+        return call.ret(FALSE);
+    next_message(msg, hwnd, first, last, true, true);
+    g_last = *msg;
+    call.out("msg", kernel::Msg{msg->message});
+    call.out("hwnd", kernel::Hnd{msg->hwnd});
+    if (run_ended() || msg->message == WM_QUIT)
+        return call.ret(FALSE);
+    return call.ret(TRUE);
+}
+
+BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove)
+{
+    kernel::ApiCall call("PeekMessage", kernel::Ptr{msg}, kernel::Hnd{hwnd}, first, last, kernel::Hex{remove});
+    if (!msg || (hwnd && !find_window(hwnd)))
+        return call.ret(FALSE);
+    if (!next_message(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false))
+        return call.ret(FALSE);
+    g_last = *msg;
+    call.out("msg", kernel::Msg{msg->message});
+    return call.ret(TRUE);
+}
+
+BOOL WINAPI TranslateMessage(const MSG* msg)
+{
+    kernel::ApiCall call("TranslateMessage", kernel::Ptr{msg});
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return call.ret(FALSE);
+    uint8_t ch = 0;
+    if (!last_key_char(*msg, ch) || ch == 0)
+        return call.ret(FALSE);
+    const UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    post(msg->hwnd, char_msg, ch, msg->lParam, false, msg->pt, msg->time);
+    return call.ret(TRUE);
+}
+
+LONG WINAPI DispatchMessage(const MSG* msg)
+{
+    kernel::ApiCall call("DispatchMessage", kernel::Ptr{msg});
+    if (!msg)
+        return call.ret(LONG(0));
+    if (msg->message == WM_TIMER && msg->lParam) {
+        TIMERPROC proc = FarProc<TIMERPROC>(msg->lParam);
+        if (!proc)
+            return call.ret(LONG(0));
+        kernel::ModuleCallback guard("TimerProc", kernel::Hnd{msg->hwnd}, kernel::Msg{WM_TIMER}, msg->wParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, kernel::clock().now_ms());
+        return call.ret(LONG(0));
+    }
+    Window* w = find_window(msg->hwnd);
+    if (!w)
+        return call.ret(LONG(0));
+    return call.ret(send(*w, msg->message, msg->wParam, msg->lParam));
+}
+
+UINT WINAPI RegisterWindowMessage(LPCSTR name)
+{
+    kernel::ApiCall call("RegisterWindowMessage", kernel::Str{name});
+    if (call.fail())
+        return call.ret(UINT(0));
+    if (!name || IS_INTRESOURCE(name) || !name[0])
+        return call.ret(UINT(0));
+    const std::string key = upper_ascii(name);
+    if (auto it = g_registered.find(key); it != g_registered.end())
+        return call.ret(it->second);
+    if (g_next_registered == 0)   // all of 0xC000..0xFFFF handed out
+        return call.ret(UINT(0));
+    const UINT id = g_next_registered;
+    g_next_registered = static_cast<UINT>(g_next_registered + 1);   // 0xFFFF wraps to 0: full
+    g_registered.emplace(key, id);
+    return call.ret(id);
+}
+
+BOOL WINAPI WaitMessage(void)
+{
+    kernel::ApiCall call("WaitMessage");
+    MSG msg;
+    while (!run_ended() && !next_message(&msg, 0, 0, 0, false, false))
+        block();
+    return call.ret(TRUE);
+}
+
+DWORD WINAPI GetMessagePos(void)
+{
+    kernel::ApiCall call("GetMessagePos");
+    return call.ret(static_cast<DWORD>(MAKELONG(static_cast<WORD>(g_last.pt.x), static_cast<WORD>(g_last.pt.y))));
+}
+
+LONG WINAPI GetMessageTime(void)
+{
+    kernel::ApiCall call("GetMessageTime");
+    return call.ret(static_cast<LONG>(g_last.time));
+}
+
+BOOL WINAPI InSendMessage(void)
+{
+    kernel::ApiCall call("InSendMessage");
+    // Only a message sent from another task counts, and a task here has no other task to hear.
+    return call.ret(FALSE);
+}

@@ -1,0 +1,139 @@
+// The STATIC class: text (left, centred, right; wrapped, with mnemonics), icons, frames and
+// filled rectangles.
+#include "control_look.h"
+#include "dialog.h"
+#include "icons.h"
+
+namespace user {
+
+namespace {
+
+struct StaticData : WindowData {
+    HICON icon = 0;
+    HFONT font = 0;
+};
+
+StaticData* data_of(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    if (!w)
+        return nullptr;
+    if (!w->data)
+        w->data = std::make_unique<StaticData>();
+    return dynamic_cast<StaticData*>(w->data.get());
+}
+
+void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+
+void paint(HWND hwnd, StaticData& s)
+{
+    PAINTSTRUCT ps;
+    const HDC hdc = BeginPaint(hwnd, &ps);
+    Window* w = find_window(hwnd);
+    if (auto p = Painter::from_dc(hdc); p && w) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        const gdi::Rect r{rc.left, rc.top, rc.right, rc.bottom};
+        const DWORD kind = w->style & 0x0F;
+        const COLORREF face = sys_colour(COLOR_BTNFACE);
+        switch (kind) {
+        case SS_ICON:
+            if (const IconObject* icon = find_icon(s.icon))
+                p->icon(0, 0, *icon);
+            break;
+        case SS_BLACKRECT: p->fill(r, sys_colour(COLOR_WINDOWFRAME)); break;
+        case SS_GRAYRECT: p->fill(r, sys_colour(COLOR_BTNSHADOW)); break;
+        case SS_WHITERECT: p->fill(r, sys_colour(COLOR_WINDOW)); break;
+        case SS_BLACKFRAME: p->frame(r, sys_colour(COLOR_WINDOWFRAME)); break;
+        case SS_GRAYFRAME: p->frame(r, sys_colour(COLOR_BTNSHADOW)); break;
+        case SS_WHITEFRAME: p->frame(r, sys_colour(COLOR_WINDOW)); break;
+        default: {
+            UINT format = DT_WORDBREAK | DT_EXPANDTABS;
+            if (kind == SS_CENTER)
+                format |= DT_CENTER;
+            else if (kind == SS_RIGHT)
+                format |= DT_RIGHT;
+            else if (kind == SS_SIMPLE || kind == SS_LEFTNOWORDWRAP)
+                format = DT_SINGLELINE | DT_EXPANDTABS;
+            if (w->style & SS_NOPREFIX)
+                format |= DT_NOPREFIX;
+            p->fill(r, face);
+            const gdi::Font& f = font_of(s.font);
+            const gdi::TextLayout l = gdi::layout_text(f, w->text, r.width(), r.height(), format);
+            const COLORREF ink = IsWindowEnabled(hwnd) ? sys_colour(COLOR_WINDOWTEXT) : sys_colour(COLOR_GRAYTEXT);
+            p->layout(r, f, l, ink);
+            break;
+        }
+        }
+    }
+    EndPaint(hwnd, &ps);
+}
+
+void set_icon(HWND hwnd, StaticData& s, HICON icon)
+{
+    s.icon = icon;
+    if (find_icon(icon))
+        SetWindowPos(hwnd, 0, 0, 0, kIconSize, kIconSize, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    redraw(hwnd);
+}
+
+}  // namespace
+
+LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    StaticData* s = data_of(hwnd);
+    if (!s)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    Window* w = find_window(hwnd);
+    const DWORD kind = w ? (w->style & 0x0F) : 0;
+    switch (msg) {
+    case WM_CREATE:
+        // An icon static names its icon in its text; an empty name leaves it blank for STM_SETICON.
+        if (kind == SS_ICON && w && !w->text.empty())
+            set_icon(hwnd, *s, LoadIcon(w->instance, w->text.c_str()));
+        return 0;
+    case WM_PAINT:
+        paint(hwnd, *s);
+        return 0;
+    case WM_ERASEBKGND: {
+        // A frame leaves what it encloses alone: other controls stand inside it.
+        if (kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME)
+            return 1;
+        if (auto p = Painter::from_dc(static_cast<HDC>(wParam))) {
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            p->fill({rc.left, rc.top, rc.right, rc.bottom}, sys_colour(COLOR_BTNFACE));
+        }
+        return 1;
+    }
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_SETFONT:
+        s->font = static_cast<HFONT>(wParam);
+        if (lParam)
+            redraw(hwnd);
+        return 0;
+    case WM_GETFONT:
+        return s->font;
+    case WM_SETTEXT: {
+        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        redraw(hwnd);
+        return r;
+    }
+    case WM_ENABLE:
+        redraw(hwnd);
+        return 0;
+    case STM_SETICON: {
+        const HICON old = s->icon;
+        set_icon(hwnd, *s, static_cast<HICON>(wParam));
+        return old;
+    }
+    case STM_GETICON:
+        return s->icon;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace user

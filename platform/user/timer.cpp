@@ -1,0 +1,137 @@
+// Timers: SetTimer, KillTimer and the WM_TIMER messages the queue makes up.
+#include <algorithm>
+#include <vector>
+
+#include "platform/kernel/api_call.h"
+#include "platform/kernel/clock.h"
+#include "window.h"
+
+namespace user {
+
+namespace {
+
+// Windows 3.1 counts time in ticks of the system timer: no timer fires more often than one
+// tick, whatever shorter interval it asked for.
+constexpr uint32_t kSystemTickMs = 55;
+constexpr size_t kTimerLimit = 256;
+
+struct Timer {
+    HWND hwnd;
+    UINT id;
+    uint32_t interval;
+    TIMERPROC proc;
+    uint32_t due;
+};
+std::vector<Timer> g_timers;
+UINT g_next_task_timer = 1;
+
+bool is_due(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
+
+bool timer_matches(const Timer& t, HWND filter)
+{
+    if (!filter || t.hwnd == filter)
+        return true;
+    Window* f = find_window(filter);
+    Window* w = find_window(t.hwnd);
+    return f && w && is_descendant(*f, *w);
+}
+
+UINT free_task_timer_id()
+{
+    for (int tries = 0; tries < 0x10000; ++tries) {
+        const UINT id = g_next_task_timer;
+        g_next_task_timer = static_cast<UINT>(g_next_task_timer + 1);
+        if (g_next_task_timer == 0)
+            g_next_task_timer = 1;
+        if (std::none_of(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == id; }))
+            return id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void kill_window_timers(HWND hwnd)
+{
+    std::erase_if(g_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+void clear_timers()
+{
+    g_timers.clear();
+    g_next_task_timer = 1;
+}
+
+size_t live_timers() { return g_timers.size(); }
+
+std::optional<DueTimer> take_due_timer(HWND filter, bool remove)
+{
+    const uint32_t now = kernel::clock().now_ms();
+    Timer* best = nullptr;
+    for (Timer& t : g_timers)
+        if (timer_matches(t, filter) && is_due(now, t.due) &&
+            (!best || static_cast<int32_t>(t.due - best->due) < 0))
+            best = &t;
+    if (!best)
+        return std::nullopt;
+    DueTimer out{best->hwnd, best->id, best->proc};
+    // One WM_TIMER stands for however many intervals have passed.
+    if (remove)
+        best->due = now + best->interval;
+    return out;
+}
+
+std::optional<uint32_t> next_timer_deadline()
+{
+    if (g_timers.empty())
+        return std::nullopt;
+    const uint32_t now = kernel::clock().now_ms();
+    const Timer* best = &g_timers.front();
+    for (const Timer& t : g_timers)
+        if (static_cast<int32_t>(t.due - now) < static_cast<int32_t>(best->due - now))
+            best = &t;
+    return best->due;
+}
+
+}  // namespace user
+
+using namespace user;
+
+UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
+{
+    kernel::ApiCall call("SetTimer", kernel::Hnd{hwnd}, id, elapse_ms, proc);
+    if (call.fail())
+        return call.ret(UINT(0));
+    if (hwnd && !find_window(hwnd))
+        return call.ret(UINT(0));
+    const uint32_t interval = std::max<uint32_t>(elapse_ms, kSystemTickMs);
+    const uint32_t due = kernel::clock().now_ms() + interval;
+    if (hwnd) {
+        auto it = std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        if (it != g_timers.end()) {
+            it->interval = interval;
+            it->proc = proc;
+            it->due = due;
+            return call.ret(id ? id : UINT(1));
+        }
+    } else {
+        id = free_task_timer_id();
+        if (!id)
+            return call.ret(UINT(0));
+    }
+    if (g_timers.size() >= kTimerLimit)
+        return call.ret(UINT(0));
+    g_timers.push_back(Timer{hwnd, id, interval, proc, due});
+    // A window timer's id may be 0; the caller still needs a nonzero answer for success.
+    return call.ret(id ? id : UINT(1));
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT id)
+{
+    kernel::ApiCall call("KillTimer", kernel::Hnd{hwnd}, id);
+    auto it = std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == g_timers.end())
+        return call.ret(FALSE);
+    g_timers.erase(it);
+    return call.ret(TRUE);
+}

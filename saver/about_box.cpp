@@ -1,0 +1,32 @@
+// The About box: a modal dialog over the settings dialog that any command closes.
+#include "saver/about_box.h"
+
+#include "host/exports.h"
+#include "host/host.h"
+
+namespace {
+constexpr WORD AboutDialogId = 150;
+}
+
+void RunAboutBox(HWND owner)
+{
+    FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(ABOUTDLGPROC), ModuleInstance);
+    if (!proc)
+        return;
+    DialogBoxParam(ModuleInstance, MAKEINTRESOURCE(AboutDialogId), owner, reinterpret_cast<DLGPROC>(proc), 0);
+    FreeProcInstance(proc);
+}
+
+// The help message that F1 posts to the box itself falls through as unhandled.
+BOOL CALLBACK ABOUTDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL)
+            EndDialog(dlg, 1);
+        return TRUE;
+    }
+    return FALSE;
+}

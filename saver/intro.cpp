@@ -1,0 +1,117 @@
+// The intro's choice of effect from introType, its per-tick driver and the final black fill.
+#include "saver/intro.h"
+
+#include "saver/random.h"
+#include "saver/settings.h"
+
+IntroState Intro;
+
+namespace {
+
+constexpr char IntroTypeKey[] = "introType";
+constexpr int16_t IntroRandom = -1;
+constexpr int16_t IntroBlack = -2;
+constexpr int16_t IntroNone = -3;
+constexpr int16_t EffectCount = 14;
+constexpr int16_t BlackEffect = 13;
+
+// Read once per start; a missing key is created with -1 so that every start chooses anew.
+void ChooseEffect()
+{
+    int16_t n = static_cast<int16_t>(GetPrivateProfileInt(CollectionSection, IntroTypeKey, IntroRandom, ProfileFileName));
+    if (n == IntroNone) {
+        Intro.introActive = 0;
+        Intro.introEffect = 0;
+        return;
+    }
+    if (n == IntroBlack) {
+        Intro.introEffect = BlackEffect;
+    } else if (n == IntroRandom) {
+        WriteIntSetting(CollectionSection, IntroTypeKey, IntroRandom);
+        Intro.introEffect = static_cast<int16_t>(SaverRandom() % EffectCount);
+    } else {
+        Intro.introEffect = static_cast<int16_t>(n % EffectCount);   // truncating: keeps the sign of n
+    }
+    Intro.introActive = 1;
+}
+
+}  // namespace
+
+IntroObjects::IntroObjects(HDC hdc, Fill fill) : m_hdc(hdc)
+{
+    m_pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    if (fill == Fill::Hollow) {
+        const LOGBRUSH hollow = { BS_HOLLOW, 0, 0 };
+        m_brush = CreateBrushIndirect(&hollow);
+    } else {
+        m_brush = CreateSolidBrush(RGB(0, 0, 0));
+    }
+    m_kept_pen = SelectObject(m_hdc, m_pen);
+    m_kept_brush = SelectObject(m_hdc, m_brush);
+}
+
+IntroObjects::~IntroObjects()
+{
+    SelectObject(m_hdc, m_kept_pen);
+    SelectObject(m_hdc, m_kept_brush);
+    DeleteObject(m_pen);
+    DeleteObject(m_brush);
+}
+
+BOOL IntroStep(HWND hwnd)
+{
+    if (Intro.introEffect == IntroUnset) {
+        ChooseEffect();
+        if (!Intro.introActive)
+            return FALSE;   // no intro: nothing is drawn or filled, the circles run on this tick
+    }
+    if (!Intro.introActive)
+        return FALSE;
+
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HDC hdc = GetDC(hwnd);
+    ShowCursor(FALSE);
+    IntroEffectStep(hwnd, hdc, rc);
+    if (!Intro.introActive)
+        FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ShowCursor(TRUE);
+    ReleaseDC(hwnd, hdc);
+    return TRUE;   // also on the tick that ended the effect
+}
+
+void IntroEffectStep(HWND /*hwnd*/, HDC hdc, const RECT& client)
+{
+    // 13 and every negative number: black at once.
+    if (static_cast<uint16_t>(Intro.introEffect) > 12) {
+        Intro.introActive = 0;
+        return;
+    }
+    switch (Intro.introEffect) {
+    case 0:
+    case 1:
+        DrawClosingFrames(client, hdc, Intro.introEffect);
+        break;
+    case 2:
+        DrawRandomSquare(client, hdc);
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        ScrollScreen(client, hdc, static_cast<int16_t>(Intro.introEffect - 3));
+        break;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        CopyRandomSquare(client, hdc, static_cast<int16_t>(Intro.introEffect - 7));
+        break;
+    case 11:
+        ShrinkPicture(client, hdc);
+        break;
+    case 12:
+        DripColumns(client, hdc);
+        break;
+    }
+}

@@ -1,0 +1,12 @@
+// The program's one random generator, shared by the intro and the animation.
+#pragma once
+
+#include <cstdint>
+
+int SaverRandom();                   // 0 to 32767
+void SeedSaverRandom(uint16_t seed);
+
+struct RandomState {
+    uint32_t state = 1;              // as at program start, before any seeding
+};
+extern RandomState RandomGenerator;

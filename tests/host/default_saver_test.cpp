@@ -1,0 +1,97 @@
+// The saver window's default behaviour end to end: what input ends it, the mouse threshold
+// against the recorded origin, the cursor nudge, and the refused deactivation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/module_run.h"
+
+using module_test::RunOptions;
+using module_test::RunResult;
+
+namespace {
+
+RunResult RunSaver(const std::string& input, long stop_at_ms = 3000, const std::string& ini = "")
+{
+    RunOptions o;
+    o.tail = "/s";
+    o.input = input;
+    o.stop_at_ms = stop_at_ms;
+    o.control_ini = "[Screen Saver.Korvane]\nintroType=-3\n" + ini;
+    return module_test::run(o);
+}
+
+// The virtual time at which the saver posted itself WM_CLOSE, or -1.
+long CloseTime(const RunResult& r)
+{
+    for (const std::string& line : r.calls("PostMessage"))
+        if (line.find("WM_CLOSE") != std::string::npos)
+            return std::stol(line);
+    return -1;
+}
+
+}  // namespace
+
+TEST(DefaultSaver, KeysAndButtonsEndTheSaverAtOnce)
+{
+    const char* const inputs[] = {
+        "500 key A\n", "500 key ESCAPE\n", "500 key ALT+K\n", "500 key F1\n",
+        "500 click 320 240 left\n", "500 click 320 240 right\n", "500 click 320 240 middle\n",
+    };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        RunResult r = RunSaver(input);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(CloseTime(r), 500);
+        EXPECT_EQ(r.count("KillTimer"), 1u);   // the timer stops with the window
+    }
+}
+
+TEST(DefaultSaver, MovementsCountFromTheRecordedOrigin)
+{
+    struct Case { const char* moves; long closes_at; const char* why; };
+    const Case cases[] = {
+        { "600 move 303 300\n", -1, "3 and 0: within the threshold" },
+        { "600 move 301 302\n", -1, "1 and 2" },
+        { "600 move 297 300\n", -1, "3 to the left" },
+        { "600 move 302 302\n", 600, "2 and 2: 4 away" },
+        { "600 move 300 296\n", 600, "4 up" },
+        { "600 move 301 300\n700 move 302 300\n800 move 303 300\n900 move 304 300\n", 900,
+          "small steps add up; the fourth pixel closes" },
+        { "600 move 303 300\n700 move 300 300\n800 move 303 300\n", -1, "moving back changes nothing" },
+        { "600 move 303 300\n700 move 297 300\n", -1, "6 from the last position but 3 from the origin" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunResult r = RunSaver(std::string("500 move 300 300\n") + c.moves);
+        EXPECT_EQ(CloseTime(r), c.closes_at);
+        EXPECT_EQ(r.status, c.closes_at < 0 ? 3 : 0) << r.output;
+    }
+}
+
+TEST(DefaultSaver, AButtonPressNudgesTheCursorUpAndAside)
+{
+    struct Case { int x, y; int ex, ey; const char* why; };
+    const Case cases[] = {
+        { 320, 240, 321, 239, "in the middle: right and up" },
+        { 639, 479, 638, 478, "bottom right, blocked both ways: left and up" },
+        { 639, 100, 640, 99, "blocked only in x: still right (clamped by the platform)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunResult r = RunSaver("500 click " + std::to_string(c.x) + " " + std::to_string(c.y) + " left\n");
+        std::vector<std::string> moves = r.calls("SetCursorPos");
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_EQ(module_test::call_numbers(moves[0]), (std::vector<long>{ c.x + 1, c.y + 1 }));
+        EXPECT_EQ(module_test::call_numbers(moves[1]), (std::vector<long>{ c.ex, c.ey }));
+    }
+}
+
+TEST(DefaultSaver, TheCursorIsHiddenOverTheSaver)
+{
+    RunResult r = RunSaver("500 move 300 300\n600 move 301 300\n700 key A\n");
+    std::vector<std::string> set = r.calls("SetCursor");
+    ASSERT_FALSE(set.empty());
+    for (const std::string& line : set)
+        EXPECT_NE(line.find("SetCursor(NULL)"), std::string::npos) << line;
+}

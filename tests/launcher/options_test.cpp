@@ -1,0 +1,133 @@
+// The launcher's command line: which arguments are options, what becomes the command tail, and
+// the messages for bad usage.
+#include "launcher/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using launcher::DisplayChoice;
+using launcher::parse_options;
+
+launcher::ParseResult parse(std::vector<std::string> args) { return parse_options(args); }
+
+TEST(LauncherTail, ArgumentsAreJoinedBySingleBlanksAndKeptAsTheyAre)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {{"/s"}, "/s"},
+        {{"/s "}, "/s "},                            // its blank stays: not the saver switch
+        {{"-c"}, "-c"},                              // a single dash belongs to the module
+        {{"s"}, "s"},
+        {{}, ""},
+        {{""}, ""},
+        {{"/s", ""}, "/s "},
+        {{"two", "words"}, "two words"},
+        {{"a  b"}, "a  b"},                          // inner blanks of one argument stay
+        {{"--", "--screen", "1x1"}, "--screen 1x1"},
+        {{"--screen", "8x8", "--", "/c"}, "/c"},
+        {{"--", "--"}, "--"},
+        {{"/s", "--screen", "8x8"}, "/s --screen 8x8"},   // options end at the tail
+        {{"--realtime", "-s"}, "-s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto r = parse(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.tail, c.tail);
+    }
+}
+
+TEST(LauncherOptions, ValuesAreReadInBothFormsIntoTheirFields)
+{
+    const auto r = parse({"--display", "headless", "--screen=800x600", "--windir", "/tmp/w", "--desktop=d.png",
+                          "--clock", "1000000", "--input", "in.txt", "--snapshot", "100:a.png", "--snapshot=0:b:c.png",
+                          "--stop-at", "5000", "--realtime", "--trace", "t.log", "--fail", "SetTimer:2+",
+                          "--fail=DialogBox", "/s"});
+    ASSERT_EQ(r.error, "");
+    const launcher::Options& o = r.options;
+    EXPECT_EQ(o.display, DisplayChoice::Headless);
+    EXPECT_EQ(o.screen, (std::pair{800, 600}));
+    EXPECT_EQ(o.windir, "/tmp/w");
+    EXPECT_EQ(o.desktop, "d.png");
+    EXPECT_EQ(o.clock_seconds, 1000000);
+    EXPECT_EQ(o.input, "in.txt");
+    ASSERT_EQ(o.snapshots.size(), 2u);
+    EXPECT_EQ(o.snapshots[0].ms, 100u);
+    EXPECT_EQ(o.snapshots[0].path, "a.png");
+    EXPECT_EQ(o.snapshots[1].ms, 0u);
+    EXPECT_EQ(o.snapshots[1].path, "b:c.png");
+    EXPECT_EQ(o.stop_at, 5000u);
+    EXPECT_TRUE(o.realtime);
+    EXPECT_FALSE(launcher::uses_virtual_clock(o));
+    EXPECT_EQ(o.trace, "t.log");
+    EXPECT_EQ(o.faults, (std::vector<std::string>{"SetTimer:2+", "DialogBox"}));
+    EXPECT_EQ(o.tail, "/s");
+}
+
+TEST(LauncherOptions, DefaultsAndTheClockChoice)
+{
+    const auto plain = parse({"/s"});
+    ASSERT_EQ(plain.error, "");
+    EXPECT_EQ(plain.options.display, DisplayChoice::Auto);
+    EXPECT_FALSE(plain.options.screen);
+    EXPECT_FALSE(plain.options.stop_at);
+    EXPECT_FALSE(launcher::uses_virtual_clock(plain.options));
+    EXPECT_TRUE(launcher::uses_virtual_clock(parse({"--stop-at", "0", "/s"}).options));
+    EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_EQ(parse({"--window-id", "0x1a"}).options.window_id, 26ul);
+}
+
+TEST(LauncherOptions, BadUsageIsReportedWithTheOptionNamed)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* in_message;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--screen"}, "--screen needs a value"},
+        {{"--display", "x11"}, "--display"},
+        {{"--screen", "640"}, "--screen"},
+        {{"--screen", "0x480"}, "--screen"},
+        {{"--screen", "640x-1"}, "--screen"},
+        {{"--screen", "99999x10"}, "--screen"},
+        {{"--screen", "640x480x2"}, "--screen"},
+        {{"--clock", "-5"}, "--clock"},
+        {{"--clock", "12abc"}, "--clock"},
+        {{"--stop-at", ""}, "--stop-at"},
+        {{"--stop-at", "1e3"}, "--stop-at"},
+        {{"--stop-at", "99999999999"}, "--stop-at"},
+        {{"--snapshot", "100"}, "--snapshot"},
+        {{"--snapshot", "x:a.png"}, "--snapshot"},
+        {{"--snapshot", "100:"}, "--snapshot"},
+        {{"--fail", ""}, "--fail"},
+        {{"--fail", "SetTimer:0"}, "--fail"},
+        {{"--fail", "SetTimer:x"}, "--fail"},
+        {{"--fail", "Set Timer"}, "--fail"},
+        {{"--window-id", "0"}, "--window-id"},
+        {{"--windir="}, "--windir"},
+        {{"--realtime=yes"}, "--realtime"},
+        {{"--stop-at", "100", "--snapshot", "200:a.png"}, "after --stop-at"},
+        {{"--display", "sdl", "--input", "x"}, "headless"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto r = parse(c.args);
+        EXPECT_NE(r.error.find(c.in_message), std::string::npos) << r.error;
+    }
+}
+
+TEST(LauncherOptions, HelpDocumentsEveryOptionAndStatus)
+{
+    const std::string help = launcher::usage_text();
+    for (const char* word : {"--display", "--screen", "--windir", "--desktop", "--clock", "--input", "--snapshot",
+                             "--stop-at", "--realtime", "--trace", "--fail", "--window-id", "--help", "  3  ", "  4  ",
+                             "  5  "})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Whole runs of the program: how the command tail, the input script, the bound, snapshots, the
+// trace and signals decide what happens and with which status it ends.
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "platform/display/desktop.h"
+#include "platform/display/png.h"
+#include "tests/support/launcher_run.h"
+
+namespace {
+
+using launcher_test::LauncherRun;
+
+#define REQUIRE_BINARY()                                                  \
+    if (launcher_test::launcher_binary().empty())                          \
+    GTEST_SKIP() << "no tessaring program in this build"
+
+const std::vector<std::string> kFixed = {"--clock", "1000000", "--screen", "64x48"};
+
+std::vector<std::string> with(std::vector<std::string> extra)
+{
+    std::vector<std::string> args = kFixed;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+// "/s" runs the saver, which never runs out of timer ticks; "/s " with its blank opens the
+// settings, which in virtual time without input have nothing left to happen.
+TEST(LauncherRunTest, TheTailDecidesTheModeAndTheBoundOrTheHangEndsTheRun)
+{
+    REQUIRE_BINARY();
+    LauncherRun run;
+    const auto saver = run.run(with({"--stop-at", "3000", "/s"}));
+    EXPECT_EQ(saver.status, 3) << saver.err;
+
+    const auto settings = run.run(with({"--stop-at", "3000", "/s "}));
+    EXPECT_EQ(settings.status, 4) << settings.err;
+    EXPECT_NE(settings.err.find("nothing left to happen"), std::string::npos) << settings.err;
+}
+
+TEST(LauncherRunTest, MovingTheMouseEndsTheSaverWithItsOwnStatus)
+{
+    REQUIRE_BINARY();
+    LauncherRun run;
+    const auto r = run.run(with({"--stop-at", "60000", "/s"}), "500 move 10 10\n600 move 30 30\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(LauncherRunTest, SnapshotsAndTraceAreWritten)
+{
+    REQUIRE_BINARY();
+    LauncherRun run;
+    const auto picture = display::make_desktop(64, 48);
+    ASSERT_EQ(display::write_png(picture, run.path("desk.png")), "");
+    const auto r = run.run(with({"--desktop", run.path("desk.png"), "--trace", run.path("trace.txt"), "--snapshot",
+                                 "0:" + run.path("s0.png"), "--snapshot", "2000:" + run.path("s2000.png"),
+                                 "--stop-at", "2000", "/s"}));
+    EXPECT_EQ(r.status, 3) << r.err;
+    const auto first = run.snapshot("s0.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pixels(), picture.pixels()) << "the saver starts on the desktop as it was";
+    ASSERT_TRUE(run.snapshot("s2000.png"));
+    const auto trace = run.read_file("trace.txt");
+    ASSERT_TRUE(trace);
+    EXPECT_NE(trace->find("CreateWindowEx"), std::string::npos);
+    EXPECT_NE(trace->find("# snapshot " + run.path("s2000.png")), std::string::npos);
+    EXPECT_NE(trace->find("# end of run: stopped at 2000 ms"), std::string::npos);
+}
+
+TEST(LauncherRunTest, ASnapshotThatCannotBeWrittenFailsTheRun)
+{
+    REQUIRE_BINARY();
+    LauncherRun run;
+    const auto r = run.run(with({"--snapshot", "100:" + run.path("no-dir/x.png"), "--stop-at", "200", "/s"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("no-dir/x.png"), std::string::npos) << r.err;
+}
+
+TEST(LauncherRunTest, ASignalEndsARealTimeRunCleanly)
+{
+    REQUIRE_BINARY();
+    LauncherRun run;
+    run.set_interrupt_after_ms(300);
+    const auto r = run.run(with({"--trace", run.path("trace.txt"), "/s"}), {}, 20);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 5) << r.err;
+    const auto trace = run.read_file("trace.txt");
+    ASSERT_TRUE(trace);
+    EXPECT_NE(trace->find("# end of run: interrupted by signal 15"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The SDL display on SDL's window-less "dummy" video driver: the screen it makes, how keys and
+// text become virtual keys and Windows-1252 characters, and its timed wait.
+#include "platform/display/sdl/sdl_display.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "platform/display/run_status.h"
+
+namespace {
+
+using display::InputEvent;
+using display::WaitResult;
+using Kind = InputEvent::Kind;
+
+class SdlDisplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        unsetenv("XSCREENSAVER_WINDOW");
+        display::SdlOptions o;
+        o.full_screen = false;
+        o.screen = std::pair{64, 48};
+        std::string error;
+        m_display = display::make_sdl_display(o, m_clock, error);
+        if (!m_display)
+            GTEST_SKIP() << "SDL's dummy video driver does not start: " << error;
+    }
+
+    void push_key(SDL_Keycode key, uint16_t mod, const char* text)
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+        if (text) {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+            SDL_PushEvent(&t);
+        }
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+    }
+
+    InputEvent next_event()
+    {
+        const WaitResult r = m_display->wait(m_clock.now_ms() + 1000);
+        EXPECT_EQ(r.kind, WaitResult::Kind::Event);
+        return r.event;
+    }
+
+    kernel::RealClock m_clock;
+    std::unique_ptr<display::SdlDisplay> m_display;
+};
+
+TEST_F(SdlDisplayTest, ScreenHasTheGivenSizeAndStartsAsTheDesktop)
+{
+    EXPECT_EQ(m_display->screen().width(), 64);
+    EXPECT_EQ(m_display->screen().height(), 48);
+    EXPECT_EQ(m_display->screen().pixels(), m_display->desktop().pixels());
+    m_display->screen().set_pixel(1, 1, 0xFF0000);
+    m_display->screen().mark_changed({1, 1, 2, 2});
+    m_display->present();
+    EXPECT_FALSE(m_display->screen().has_changes());
+}
+
+TEST_F(SdlDisplayTest, KeysBecomeVirtualKeysWithTheCharacterTheirTextTypes)
+{
+    struct Case {
+        SDL_Keycode key;
+        uint16_t mod;
+        const char* text;
+        uint16_t vk;
+        uint8_t ch;
+    };
+    const Case cases[] = {
+        {SDLK_a, 0, "a", 'A', 'a'},
+        {SDLK_a, KMOD_LSHIFT, "A", 'A', 'A'},
+        {SDLK_2, KMOD_LSHIFT, "\"", '2', '"'},          // the user's layout decides the character
+        {0xE4, 0, "\xC3\xA4", 0xDE, 0xE4},               // a umlaut key
+        {SDLK_RETURN, 0, nullptr, 0x0D, '\r'},
+        {SDLK_ESCAPE, 0, nullptr, 0x1B, 0x1B},
+        {SDLK_BACKSPACE, 0, nullptr, 0x08, '\b'},
+        {SDLK_F1, 0, nullptr, 0x70, 0},
+        {SDLK_LEFT, 0, nullptr, 0x25, 0},
+        {SDLK_c, KMOD_LCTRL, nullptr, 'C', 0x03},
+        {SDLK_k, KMOD_LALT, nullptr, 'K', 'k'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        push_key(c.key, c.mod, c.text);
+        const InputEvent down = next_event();
+        EXPECT_EQ(down.kind, Kind::KeyDown);
+        EXPECT_EQ(down.vk, c.vk);
+        EXPECT_EQ(down.ch, c.ch);
+        const InputEvent up = next_event();
+        EXPECT_EQ(up.kind, Kind::KeyUp);
+        EXPECT_EQ(up.vk, c.vk);
+    }
+}
+
+TEST_F(SdlDisplayTest, MouseAndCloseEvents)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 5;
+    e.button.y = 6;
+    SDL_PushEvent(&e);
+    const InputEvent down = next_event();
+    EXPECT_EQ(down.kind, Kind::ButtonDown);
+    EXPECT_EQ(down.button, display::Button::Right);
+    EXPECT_EQ(down.x, 5);
+    EXPECT_EQ(down.y, 6);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    const WaitResult r = m_display->wait({});
+    EXPECT_EQ(r.kind, WaitResult::Kind::EndOfRun);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(m_display->ended());
+}
+
+TEST_F(SdlDisplayTest, WaitReturnsAtTheDeadline)
+{
+    const uint32_t deadline = m_clock.now_ms() + 30;
+    const WaitResult r = m_display->wait(deadline);
+    EXPECT_EQ(r.kind, WaitResult::Kind::Deadline);
+    EXPECT_GE(m_clock.now_ms(), deadline);
+}
+
+}  // namespace

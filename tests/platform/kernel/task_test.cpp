@@ -1,0 +1,342 @@
+// Task start, the previous instance across processes, module exports, procedure instances,
+// resources and the pen extension.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/api/crtime.h"
+#include "platform/api/windows.h"
+#include "platform/kernel/api_call.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/pen_extension.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/resources.h"
+#include "platform/kernel/task.h"
+
+namespace {
+
+class TempWindir {
+public:
+    TempWindir()
+    {
+        char tmpl[] = "/tmp/tess_task.XXXXXX";
+        m_dir = mkdtemp(tmpl);
+        kernel::set_windows_directory(m_dir);
+    }
+    ~TempWindir()
+    {
+        kernel::set_windows_directory("");
+        std::filesystem::remove_all(m_dir);
+    }
+
+private:
+    std::string m_dir;
+};
+
+// What the entry saw, and what it should do while it runs.
+struct EntryProbe {
+    HINSTANCE instance = 0;
+    HINSTANCE previous = 0;
+    std::string tail;
+    std::function<int()> body = [] { return 0; };
+} g_probe;
+
+int PASCAL probe_entry(HINSTANCE instance, HINSTANCE previous, LPSTR tail, int)
+{
+    g_probe.instance = instance;
+    g_probe.previous = previous;
+    g_probe.tail = tail;
+    tail[0] = tail[0] ? 'X' : '\0';   // the tail is the task's own copy
+    return g_probe.body();
+}
+
+LRESULT CALLBACK proc_one(HWND, UINT, WPARAM, LPARAM) { return 1; }
+BOOL CALLBACK proc_two(HWND, UINT, WPARAM, LPARAM) { return 2; }
+
+const kernel::ExportEntry kExports[] = {
+    {1, "PROCONE", reinterpret_cast<FARPROC>(&proc_one)},
+    {2, "ProcTwo", reinterpret_cast<FARPROC>(&proc_two)},
+};
+const kernel::StringResource kStrings[] = {{1000, "PWProtected"}, {1005, "\xC4ndere"}};
+const std::vector<kernel::DialogTemplate> kDialogs = [] {
+    std::vector<kernel::DialogTemplate> d(2);
+    d[0].name.id = 2003;
+    d[1].name.text = "ABOUT";
+    return d;
+}();
+const std::vector<kernel::IconResource> kIcons = [] {
+    std::vector<kernel::IconResource> i(1);
+    i[0].name.id = 100;
+    return i;
+}();
+
+const kernel::ModuleImage kImage{"TEST-MODULE", "a test", 4000, 5000, &probe_entry, kExports, kStrings, kDialogs, kIcons};
+
+TEST(Task, RunsTheEntryWithItsInstanceAndTheTail)
+{
+    const TempWindir windir;
+    g_probe = EntryProbe{};
+    std::string tail = "/s";
+    g_probe.body = [] { return 0x1234; };
+    EXPECT_EQ(kernel::run_task(kImage, tail, 1), 0x34);   // the low 8 bits are the exit status
+    EXPECT_EQ(kernel::handle_kind(g_probe.instance), kernel::HandleKind::Instance);
+    EXPECT_EQ(g_probe.previous, 0);
+    EXPECT_EQ(g_probe.tail, "/s");
+    EXPECT_EQ(tail, "/s");
+    EXPECT_EQ(kernel::current_instance(), 0);   // the task is over
+    EXPECT_EQ(kernel::current_module_image(), nullptr);
+}
+
+// A child process runs the module and stays inside its entry until told to leave.
+struct ChildTask {
+    pid_t pid = -1;
+    int go_fd = -1;
+    ChildTask()
+    {
+        int ready[2], go[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(go), 0);
+        pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            close(go[1]);
+            g_probe.body = [&] {
+                char c = 1;
+                (void)!write(ready[1], &c, 1);
+                (void)!read(go[0], &c, 1);
+                return 0;
+            };
+            kernel::run_task(kImage, "", 0);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        go_fd = go[1];
+        char c;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+    }
+    void finish()
+    {
+        close(go_fd);
+        int status;
+        waitpid(pid, &status, 0);
+    }
+    void kill_hard()
+    {
+        kill(pid, SIGKILL);
+        int status;
+        waitpid(pid, &status, 0);
+        close(go_fd);
+    }
+};
+
+HINSTANCE previous_seen()
+{
+    g_probe = EntryProbe{};
+    kernel::run_task(kImage, "", 0);
+    return g_probe.previous;
+}
+
+TEST(Task, PreviousInstanceWhileAnotherProcessRunsTheModule)
+{
+    const TempWindir windir;
+    EXPECT_EQ(previous_seen(), 0);
+    {
+        ChildTask child;
+        EXPECT_NE(previous_seen(), 0);
+        child.finish();
+    }
+    EXPECT_EQ(previous_seen(), 0);
+    {
+        ChildTask child;   // a crash leaves no lock behind
+        EXPECT_NE(previous_seen(), 0);
+        child.kill_hard();
+    }
+    EXPECT_EQ(previous_seen(), 0);
+}
+
+TEST(Task, AnotherWindowsDirectoryIsAnotherPlace)
+{
+    const TempWindir first;
+    ChildTask child;
+    {
+        const TempWindir second;
+        EXPECT_EQ(previous_seen(), 0);
+    }
+    child.finish();
+}
+
+TEST(Task, ProcessesStartingTogetherDoNotBothComeFirst)
+{
+    const TempWindir windir;
+    constexpr int kStarters = 6;
+    int results[2];
+    ASSERT_EQ(pipe(results), 0);
+    int release[2];
+    ASSERT_EQ(pipe(release), 0);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kStarters; ++i) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(results[0]);
+            close(release[1]);
+            g_probe.body = [&] {
+                char c = g_probe.previous ? 'p' : 'f';
+                (void)!write(results[1], &c, 1);
+                (void)!read(release[0], &c, 1);   // stay running until all have started
+                return 0;
+            };
+            kernel::run_task(kImage, "", 0);
+            _exit(0);
+        }
+        pids.push_back(pid);
+    }
+    close(results[1]);
+    close(release[0]);
+    int firsts = 0;
+    for (int i = 0; i < kStarters; ++i) {
+        char c = 0;
+        ASSERT_EQ(read(results[0], &c, 1), 1);
+        firsts += c == 'f';
+    }
+    close(release[1]);
+    for (pid_t pid : pids)
+        waitpid(pid, nullptr, 0);
+    close(results[0]);
+    EXPECT_EQ(firsts, 1);
+}
+
+// Runs fn inside a task of kImage, with its instance.
+void in_task(const std::function<void(HINSTANCE)>& fn)
+{
+    const TempWindir windir;
+    g_probe = EntryProbe{};
+    g_probe.body = [&] {
+        fn(g_probe.instance);
+        return 0;
+    };
+    kernel::run_task(kImage, "", 0);
+}
+
+TEST(Module, ExportsByNameAndOrdinal)
+{
+    in_task([](HINSTANCE instance) {
+        HMODULE module = GetModuleHandle("test-module");
+        EXPECT_NE(module, 0);
+        EXPECT_EQ(GetModuleHandle("TEST-MODULE.EXE"), module);
+        EXPECT_EQ(GetModuleHandle("OTHER"), 0);
+        auto one = reinterpret_cast<FARPROC>(&proc_one);
+        auto two = reinterpret_cast<FARPROC>(&proc_two);
+        struct Case { HANDLE h; LPCSTR name; FARPROC expected; };
+        const Case cases[] = {
+            {module, "PROCONE", one},
+            {module, "procone", one},     // names ignore case
+            {instance, "PROCTWO", two},   // the instance names the module too
+            {module, MAKEINTRESOURCE(2), two},
+            {module, MAKEINTRESOURCE(3), nullptr},
+            {module, "Missing", nullptr},
+            {0, "PROCONE", nullptr},
+            {kernel::make_handle(kernel::HandleKind::Module, 7), "PROCONE", nullptr},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(GetProcAddress(c.h, c.name), c.expected);
+        char name[256];
+        EXPECT_GT(GetModuleFileName(instance, name, sizeof name), 0);
+        EXPECT_EQ(GetModuleFileName(0, name, sizeof name), 0);
+    });
+}
+
+TEST(Module, ProcInstancesAreCountedUntilFreed)
+{
+    in_task([](HINSTANCE instance) {
+        auto one = reinterpret_cast<FARPROC>(&proc_one);
+        size_t before = kernel::live_proc_instances();
+        FARPROC a = MakeProcInstance(one, instance);
+        FARPROC b = MakeProcInstance(one, instance);
+        EXPECT_EQ(a, one);
+        EXPECT_EQ(kernel::live_proc_instances(one), 2u);
+        EXPECT_EQ(MakeProcInstance(one, 0), nullptr);
+        EXPECT_EQ(MakeProcInstance(nullptr, instance), nullptr);
+        FreeProcInstance(a);
+        FreeProcInstance(b);
+        FreeProcInstance(b);   // one free too many changes nothing
+        EXPECT_EQ(kernel::live_proc_instances(), before);
+
+        kernel::faults::clear();
+        kernel::faults::arm("MakeProcInstance", 1);
+        EXPECT_EQ(MakeProcInstance(one, instance), nullptr);
+        EXPECT_EQ(kernel::live_proc_instances(), before);
+        kernel::faults::clear();
+    });
+}
+
+TEST(Resources, StringsDialogsAndIconsOfTheRunningModule)
+{
+    in_task([](HINSTANCE instance) {
+        char buf[8] = "garbage";
+        EXPECT_EQ(LoadString(instance, 1000, buf, 6), 5);
+        EXPECT_STREQ(buf, "PWPro");
+        EXPECT_EQ(LoadString(instance, 1005, buf, sizeof buf), 6);
+        EXPECT_STREQ(buf, "\xC4ndere");
+        EXPECT_EQ(LoadString(instance, 999, buf, sizeof buf), 0);
+        EXPECT_STREQ(buf, "");
+        EXPECT_EQ(LoadString(0, 1000, buf, sizeof buf), 0);
+
+        EXPECT_EQ(kernel::find_dialog(instance, MAKEINTRESOURCE(2003)), &kDialogs[0]);
+        EXPECT_EQ(kernel::find_dialog(instance, "#2003"), &kDialogs[0]);
+        EXPECT_EQ(kernel::find_dialog(instance, "about"), &kDialogs[1]);
+        EXPECT_EQ(kernel::find_dialog(instance, MAKEINTRESOURCE(150)), nullptr);
+        EXPECT_EQ(kernel::find_dialog(0, MAKEINTRESOURCE(2003)), nullptr);
+        EXPECT_EQ(kernel::find_icon(instance, MAKEINTRESOURCE(100)), &kIcons[0]);
+        EXPECT_EQ(kernel::find_icon(instance, "#101"), nullptr);
+
+        EXPECT_NE(FindResource(instance, MAKEINTRESOURCE(2003), RT_DIALOG), 0);
+        EXPECT_NE(FindResource(instance, MAKEINTRESOURCE(100), RT_GROUP_ICON), 0);
+        EXPECT_NE(FindResource(instance, MAKEINTRESOURCE(1005 / 16 + 1), RT_STRING), 0);
+        EXPECT_EQ(FindResource(instance, MAKEINTRESOURCE(2003), RT_ICON), 0);
+    });
+}
+
+int g_pen_calls = 0;
+void WINAPI fake_register_pen_app(WORD, BOOL) { ++g_pen_calls; }
+
+TEST(PenExtension, AbsentUnlessInstalled)
+{
+    in_task([](HINSTANCE) {
+        EXPECT_EQ(kernel::pen_extension_module(), 0);
+        EXPECT_EQ(GetProcAddress(0, "RegisterPenApp"), nullptr);
+        kernel::install_pen_extension(&fake_register_pen_app);
+        HMODULE pen = kernel::pen_extension_module();
+        ASSERT_NE(pen, 0);
+        FARPROC entry = GetProcAddress(pen, "RegisterPenApp");
+        ASSERT_EQ(entry, reinterpret_cast<FARPROC>(&fake_register_pen_app));
+        reinterpret_cast<REGISTERPENAPP>(entry)(RPA_DEFAULT, TRUE);
+        EXPECT_EQ(g_pen_calls, 1);
+        EXPECT_EQ(GetProcAddress(pen, "PROCONE"), nullptr);   // the task's exports are not the extension's
+        kernel::remove_pen_extension();
+        EXPECT_EQ(kernel::pen_extension_module(), 0);
+        EXPECT_EQ(GetProcAddress(pen, "RegisterPenApp"), nullptr);
+    });
+}
+
+TEST(Time, ReadsTheRunsClock)
+{
+    kernel::VirtualClock clock(1'000'000);
+    kernel::set_clock(&clock);
+    clock.advance_to(2500);
+    EXPECT_EQ(GetCurrentTime(), 2500u);
+    EXPECT_EQ(GetTickCount(), 2500u);
+    int32_t out = 0;
+    EXPECT_EQ(crt::time(&out), 1'000'002);
+    EXPECT_EQ(out, 1'000'002);
+    kernel::set_clock(nullptr);
+}
+
+}  // namespace

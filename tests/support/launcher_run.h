@@ -1,0 +1,58 @@
+// Runs the built tessaring program end to end: headless, in a private temporary Windows
+// directory, with an input script; gives back its status, its output and its snapshots.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+
+namespace launcher_test {
+
+// The program's path, empty when this build has none (tests then skip).
+std::string launcher_binary();
+
+struct RunResult {
+    int status = -1;         // exit status; -1 when it did not exit normally
+    int signal = 0;          // the signal that ended it, if one did
+    bool timed_out = false;  // killed after the time limit
+    std::string out;         // its stdout
+    std::string err;         // its stderr
+};
+
+class LauncherRun {
+public:
+    LauncherRun();                       // a fresh temporary directory with an empty windir/
+    ~LauncherRun();                      // removes it
+    LauncherRun(const LauncherRun&) = delete;
+    LauncherRun& operator=(const LauncherRun&) = delete;
+
+    const std::string& dir() const { return m_dir; }
+    std::string windir() const { return m_dir + "/windir"; }
+    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+
+    // A file in the temporary directory, e.g. "windir/control.ini".
+    void write_file(const std::string& name, const std::string& content) const;
+    std::optional<std::string> read_file(const std::string& name) const;
+
+    // Runs `tessaring --display headless --windir DIR [--input SCRIPT] args...`; args may
+    // repeat --windir or --display to override. An empty script adds no --input. The
+    // environment's XDG_CONFIG_HOME points into the temporary directory, and DISPLAY and
+    // WAYLAND_DISPLAY are removed.
+    RunResult run(const std::vector<std::string>& args, const std::string& input_script = {},
+                  int timeout_seconds = 60) const;
+
+    // Sends SIGTERM this long after the start of each later run (0: never), to test how a run
+    // ends on a signal.
+    void set_interrupt_after_ms(int ms) { m_interrupt_after_ms = ms; }
+
+    // A PNG in the temporary directory (as written by --snapshot MS:path(name)).
+    std::optional<gdi::Surface> snapshot(const std::string& name) const;
+
+private:
+    std::string m_dir;
+    int m_interrupt_after_ms = 0;
+};
+
+}  // namespace launcher_test

@@ -1,0 +1,29 @@
+// The compiler's one kind of failure: a message tied to a file and line, printed as FILE:LINE: what.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rc {
+
+class Error : public std::runtime_error {
+public:
+    Error(const std::string& file, int line, const std::string& message)
+        : std::runtime_error(file + ":" + std::to_string(line) + ": " + message), m_file(file), m_line(line),
+          m_message(message)
+    {
+    }
+    const std::string& file() const { return m_file; }
+    int line() const { return m_line; }
+    const std::string& message() const { return m_message; }
+
+private:
+    std::string m_file;
+    int m_line;
+    std::string m_message;
+};
+
+// Reads a whole file; throws Error naming where the file was asked for when it cannot be read.
+std::string read_file(const std::string& path, const std::string& asked_in, int asked_at);
+
+}  // namespace rc
