@@ -30,7 +30,7 @@ void blit_row(uint32_t* d, const uint32_t* s, int n, int x, int y, const gdi::Ro
             for (int i = 0; i < n; ++i) d[i] = fn(i);
     };
     switch (rop.f) {
-    case kSrcCopy: move_run(d, s, n); return;
+    case kSrcCopy: move_run(d, s, static_cast<size_t>(n)); return;
     case kSrcAnd: each([&](int i) { return d[i] & s[i]; }); return;
     case kSrcInvert: each([&](int i) { return d[i] ^ s[i]; }); return;
     case kSrcPaint: each([&](int i) { return d[i] | s[i]; }); return;
@@ -118,6 +118,14 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int x
     bool same = &ds == &ss;
     bool upwards = same && dy > 0;
     bool backwards = same && dy == 0 && dx > 0;
+    // A copy of whole surface rows is one block: one memmove, which handles the overlap.
+    if (pieces.size() == 1 && r.f == gdi::kSrcCopy && dx == 0 && pieces[0].left == 0 &&
+        pieces[0].right == ds.width() && ds.width() == ss.width()) {
+        const gdi::Rect& p = pieces[0];
+        gdi::move_run(ds.row(p.top), ss.row(p.top - dy), static_cast<size_t>(p.width()) * static_cast<size_t>(p.height()));
+        ds.mark_changed(p);
+        return call.ret(TRUE);
+    }
     std::sort(pieces.begin(), pieces.end(), [&](const gdi::Rect& a, const gdi::Rect& b) {
         return backwards ? a.left > b.left : a.left < b.left;
     });

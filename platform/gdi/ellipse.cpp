@@ -26,27 +26,105 @@ Span filled(const std::vector<gdi::EllipseRow>& rows, int w, int y)
 thread_local std::vector<gdi::EllipseRow> t_outer;
 thread_local std::vector<gdi::EllipseRow> t_inner;
 
-// A 1-pixel outline and the inside between its halves.
-void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, const gdi::BrushPaint& brush,
-               const gdi::Rop2& op)
+// The saver draws the same few sizes over and over (eight ellipses of two sizes a tick), so
+// the last traces are kept; an outline depends on nothing but its box size.
+// Each entry also keeps the outline as pixel offsets from the box corner for one row
+// stride, so an unclipped outline is a single loop of stores.
+struct TraceCache {
+    struct Entry {
+        int w = -1, h = -1;
+        std::vector<gdi::EllipseRow> rows;
+        size_t stride = 0;
+        std::vector<size_t> offsets;
+    };
+    Entry entries[4];
+    unsigned next = 0;
+
+    Entry& get(int w, int h)
+    {
+        for (Entry& e : entries)
+            if (e.w == w && e.h == h)
+                return e;
+        Entry& e = entries[next++ % 4];
+        e.w = w;
+        e.h = h;
+        gdi::trace_ellipse(w, h, e.rows);
+        e.stride = 0;
+        e.offsets.clear();
+        return e;
+    }
+    static const std::vector<size_t>& offsets(Entry& e, size_t stride)
+    {
+        if (e.stride == stride && !e.offsets.empty())
+            return e.offsets;
+        e.stride = stride;
+        e.offsets.clear();
+        for (int y = 0; y < e.h; ++y) {
+            const gdi::EllipseRow& r = e.rows[static_cast<size_t>(y)];
+            if (r.x0 < 0)
+                continue;
+            int right0 = e.w - 1 - r.x1;
+            auto add = [&](int x0, int x1) {
+                for (int x = x0; x < x1; ++x)
+                    e.offsets.push_back(static_cast<size_t>(y) * stride + static_cast<size_t>(x));
+            };
+            if (right0 <= r.x1 + 1) {
+                add(r.x0, e.w - r.x0);
+            } else {
+                add(r.x0, r.x1 + 1);
+                add(right0, e.w - r.x0);
+            }
+        }
+        return e.offsets;
+    }
+};
+thread_local TraceCache t_cache;
+
+// A 1-pixel outline and the inside between its halves. put(y, x0, x1) paints an outline run.
+template <class Put>
+void draw_thin_runs(gdi::Dc& dc, const gdi::Rect& box, const gdi::BrushPaint& brush, const gdi::Rop2& op, Put&& put)
 {
     int w = box.width();
-    gdi::trace_ellipse(w, box.height(), t_outer);
+    const std::vector<gdi::EllipseRow>& rows = t_cache.get(w, box.height()).rows;
     for (int y = 0; y < box.height(); ++y) {
-        const gdi::EllipseRow& r = t_outer[static_cast<size_t>(y)];
+        const gdi::EllipseRow& r = rows[static_cast<size_t>(y)];
         if (r.x0 < 0)
             continue;
         int sy = box.top + y;
         int right0 = w - 1 - r.x1;
         if (right0 <= r.x1 + 1) {   // the halves meet: one run, so no pixel is drawn twice
-            gdi::colour_run(dc, sy, box.left + r.x0, box.left + w - r.x0, pen.colour, op);
+            put(sy, box.left + r.x0, box.left + w - r.x0);
             continue;
         }
         if (brush.kind != gdi::BrushPaint::Kind::None)
             gdi::brush_span(dc, sy, box.left + r.x1 + 1, box.left + right0, brush, op);
-        gdi::colour_run(dc, sy, box.left + r.x0, box.left + r.x1 + 1, pen.colour, op);
-        gdi::colour_run(dc, sy, box.left + right0, box.left + w - r.x0, pen.colour, op);
+        put(sy, box.left + r.x0, box.left + r.x1 + 1);
+        put(sy, box.left + right0, box.left + w - r.x0);
     }
+}
+
+void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, const gdi::BrushPaint& brush,
+               const gdi::Rop2& op)
+{
+    // The common case, a plain pen on a box that one clip rectangle holds, writes its few
+    // pixels per row directly; everything else goes through the clip and the raster op.
+    bool inside = false;
+    for (const gdi::Rect& c : dc.clip.rects())
+        inside |= c.contains(box);
+    if (inside && op.code == R2_COPYPEN) {
+        gdi::Surface& s = *dc.surface;
+        if (brush.kind != gdi::BrushPaint::Kind::None)
+            draw_thin_runs(dc, box, brush, op, [](int, int, int) {});
+        TraceCache::Entry& e = t_cache.get(box.width(), box.height());
+        const std::vector<size_t>& offsets = TraceCache::offsets(e, static_cast<size_t>(s.width()));
+        uint32_t* corner = s.row(box.top) + box.left;
+        const uint32_t colour = pen.colour;
+        for (size_t off : offsets)
+            corner[off] = colour;
+        return;
+    }
+    draw_thin_runs(dc, box, brush, op,
+                   [&](int y, int x0, int x1) { gdi::colour_run(dc, y, x0, x1, pen.colour, op); });
 }
 
 // A wide pen: the ring between the filled ellipse of the outer box and that of the inner.

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "region.h"
 #include "surface.h"
 
@@ -28,11 +32,58 @@ struct Rop2 {
     }
 };
 
+// n pixels of one colour. A colour whose four bytes are alike (black) is a plain memset;
+// any other fills one stretch and copies it onward, since the C library's copy is much
+// faster than a loop of 32-bit stores.
+inline void fill_block(uint32_t* p, size_t n, uint32_t colour)
+{
+    if ((colour & 0xFF) * 0x01010101u == colour) {
+        std::memset(p, static_cast<int>(colour & 0xFF), n * sizeof(uint32_t));
+        return;
+    }
+    constexpr size_t kStretch = 1024;   // 4 KiB: stays in the first-level cache
+    size_t first = std::min(n, kStretch);
+    std::fill_n(p, first, colour);
+    for (size_t done = first; done < n; done += kStretch)
+        std::memcpy(p + done, p, std::min(kStretch, n - done) * sizeof(uint32_t));
+}
+
+// A fill larger than the caches writes around them, as the C library's memset does for
+// large sizes: the pixels go to the display next, not back to this core.
+constexpr size_t kStreamBytes = 8u << 20;
+
+inline void stream_fill(uint32_t* p, size_t n, uint32_t colour)
+{
+#if defined(__SSE2__)
+    while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) {
+        *p++ = colour;
+        --n;
+    }
+    const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+    auto* q = reinterpret_cast<__m128i*>(p);
+    size_t blocks = n / 4;
+    for (size_t i = 0; i < blocks; ++i)
+        _mm_stream_si128(q + i, v);
+    p += blocks * 4;
+    n -= blocks * 4;
+    std::fill_n(p, n, colour);
+#else
+    fill_block(p, n, colour);
+#endif
+}
+
+inline void stream_done()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 // n pixels at p combined with colour by op; the common ops are plain loops.
 inline void rop2_run(uint32_t* p, int n, uint32_t colour, const Rop2& op)
 {
     switch (op.code) {
-    case 13: std::fill_n(p, n, colour); return;                        // R2_COPYPEN
+    case 13: fill_block(p, static_cast<size_t>(n), colour); return;    // R2_COPYPEN
     case 11: return;                                                   // R2_NOP
     case 1: std::fill_n(p, n, 0u); return;                             // R2_BLACK
     case 16: std::fill_n(p, n, 0xFFFFFFu); return;                     // R2_WHITE
@@ -73,9 +124,9 @@ void for_clipped_rect(const Region& clip, const Rect& r, Fn&& fn)
 }
 
 // Copies n pixels; the runs may overlap.
-inline void move_run(uint32_t* dst, const uint32_t* src, int n)
+inline void move_run(uint32_t* dst, const uint32_t* src, size_t n)
 {
-    std::memmove(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
+    std::memmove(dst, src, n * sizeof(uint32_t));
 }
 
 }  // namespace gdi

@@ -19,8 +19,8 @@ struct FaultRule {
     unsigned nth;
     bool every_after;
 };
-std::map<std::string, FaultRule> g_rules;
-std::map<std::string, unsigned> g_calls;
+std::map<std::string, FaultRule, std::less<>> g_rules;   // transparent: no key copies per call
+std::map<std::string, unsigned, std::less<>> g_calls;
 
 // Lines are kept until every call that started before them has its result, so each call's
 // line stands where it began, with the callbacks it caused below it.
@@ -210,8 +210,12 @@ ApiCall::ApiCall(Start, const char* name) : m_from_module(g_depth == 0), m_trace
     ++g_depth;
     if (!m_from_module)
         return;
-    unsigned count = ++g_calls[name];
-    if (auto it = g_rules.find(name); it != g_rules.end())
+    std::string_view key(name);
+    auto counter = g_calls.find(key);
+    if (counter == g_calls.end())
+        counter = g_calls.emplace(std::string(key), 0u).first;
+    unsigned count = ++counter->second;
+    if (auto it = g_rules.empty() ? g_rules.end() : g_rules.find(key); it != g_rules.end())
         m_fail = count == it->second.nth || (it->second.every_after && count > it->second.nth);
     if (g_trace.file) {
         m_traced = true;

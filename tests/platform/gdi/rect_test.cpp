@@ -1,6 +1,8 @@
 // Rectangle, FillRect, FrameRect and InvertRect against the documented pixel rules.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gdi_fixture.h"
 
 using namespace gdi_test;
@@ -111,4 +113,30 @@ TEST(GdiRect, DrawingMarksItsBoundingBoxAsChanged)
     for (const gdi::Rect& r : changes)
         all = all.united(r);
     EXPECT_EQ(all, (gdi::Rect{4, 5, 10, 12}));
+}
+
+TEST(GdiRect, LargeFillsMatchSmallOnes)
+{
+    // Past the cache size fills take other paths (memset, streaming stores); same pixels.
+    gdi::Surface big(2100, 1100, kBlack);
+    HDC dc = gdi::create_dc(&big, {0, 0}, gdi::Region(big.bounds()), 0);
+    struct Case { RECT r; int brush; uint32_t colour; };
+    const Case cases[] = {
+        {rect(0, 0, 2100, 1100), WHITE_BRUSH, kWhite},
+        {rect(3, 1, 2097, 1099), GRAY_BRUSH, 0x808080},
+        {rect(0, 0, 2100, 1100), BLACK_BRUSH, kBlack},
+        {rect(1, 0, 2099, 1100), LTGRAY_BRUSH, 0xC0C0C0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.brush);
+        std::vector<uint32_t> before = big.pixels();
+        FillRect(dc, &k.r, static_cast<HBRUSH>(GetStockObject(k.brush)));
+        for (int y = 0; y < 1100; ++y)
+            for (int x = 0; x < 2100; ++x) {
+                bool inside = x >= k.r.left && x < k.r.right && y >= k.r.top && y < k.r.bottom;
+                uint32_t want = inside ? k.colour : before[static_cast<size_t>(y) * 2100 + static_cast<size_t>(x)];
+                ASSERT_EQ(big.pixel(x, y), want) << x << "," << y;
+            }
+    }
+    gdi::delete_dc(dc);
 }
