@@ -125,7 +125,7 @@ uint8_t mnemonic_of(HWND ctl)
     const DWORD style = w->style;
     if (equal_nocase(w->cls->name, "STATIC")) {
         const DWORD kind = style & 0x0F;
-        if ((style & SS_NOPREFIX) || kind > SS_RIGHT && kind != SS_SIMPLE && kind != SS_LEFTNOWORDWRAP)
+        if ((style & SS_NOPREFIX) || (kind > SS_RIGHT && kind != SS_SIMPLE && kind != SS_LEFTNOWORDWRAP))
             return 0;
     } else if (!equal_nocase(w->cls->name, "BUTTON")) {
         return 0;
