@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/api/windows.h"
+#include "platform/gdi/font.h"
 #include "platform/kernel/module_image.h"
 #include "window.h"
 
@@ -53,6 +54,8 @@ void dialog_set_focus(HWND dlg, HWND ctl, bool select_all);
 // The control's text with the '&' prefix resolved: its mnemonic, upper case, or 0.
 uint8_t mnemonic_of(HWND ctl);
 
+// The horizontal base unit of a dialog with a FONT statement.
+int dialog_base_x(const gdi::Font& font);
 // Base units of the system font: what GetDialogBaseUnits reports.
 int system_base_x();
 int system_base_y();

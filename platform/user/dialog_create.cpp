@@ -59,6 +59,14 @@ DialogData* dialog_data(HWND hwnd)
     return w ? dynamic_cast<DialogData*>(w->data.get()) : nullptr;
 }
 
+// The width the dialog manager works with for a dialog's own font: the mean width of the 52
+// letters, rounded, as Windows computes it for fonts other than the system font.
+int dialog_base_x(const gdi::Font& font)
+{
+    static constexpr const char* kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    return (font.text_width(kLetters) / 26 + 1) / 2;
+}
+
 int system_base_x() { return gdi::system_font().metrics().tmAveCharWidth; }
 int system_base_y() { return gdi::system_font().metrics().tmHeight; }
 
@@ -76,7 +84,7 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
             return 0;
         metrics_font = &gdi::realize_font(lf);
     }
-    const int bx = metrics_font->metrics().tmAveCharWidth;
+    const int bx = tpl.point_size ? dialog_base_x(*metrics_font) : system_base_x();
     const int by = metrics_font->metrics().tmHeight;
 
     DWORD style = tpl.style & ~WS_VISIBLE;
