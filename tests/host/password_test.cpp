@@ -113,6 +113,28 @@ TEST(UnlockPrompt, CancelKeepsTheSaverAndTheOriginRulesApply)
     }
 }
 
+TEST(UnlockPrompt, TheAreaItLeavesIsErasedBlack)
+{
+    // The first erase of the saver window is skipped; the one after the prompt fills black.
+    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
+    RunOptions o;
+    o.tail = "/s";
+    o.control_ini = ini;
+    o.input = "500 key A\n700 key ESCAPE\n";
+    o.stop_at_ms = 900;
+    o.snapshots = { { 50, "start.png" }, { 800, "after.png" } };
+    RunResult r = module_test::run(o);
+    EXPECT_EQ(r.count("FillRect"), 1u);
+    EXPECT_EQ(CountWith(r.calls("FillRect"), "0x"), 1u);
+    std::optional<module_test::Picture> start = r.snapshot("start.png");
+    std::optional<module_test::Picture> after = r.snapshot("after.png");
+    ASSERT_TRUE(start && after);
+    const module_test::Pixel black = { 0, 0, 0 };
+    // Under the centred prompt the desktop has gone black.
+    EXPECT_NE(start->at(320, 240), black);
+    EXPECT_EQ(after->at(320, 240), black);
+}
+
 TEST(UnlockPrompt, IsCentredAndGreysItsClose)
 {
     const std::string ini = ProtectedIni("");

@@ -89,6 +89,8 @@ TEST(RunMode, FailuresOfTheEntryEndQuietlyWithTheirStatus)
         { "/s", "CreateWindowEx", 0, "GetMessage", "no window: no loop" },
         { "/c", "MakeProcInstance:2", 0, "DialogBox", "no procedure instance for the settings dialog" },
         { "/s", "RegisterWindowMessage", 0, "SetWindowsHook", "no help message: no hook" },
+        { "/s", "SetTimer", 0, "KillTimer", "no timer: no ticks, and none to kill" },
+        { "/s", "SetTimer", 0, "Ellipse", "" },
         { "/c", "RegisterWindowMessage", 1, "UnhookWindowsHook", "no hook is installed, none removed" },
     };
     for (const Case& c : cases) {
