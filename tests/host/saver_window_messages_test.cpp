@@ -53,3 +53,39 @@ TEST(DefaultSaverProc, RefusesToLoseTheCaptionActivationWhileNotClosing)
     EXPECT_NE(SendMessage(w, WM_NCACTIVATE, TRUE, 0), 0);
     DestroyWindow(w);
 }
+
+// One sequence, since the close attempt's state lasts for the life of the module. The cursor
+// starts where every fresh screen puts it, so an origin that earlier windows of this process
+// may have recorded is that same point.
+TEST(DefaultSaverProc, LosingActivationCountsAsAMovementFromTheOrigin)
+{
+    user_test::UserEnv env;
+    POINT base;
+    GetCursorPos(&base);
+    HWND w = MakeSaverLikeWindow();
+    SaverWindow = w;
+    auto closePosted = [&] {
+        MSG msg;
+        bool posted = false;
+        while (PeekMessage(&msg, w, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+            posted = true;
+        return posted;
+    };
+    SetCursorPos(base.x, base.y);
+    SendMessage(w, WM_ACTIVATE, WA_INACTIVE, 0);      // records the origin, or finds it here
+    EXPECT_FALSE(closePosted());
+    SetCursorPos(base.x + 2, base.y + 1);
+    SendMessage(w, WM_ACTIVATEAPP, 0, 0);              // 3 away: nothing
+    EXPECT_FALSE(closePosted());
+    SendMessage(w, WM_ACTIVATE, WA_ACTIVE, 0);         // gaining activation: nothing
+    SetCursorPos(base.x + 4, base.y);
+    EXPECT_FALSE(closePosted());
+    SendMessage(w, WM_ACTIVATE, WA_INACTIVE, 0);      // 4 away, no protection: closes
+    EXPECT_TRUE(closePosted());
+    // Closing: further input starts nothing, and the caption may now be deactivated.
+    EXPECT_EQ(SendMessage(w, WM_KEYDOWN, 'A', 0), 0);
+    EXPECT_FALSE(closePosted());
+    EXPECT_NE(SendMessage(w, WM_NCACTIVATE, FALSE, 0), 0);
+    SaverWindow = 0;
+    DestroyWindow(w);
+}
