@@ -512,8 +512,12 @@ int WINAPI GetWindowText(HWND hwnd, LPSTR buffer, int size)
     if (!w || !buffer || size <= 0)
         return call.ret(0);
     buffer[0] = '\0';
+    const bool secret = w->cls && equal_nocase(w->cls->name, "EDIT") && (w->style & ES_PASSWORD);
     const int n = static_cast<int>(send(*w, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), FarFromPtr(buffer)));
-    call.out("text", kernel::Str{buffer});
+    if (secret)   // a password field's text never reaches the trace
+        call.out("text", kernel::Secret{});
+    else
+        call.out("text", kernel::Str{buffer});
     return call.ret(n);
 }
 
