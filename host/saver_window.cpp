@@ -30,8 +30,9 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous)
 
     // WM_CREATE reaches SCREENSAVERPROC inside this call, so settings and timer are in place
     // before the message loop runs and before any input can arrive.
-    SaverWindow = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0,
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    SaverWindow = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, 0, 0,
                                  instance, nullptr);
     return SaverWindow != 0 ? TRUE : FALSE;
 }

@@ -126,8 +126,7 @@ TEST(UnlockPrompt, IsCentredAndGreysItsClose)
     EXPECT_EQ(m[1], 320 + (-m[3]) / 2);
     EXPECT_EQ(m[2], 240 + (-m[4]) / 2);
     EXPECT_EQ(m[5], 0);
-    EXPECT_EQ(CountWith(r.calls("EnableMenuItem"), "0xf060"), 1u);
-    EXPECT_EQ(CountWith(r.calls("EnableMenuItem"), ", 3)"), 1u);
+    EXPECT_EQ(CountWith(r.calls("EnableMenuItem"), ", 61536, 0x3)"), 1u);   // SC_CLOSE, MF_DISABLED | MF_GRAYED
 }
 
 TEST(UnlockPrompt, FailuresNeverUnlock)

@@ -64,16 +64,20 @@ TEST(RunMode, SetUpAndTeardownFrameBothModes)
         RunResult r = RunTail(tail, "300 key ESCAPE\n");
         ASSERT_FALSE(r.trace.empty());
         // The pen extension is looked up even when there is none, and then nothing is called.
-        ASSERT_EQ(r.count("GetSystemMetrics(SM_PENWINDOWS") + r.count("GetSystemMetrics(41"), 1u);
+        EXPECT_TRUE(Contains(r.calls("GetSystemMetrics"), "GetSystemMetrics(41)"));
         EXPECT_TRUE(Contains(r.calls("GetProcAddress"), "RegisterPenApp"));
         EXPECT_TRUE(Contains(r.calls("LoadString"), "1007"));
         EXPECT_TRUE(Contains(r.calls("RegisterWindowMessage"), "Screen Saver.Korvane Tsrg"));
-        EXPECT_TRUE(Contains(r.calls("SetWindowsHook"), "WH_MSGFILTER") || Contains(r.calls("SetWindowsHook"), "-1"));
+        EXPECT_TRUE(Contains(r.calls("SetWindowsHook"), "SetWindowsHook(-1, proc)"));
         // Teardown: the hook goes, then its procedure instance.
-        const std::string& last_unhook = r.calls("UnhookWindowsHook").back();
-        const std::string& last_free = r.calls("FreeProcInstance").back();
-        EXPECT_LT(std::find(r.trace.begin(), r.trace.end(), last_unhook) - r.trace.begin(),
-                  std::find(r.trace.begin(), r.trace.end(), last_free) - r.trace.begin());
+        ASSERT_EQ(r.count("UnhookWindowsHook"), 1u);
+        auto last = [&](std::string_view call) {
+            for (size_t i = r.trace.size(); i-- > 0;)
+                if (r.trace[i].find(call) != std::string::npos)
+                    return i;
+            return r.trace.size();
+        };
+        EXPECT_LT(last(" UnhookWindowsHook("), last(" FreeProcInstance("));
     }
 }
 

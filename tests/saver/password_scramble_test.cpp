@@ -22,7 +22,7 @@ TEST(ScrambleStep, TakesTheCandidateOnlyWhenItIsAnAcceptedByte)
         { 0x91, 0x01, 0x91, "candidate 144 refused" },
         { 0x92, 0x01, 0x92, "candidate 147 refused" },
         { 0xA1, 0x01, 0xA0, "candidate 160 taken" },
-        { 0x7E, 0x01, 0x7F, "candidate 127 refused" },
+        { 0x7E, 0x01, 0x7E, "candidate 127 refused" },
         { 0x7F, 0x01, 0x7E, "candidate 126 taken" },
         { 0x60, 0x40, 0x60, "candidate 32 refused" },
         { 0x61, 0x40, 0x21, "candidate 33 taken" },
