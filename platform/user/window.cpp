@@ -5,6 +5,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/handle_table.h"
+#include "menu.h"
 #include "window.h"
 
 namespace user {
@@ -88,6 +89,7 @@ void finish_destroy(HWND hwnd)
     kill_window_timers(hwnd);
     drop_messages_for(hwnd);
     release_window_dcs(hwnd);
+    drop_system_menu(hwnd);
     unlink_from_parent(*w);
     if (w->cls)
         --w->cls->windows;
