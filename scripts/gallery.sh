@@ -14,8 +14,12 @@ shot() {
   rm -rf "$tmp/windir" && mkdir -p "$tmp/windir"
   printf '[Screen Saver.Korvane]\nintroType=%s\n\n[Screen Saver.Korvane Tsrg]\nusedObjects=%s\n' \
     "$intro" "$circles" > "$tmp/windir/control.ini"
-  local status=0
-  build/tessaring --display headless --windir "$tmp/windir" --clock 0 \
+  local status=0 input=()
+  if [ -n "${SHOT_INPUT:-}" ]; then
+    printf '%b' "$SHOT_INPUT" > "$tmp/input.txt"
+    input=(--input "$tmp/input.txt")
+  fi
+  build/tessaring --display headless --windir "$tmp/windir" --clock 0 "${input[@]}" \
     --snapshot "$ms:$out/$name.png" --stop-at "$((ms + 1))" "$@" || status=$?
   [ "$status" -eq 3 ] || [ "$status" -eq 4 ] || { echo "gallery: $name ended with $status" >&2; exit 1; }
 }
@@ -27,3 +31,6 @@ shot intro-squares-xor 9 5 3000 /s
 shot intro-shrinking 11 5 300 /s
 shot intro-drips 12 5 15000 /s
 shot settings-dialog 0 5 100 c
+SHOT_INPUT='50 key ALT+I\n' shot about-box 0 5 100 c
+SHOT_INPUT='50 char 250\n60 key TAB\n70 key TAB\n80 key TAB\n90 key TAB\n100 key TAB\n110 key TAB\n120 key TAB\n130 key TAB\n140 key TAB\n150 key SPACE\n' \
+  shot settings-protected 0 5 200 c
