@@ -88,6 +88,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     };
 
     const bool headless = wants_headless(o);
+    // Chosen for want of a desktop, an unbounded run would otherwise sit there in silence.
+    if (headless && o.display != DisplayChoice::Headless && o.input.empty() && o.snapshots.empty() && !o.stop_at)
+        err << "tessaring: no desktop to show on; running headless in real time until interrupted "
+               "(see --help: --display, --stop-at, --snapshot)\n";
 #ifndef TESSARING_HAVE_SDL
     if (!headless)
         return usage_error("this build has no SDL display; use --display headless");
