@@ -1,0 +1,251 @@
+// The spin-arrow control in process: halves and the dividing row, notifications with their
+// repeats, Shift, the ignored other button, dragging, and the odd-width helper.
+#include <gtest/gtest.h>
+
+#include "controls/spin_arrow.h"
+#include "host/host.h"
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/kernel/api_call.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/task.h"
+#include "platform/user/user.h"
+#include "tests/support/user_env.h"
+
+using display::InputEvent;
+using Kind = display::InputEvent::Kind;
+
+namespace {
+
+constexpr int SpinId = 7;
+constexpr int Top = 100;   // window rectangle rows 100 to 114
+
+// The module as the running task, so that procedure instances can be made for it; its
+// Windows directory (the instance lock) is a private temporary one.
+struct TaskDir {
+    std::string path;
+    TaskDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tess-spin-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string();
+        kernel::set_windows_directory(path);
+    }
+    ~TaskDir() { std::filesystem::remove_all(path); }
+};
+
+struct Fixture {
+    TaskDir dir;
+    kernel::TaskScope task{ tessaring_module_image() };
+    user_test::UserEnv env{ 200, 200 };
+    HWND parent = 0;
+    HWND spin = 0;
+    Fixture()
+    {
+        ModuleInstance = task.instance();
+        user_test::register_recording_classes();
+        RegisterSpinControl(ModuleInstance);
+        parent = user_test::make_popup(0, 0, 200, 200);
+        spin = CreateWindow("cpArrow", "", WS_CHILD | WS_VISIBLE, 10, Top, 15, 15, parent,
+                            static_cast<HMENU>(SpinId), ModuleInstance, nullptr);
+        user_test::pump();
+        user_test::recorder().clear();
+    }
+    void queue(Kind kind, int x, int y, uint32_t t, display::Button button = display::Button::Left)
+    {
+        InputEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        e.time_ms = t;
+        env.display().queue_input(e);
+    }
+    void key(Kind kind, uint16_t vk, uint32_t t)
+    {
+        InputEvent e;
+        e.kind = kind;
+        e.vk = vk;
+        e.time_ms = t;
+        env.display().queue_input(e);
+    }
+    // Runs the loop until the clock reaches the time, then what is left.
+    void run_until(uint32_t ms)
+    {
+        MSG msg;
+        while (env.clock().now_ms() < ms && GetMessage(&msg, 0, 0, 0))
+            DispatchMessage(&msg);
+        user_test::pump();
+    }
+    // The scroll codes the parent got, in order; each names the control.
+    std::vector<int> codes() const
+    {
+        std::vector<int> out;
+        for (const user_test::Seen& s : user_test::recorder().seen) {
+            if (s.hwnd == parent && s.msg == WM_VSCROLL) {
+                EXPECT_EQ(LOWORD(static_cast<DWORD>(s.lParam)), SpinId);
+                EXPECT_EQ(HIWORD(static_cast<DWORD>(s.lParam)), spin);
+                out.push_back(s.wParam);
+            }
+        }
+        return out;
+    }
+};
+
+// Every code but the last is the same; the last is SB_ENDSCROLL.
+void ExpectRepeatsOf(const std::vector<int>& codes, int code, size_t at_least)
+{
+    ASSERT_GE(codes.size(), at_least + 1);
+    for (size_t i = 0; i + 1 < codes.size(); ++i)
+        EXPECT_EQ(codes[i], code) << "notification " << i;
+    EXPECT_EQ(codes.back(), static_cast<int>(SB_ENDSCROLL));
+}
+
+}  // namespace
+
+TEST(SpinArrow, TheRowsOfEachHalfAndTheDividingRow)
+{
+    struct Case { int y; std::vector<int> codes; const char* why; };
+    const Case cases[] = {
+        { 100, { 0, 8 }, "top row: upper half" },
+        { 106, { 0, 8 }, "last row of the upper half" },
+        { 107, {}, "the dividing row belongs to neither half: no press" },
+        { 108, { 1, 8 }, "first row of the lower half" },
+        { 114, { 1, 8 }, "bottom row" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Fixture f;
+        f.queue(Kind::ButtonDown, 15, c.y, 10);
+        f.queue(Kind::ButtonUp, 15, c.y, 20);   // released before any repeat
+        f.run_until(30);
+        EXPECT_EQ(f.codes(), c.codes);
+        EXPECT_EQ(GetCapture(), 0);
+    }
+}
+
+TEST(SpinArrow, AHeldButtonRepeatsAfter200ThenEvery50)
+{
+    struct Case { display::Button button; int y; int code; };
+    const Case cases[] = {
+        { display::Button::Left, 103, SB_LINEUP },
+        { display::Button::Left, 110, SB_LINEDOWN },
+        { display::Button::Right, 103, SB_PAGEUP },
+        { display::Button::Right, 110, SB_PAGEDOWN },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Fixture f;
+        f.queue(Kind::ButtonDown, 15, c.y, 10, c.button);
+        f.queue(Kind::ButtonUp, 15, c.y, 520, c.button);
+        f.run_until(530);
+        // One at once, then at 210 and about every 50 ms until 520.
+        std::vector<int> codes = f.codes();
+        ExpectRepeatsOf(codes, c.code, 5);
+        EXPECT_LE(codes.size(), 9u);
+        EXPECT_EQ(user::live_timers(), 0u);
+    }
+}
+
+TEST(SpinArrow, ShiftSendsTheEndCodesAtOnceWithoutRepeats)
+{
+    struct Case { display::Button button; int y; int code; };
+    const Case cases[] = {
+        { display::Button::Left, 103, SB_TOP },
+        { display::Button::Left, 110, SB_BOTTOM },
+        { display::Button::Right, 103, SB_THUMBPOSITION },
+        { display::Button::Right, 110, SB_THUMBTRACK },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Fixture f;
+        f.key(Kind::KeyDown, VK_SHIFT, 5);
+        f.queue(Kind::ButtonDown, 15, c.y, 10, c.button);
+        f.queue(Kind::ButtonUp, 15, c.y, 600, c.button);
+        f.key(Kind::KeyUp, VK_SHIFT, 610);
+        f.run_until(620);
+        EXPECT_EQ(f.codes(), (std::vector<int>{ c.code, SB_ENDSCROLL }));
+    }
+}
+
+TEST(SpinArrow, DraggingMovesTheInversionAndTheCodes)
+{
+    Fixture f;
+    const uint32_t upper = f.env.pixel(17, 103);
+    const uint32_t lower = f.env.pixel(17, 110);
+    f.queue(Kind::ButtonDown, 15, 103, 10);
+    f.run_until(15);
+    EXPECT_NE(f.env.pixel(17, 103), upper) << "the pressed half shows inverted";
+    f.queue(Kind::MouseMove, 15, 110, 300);
+    f.queue(Kind::MouseMove, 60, 110, 500);
+    f.queue(Kind::ButtonUp, 60, 110, 800);
+    f.run_until(310);
+    EXPECT_EQ(f.env.pixel(17, 103), upper);
+    EXPECT_NE(f.env.pixel(17, 110), lower);
+    f.run_until(510);
+    EXPECT_EQ(f.env.pixel(17, 110), lower) << "outside both halves nothing is inverted";
+    f.run_until(810);
+    std::vector<int> codes = f.codes();
+    ASSERT_GE(codes.size(), 4u);
+    // Up codes, then down codes while over the lower half, nothing outside, the end at release.
+    size_t i = 0;
+    while (i < codes.size() && codes[i] == SB_LINEUP)
+        ++i;
+    EXPECT_GE(i, 2u);
+    size_t downs = 0;
+    while (i < codes.size() && codes[i] == SB_LINEDOWN)
+        ++i, ++downs;
+    EXPECT_GE(downs, 2u);
+    EXPECT_LE(downs, 5u);
+    ASSERT_EQ(i, codes.size() - 1);
+    EXPECT_EQ(codes.back(), static_cast<int>(SB_ENDSCROLL));
+}
+
+TEST(SpinArrow, TheOtherButtonsReleaseIsIgnoredDuringAPress)
+{
+    Fixture f;
+    f.queue(Kind::ButtonDown, 15, 103, 10);
+    f.queue(Kind::ButtonDown, 15, 103, 20, display::Button::Right);
+    f.queue(Kind::ButtonUp, 15, 103, 30, display::Button::Right);
+    f.queue(Kind::ButtonUp, 15, 103, 100);
+    f.run_until(110);
+    EXPECT_EQ(f.codes(), (std::vector<int>{ SB_LINEUP, SB_ENDSCROLL }));
+}
+
+TEST(SpinArrow, MakeSpinWidthOddWidensAnEvenControlToTheRight)
+{
+    struct Case { int width; int result; int after; };
+    const Case cases[] = { { 20, 0, 21 }, { 21, 1, 21 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        Fixture f;
+        MoveWindow(f.spin, 10, Top, c.width, 15, FALSE);
+        EXPECT_EQ(MakeSpinWidthOdd(f.spin), c.result);
+        RECT r;
+        GetWindowRect(f.spin, &r);
+        EXPECT_EQ(r.left, 10);
+        EXPECT_EQ(r.right - r.left, c.after);
+        EXPECT_EQ(r.bottom - r.top, 15);
+    }
+}
+
+TEST(SpinArrow, WithoutATimerProcedureThePressEndsAtOnce)
+{
+    Fixture f;
+    kernel::faults::arm("MakeProcInstance", 1);
+    f.queue(Kind::ButtonDown, 15, 103, 10);
+    f.queue(Kind::ButtonUp, 15, 103, 600);
+    f.run_until(610);
+    EXPECT_EQ(f.codes(), (std::vector<int>{ SB_LINEUP, SB_ENDSCROLL }));
+    EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST(SpinArrow, WithoutATimerThePressEndsAtTheRelease)
+{
+    Fixture f;
+    kernel::faults::arm("SetTimer", 1);
+    f.queue(Kind::ButtonDown, 15, 110, 10);
+    f.queue(Kind::ButtonUp, 15, 110, 600);
+    f.run_until(610);
+    EXPECT_EQ(f.codes(), (std::vector<int>{ SB_LINEDOWN, SB_ENDSCROLL }));
+}
