@@ -36,10 +36,10 @@ std::optional<std::pair<int, int>> parse_size(const std::string& text)
     return std::pair{*w, *h};
 }
 
-bool valid_fault(const std::string& spec)
+bool valid_fault(const std::string& rule)
 {
-    const size_t colon = spec.find(':');
-    const std::string name = spec.substr(0, colon);
+    const size_t colon = rule.find(':');
+    const std::string name = rule.substr(0, colon);
     if (name.empty())
         return false;
     for (char c : name)
@@ -47,7 +47,7 @@ bool valid_fault(const std::string& spec)
             return false;
     if (colon == std::string::npos)
         return true;
-    std::string count = spec.substr(colon + 1);
+    std::string count = rule.substr(colon + 1);
     if (!count.empty() && count.back() == '+')
         count.pop_back();
     return parse_number<unsigned>(count, 1, std::numeric_limits<unsigned>::max()).has_value();

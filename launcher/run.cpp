@@ -13,6 +13,7 @@
 #include "platform/display/png.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
+#include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/module_image.h"
@@ -87,6 +88,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     };
 
     const bool headless = wants_headless(o);
+    // Chosen for want of a desktop, an unbounded run would otherwise sit there in silence.
+    if (headless && o.display != DisplayChoice::Headless && o.input.empty() && o.snapshots.empty() && !o.stop_at)
+        err << "tessaring: no desktop to show on; running headless in real time until interrupted "
+               "(see --help: --display, --stop-at, --snapshot)\n";
 #ifndef TESSARING_HAVE_SDL
     if (!headless)
         return usage_error("this build has no SDL display; use --display headless");
@@ -163,7 +168,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
 #endif
     }
 
+    // Every drawing step creates and deletes its own objects; the trace says whether any
+    // outlived the run, so a leak of one pen per tick shows as thousands.
+    const size_t gdi_objects_before = gdi::live_gdi_objects();
+    const size_t dcs_before = gdi::live_dcs();
     int status = kernel::run_task(tessaring_module_image(), o.tail, kShowNormal) & 0xFF;
+    kernel::trace::note("live at the end: " +
+                        std::to_string(gdi::live_gdi_objects() - gdi_objects_before) + " GDI objects, " +
+                        std::to_string(gdi::live_dcs() - dcs_before) + " DCs more than at the start");
 
     // A run the display ended (its bound, a hang, a signal) has the display's status, whatever
     // the module made of the end of its loops.

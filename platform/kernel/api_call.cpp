@@ -337,14 +337,14 @@ void arm(const std::string& function, unsigned nth, bool every_after)
     g_rules[function] = FaultRule{nth == 0 ? 1 : nth, every_after};
 }
 
-bool arm_from_text(const std::string& spec)
+bool arm_from_text(const std::string& rule)
 {
-    std::string name = spec;
+    std::string name = rule;
     unsigned nth = 1;
     bool every_after = false;
-    if (auto colon = spec.find(':'); colon != std::string::npos) {
-        name = spec.substr(0, colon);
-        std::string count = spec.substr(colon + 1);
+    if (auto colon = rule.find(':'); colon != std::string::npos) {
+        name = rule.substr(0, colon);
+        std::string count = rule.substr(colon + 1);
         if (!count.empty() && count.back() == '+') {
             every_after = true;
             count.pop_back();

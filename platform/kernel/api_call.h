@@ -138,7 +138,7 @@ namespace faults {
 // and all later ones. Returns false for an unknown form.
 void arm(const std::string& function, unsigned nth, bool every_after = false);
 // "SetTimer:2", "DialogBox", "WritePrivateProfileString:1+": the launcher's --fail form.
-bool arm_from_text(const std::string& spec);
+bool arm_from_text(const std::string& rule);
 void clear();
 unsigned calls(const std::string& function);   // module calls counted so far
 }  // namespace faults

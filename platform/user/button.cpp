@@ -37,15 +37,7 @@ Kind kind_of(DWORD bits)
     return Kind::Other;
 }
 
-ButtonData* data_of(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    if (!w)
-        return nullptr;
-    if (!w->data)
-        w->data = std::make_unique<ButtonData>();
-    return dynamic_cast<ButtonData*>(w->data.get());
-}
+ButtonData* data_of(HWND hwnd) { return window_data<ButtonData>(hwnd); }
 
 void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 

@@ -115,7 +115,6 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             d->font = 0;
             d->owns_font = false;
         }
-        drop_system_menu(dlg);
         break;
     }
     return DefWindowProc(dlg, msg, wParam, lParam);

@@ -27,15 +27,7 @@ struct EditData : WindowData {
     HFONT font = 0;
 };
 
-EditData* data_of(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    if (!w)
-        return nullptr;
-    if (!w->data)
-        w->data = std::make_unique<EditData>();
-    return dynamic_cast<EditData*>(w->data.get());
-}
+EditData* data_of(HWND hwnd) { return window_data<EditData>(hwnd); }
 
 DWORD style_of(HWND hwnd)
 {

@@ -4,6 +4,7 @@
 #include "platform/api/winuser.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/resources.h"
 
 HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
 {
@@ -17,8 +18,8 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
             return call.ret(HICON(0));
         return call.ret(user::standard_icon(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))));
     }
-    // FIXME: module icons wait for the kernel's resource lookup (user::module_icon is ready).
-    return call.ret(HICON(0));
+    const kernel::IconResource* resource = kernel::find_icon(instance, name);
+    return call.ret(resource ? user::module_icon(*resource) : HICON(0));
 }
 
 BOOL WINAPI DestroyIcon(HICON icon)

@@ -110,7 +110,7 @@ HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert)
 
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT flags)
 {
-    kernel::ApiCall call("EnableMenuItem", kernel::Hnd{menu}, id, kernel::Hex{flags});
+    kernel::ApiCall call("EnableMenuItem", kernel::Hnd{menu}, kernel::Hex{id}, flags);
     user::MenuObject* obj = user::find_menu(menu);
     if (!obj)
         return call.ret(BOOL(-1));
@@ -125,7 +125,7 @@ BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT flags)
 
 UINT WINAPI GetMenuState(HMENU menu, UINT id, UINT flags)
 {
-    kernel::ApiCall call("GetMenuState", kernel::Hnd{menu}, id, kernel::Hex{flags});
+    kernel::ApiCall call("GetMenuState", kernel::Hnd{menu}, kernel::Hex{id}, flags);
     const user::MenuObject* obj = user::find_menu(menu);
     if (!obj)
         return call.ret(UINT(0xFFFF));

@@ -17,12 +17,12 @@ namespace {
 constexpr int16_t kIconId = 0x7FF0;
 constexpr int16_t kTextId = -1;
 
-struct ButtonSpec {
+struct ButtonDef {
     int id;
     const char* text;   // German, as the rest of the system
 };
 
-std::vector<ButtonSpec> buttons_for(UINT type)
+std::vector<ButtonDef> buttons_for(UINT type)
 {
     switch (type & 0x0F) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}};
@@ -46,7 +46,7 @@ WORD icon_for(UINT type)
 }
 
 struct Context {
-    std::vector<ButtonSpec> buttons;
+    std::vector<ButtonDef> buttons;
     int default_id = IDOK;
     HICON icon = 0;
 };
@@ -59,7 +59,7 @@ std::map<HWND, Context*>& contexts()
 
 bool has_button(const Context& c, int id)
 {
-    return std::any_of(c.buttons.begin(), c.buttons.end(), [id](const ButtonSpec& b) { return b.id == id; });
+    return std::any_of(c.buttons.begin(), c.buttons.end(), [id](const ButtonDef& b) { return b.id == id; });
 }
 
 BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -106,7 +106,7 @@ kernel::DialogTemplate build(const std::string& text, const std::string& caption
     const int text_h = text.empty() ? by : l.height;
 
     int button_w = 64;
-    for (const ButtonSpec& b : c.buttons)
+    for (const ButtonDef& b : c.buttons)
         button_w = std::max(button_w, f.text_width(gdi::strip_prefixes(b.text).text) + 2 * bx);
     const int button_h = by + 10;
     const int gap = 12;
@@ -136,7 +136,7 @@ kernel::DialogTemplate build(const std::string& text, const std::string& caption
     int x = (client_w - row_w) / 2;
     const int y = margin + body_h + margin;
     bool first = true;
-    for (const ButtonSpec& b : c.buttons) {
+    for (const ButtonDef& b : c.buttons) {
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (first ? WS_GROUP : 0) |
                             (b.id == c.default_id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         tpl.items.push_back({static_cast<int16_t>(x * 4 / bx), du_y(y), static_cast<int16_t>(button_w * 4 / bx),

@@ -73,7 +73,9 @@ void poll_display()
     if (!d)
         return;
     d->present();
-    for (int i = 0; i < 256 && !g_run_ended; ++i) {
+    // Like the system queue of Windows, raw input becomes a message only when the one before it
+    // has been taken: the key state and the focus that route it are those its predecessors left.
+    while (g_input.empty() && !g_run_ended) {
         display::WaitResult r = d->wait(kernel::clock().now_ms());
         if (r.kind == display::WaitResult::Kind::Event)
             handle_input(r.event);

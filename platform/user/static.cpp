@@ -13,15 +13,7 @@ struct StaticData : WindowData {
     HFONT font = 0;
 };
 
-StaticData* data_of(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    if (!w)
-        return nullptr;
-    if (!w->data)
-        w->data = std::make_unique<StaticData>();
-    return dynamic_cast<StaticData*>(w->data.get());
-}
+StaticData* data_of(HWND hwnd) { return window_data<StaticData>(hwnd); }
 
 void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 

@@ -10,9 +10,9 @@ namespace user {
 
 namespace {
 
-// Windows 3.1 counts time in ticks of the system timer: no timer fires more often than one
-// tick, whatever shorter interval it asked for.
-constexpr uint32_t kSystemTickMs = 55;
+// A timer fires every interval it asked for; 0 would fire without the clock ever moving on,
+// so it means the shortest interval, one millisecond.
+constexpr uint32_t kShortestIntervalMs = 1;
 constexpr size_t kTimerLimit = 256;
 
 struct Timer {
@@ -104,7 +104,7 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
         return call.ret(UINT(0));
     if (hwnd && !find_window(hwnd))
         return call.ret(UINT(0));
-    const uint32_t interval = std::max<uint32_t>(elapse_ms, kSystemTickMs);
+    const uint32_t interval = std::max<uint32_t>(elapse_ms, kShortestIntervalMs);
     const uint32_t due = kernel::clock().now_ms() + interval;
     if (hwnd) {
         auto it = std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });

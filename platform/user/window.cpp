@@ -5,6 +5,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/handle_table.h"
+#include "menu.h"
 #include "window.h"
 
 namespace user {
@@ -88,6 +89,7 @@ void finish_destroy(HWND hwnd)
     kill_window_timers(hwnd);
     drop_messages_for(hwnd);
     release_window_dcs(hwnd);
+    drop_system_menu(hwnd);
     unlink_from_parent(*w);
     if (w->cls)
         --w->cls->windows;
@@ -512,8 +514,12 @@ int WINAPI GetWindowText(HWND hwnd, LPSTR buffer, int size)
     if (!w || !buffer || size <= 0)
         return call.ret(0);
     buffer[0] = '\0';
+    const bool secret = w->cls && equal_nocase(w->cls->name, "EDIT") && (w->style & ES_PASSWORD);
     const int n = static_cast<int>(send(*w, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), FarFromPtr(buffer)));
-    call.out("text", kernel::Str{buffer});
+    if (secret)   // a password field's text never reaches the trace
+        call.out("text", kernel::Secret{});
+    else
+        call.out("text", kernel::Str{buffer});
     return call.ret(n);
 }
 

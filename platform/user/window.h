@@ -72,6 +72,17 @@ struct Window {
 
 // Live windows only: a destroyed handle is refused like a stale one.
 Window* find_window(HWND hwnd);
+// The state a platform control keeps per window, made on first use; nullptr for a stale handle.
+template <class Data>
+Data* window_data(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    if (!w)
+        return nullptr;
+    if (!w->data)
+        w->data = std::make_unique<Data>();
+    return dynamic_cast<Data*>(w->data.get());
+}
 Window* desktop();                    // created on first use, sized to the screen
 WindowClass* desktop_class();
 bool is_desktop(const Window& w);

@@ -92,14 +92,17 @@ TEST(Timer, TicksArriveOnTheVirtualClockUntilKilled)
     EXPECT_TRUE(user::run_ended());
 }
 
-TEST(Timer, ShortIntervalsWaitForTheSystemTick)
+TEST(Timer, ShortIntervalsAreKeptAndZeroMeansOneMillisecond)
 {
     UserEnv env;
     register_recording_classes();
     HWND w = make_popup(0, 0, 10, 10);
     pump();
     SetTimer(w, 1, 0, nullptr);
-    EXPECT_EQ(next_messages(2), (std::vector<Got>{{WM_TIMER, 1, 55}, {WM_TIMER, 1, 110}}));
+    EXPECT_EQ(next_messages(2), (std::vector<Got>{{WM_TIMER, 1, 1}, {WM_TIMER, 1, 2}}));
+    KillTimer(w, 1);
+    SetTimer(w, 2, 50, nullptr);   // the spin control's repeat: 50 ms, not a system tick
+    EXPECT_EQ(next_messages(2), (std::vector<Got>{{WM_TIMER, 2, 52}, {WM_TIMER, 2, 102}}));
 }
 
 std::vector<std::pair<HWND, UINT>> g_proc_calls;

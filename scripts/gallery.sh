@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Remakes the README's pictures with the program's own --snapshot (after scripts/build.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=docs/gallery
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# shot NAME INTROTYPE CIRCLES MS [TAIL...]: one headless run with a fixed clock, one snapshot at MS.
+shot() {
+  local name=$1 intro=$2 circles=$3 ms=$4
+  shift 4
+  rm -rf "$tmp/windir" && mkdir -p "$tmp/windir"
+  printf '[Screen Saver.Korvane]\nintroType=%s\n\n[Screen Saver.Korvane Tsrg]\nusedObjects=%s\n' \
+    "$intro" "$circles" > "$tmp/windir/control.ini"
+  local status=0 input=()
+  if [ -n "${SHOT_INPUT:-}" ]; then
+    printf '%b' "$SHOT_INPUT" > "$tmp/input.txt"
+    input=(--input "$tmp/input.txt")
+  fi
+  build/tessaring --display headless --windir "$tmp/windir" --clock 0 "${input[@]}" \
+    --snapshot "$ms:$out/$name.png" --stop-at "$((ms + 1))" "$@" || status=$?
+  [ "$status" -eq 3 ] || [ "$status" -eq 4 ] || { echo "gallery: $name ended with $status" >&2; exit 1; }
+}
+
+shot kaleidoscope 13 32 20000 /s
+shot kaleidoscope-5 13 5 20000 /s
+shot intro-scroll-down 3 5 6000 /s
+shot intro-squares-xor 9 5 3000 /s
+shot intro-shrinking 11 5 300 /s
+shot intro-drips 12 5 15000 /s
+shot settings-dialog 0 5 100 c
+SHOT_INPUT='50 key ALT+I\n' shot about-box 0 5 100 c
+SHOT_INPUT='50 char 250\n60 key TAB\n70 key TAB\n80 key TAB\n90 key TAB\n100 key TAB\n110 key TAB\n120 key TAB\n130 key TAB\n140 key TAB\n150 key SPACE\n' \
+  shot settings-protected 0 5 200 c

@@ -1,0 +1,164 @@
+// A task with test dialog templates on a headless 640x480 screen and a virtual clock, with
+// scripted keys and clicks and a pump for modeless dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/api/windows.h"
+#include "platform/display/headless/headless_display.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/task.h"
+#include "platform/user/user.h"
+
+namespace dialog_test {
+
+using Item = kernel::DialogItemTemplate;
+
+inline Item label(const char* text, int16_t x, int16_t y, int16_t cx = 60, int16_t id = -1, uint32_t extra = 0)
+{
+    return {x, y, cx, 8, id, WS_CHILD | WS_VISIBLE | SS_LEFT | extra, 0, "STATIC", text};
+}
+inline Item edit(int16_t id, int16_t x, int16_t y, int16_t cx = 40, uint32_t extra = 0)
+{
+    return {x, y, cx, 12, id, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | extra, 0, "EDIT", ""};
+}
+inline Item button(const char* text, int16_t id, int16_t x, int16_t y, uint32_t kind = BS_PUSHBUTTON, uint32_t extra = 0)
+{
+    return {x, y, 48, 14, id, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind | extra, 0, "BUTTON", text};
+}
+
+inline kernel::DialogTemplate dialog(uint16_t id, std::vector<Item> items, uint32_t extra_style = WS_VISIBLE)
+{
+    kernel::DialogTemplate t;
+    t.name.id = id;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | extra_style;
+    t.x = 8;
+    t.y = 16;
+    t.cx = 184;
+    t.cy = 100;
+    t.caption = "Test";
+    t.point_size = 8;
+    t.font_name = "Arial";
+    t.items = std::move(items);
+    return t;
+}
+
+class Env {
+public:
+    explicit Env(std::vector<kernel::DialogTemplate> dialogs)
+        : m_dialogs(std::move(dialogs)),
+          m_clock(1000000),
+          m_desktop(640, 480, 0x008080),
+          m_display(640, 480, m_clock, m_desktop)
+    {
+        char tmpl[] = "/tmp/tess_dialogs.XXXXXX";
+        m_dir = mkdtemp(tmpl);
+        kernel::set_windows_directory(m_dir);
+        kernel::set_clock(&m_clock);
+        user::reset_for_tests();
+        display::set_current(&m_display);
+        m_image = kernel::ModuleImage{"DIALOG-TEST", "dialog tests", 4000, 5000, nullptr, {}, {}, m_dialogs, {}};
+        m_task = std::make_unique<kernel::TaskScope>(m_image);
+    }
+    ~Env()
+    {
+        user::reset_for_tests();
+        m_task.reset();
+        display::set_current(nullptr);
+        kernel::set_clock(nullptr);
+        kernel::set_windows_directory("");
+        std::filesystem::remove_all(m_dir);
+    }
+
+    HINSTANCE instance() const { return m_task->instance(); }
+    display::HeadlessDisplay& display() { return m_display; }
+    gdi::Surface& screen() { return m_display.screen(); }
+    uint32_t now() const { return m_clock.now_ms(); }
+
+    // Input one millisecond apart from the last queued, so that each event's key state is
+    // the current one while its message is handled.
+    void key(WPARAM vk, uint8_t ch = 0, uint32_t at = 0) { press(vk, ch, true, at); press(vk, 0, false, at); }
+    void key_with(WPARAM modifier, WPARAM vk, uint8_t ch = 0, uint32_t at = 0)
+    {
+        press(modifier, 0, true, at);
+        key(vk, ch, at);
+        press(modifier, 0, false, at);
+    }
+    uint32_t input_end() const { return m_next; }
+    void type(const std::string& text, uint32_t at = 0)
+    {
+        for (char c : text) {
+            const uint8_t ch = static_cast<uint8_t>(c);
+            const WPARAM vk = (ch >= 'a' && ch <= 'z') ? WPARAM(ch - 32) : WPARAM(ch >= '0' && ch <= '9' ? ch : 0x41);
+            if (ch >= 'A' && ch <= 'Z')
+                key_with(VK_SHIFT, ch, ch, at);
+            else
+                key(vk, ch, at);
+        }
+    }
+    void click(int x, int y, uint32_t at = 0)
+    {
+        mouse(display::InputEvent::Kind::MouseMove, x, y, at);
+        mouse(display::InputEvent::Kind::ButtonDown, x, y, at);
+        mouse(display::InputEvent::Kind::ButtonUp, x, y, at);
+    }
+
+    // Handles everything due now for a modeless dialog, as its owner's loop would.
+    void pump(HWND dlg)
+    {
+        for (;;) {
+            MSG m;
+            for (int guard = 0; guard < 10000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++guard)
+                if (!dlg || !IsDialogMessage(dlg, &m)) {
+                    TranslateMessage(&m);
+                    DispatchMessage(&m);
+                }
+            if (m_display.pending_input() == 0 || now() >= m_next)
+                break;
+            m_clock.advance_to(now() + 1);
+        }
+    }
+
+private:
+    void press(WPARAM vk, uint8_t ch, bool down, uint32_t at)
+    {
+        display::InputEvent ev;
+        ev.kind = down ? display::InputEvent::Kind::KeyDown : display::InputEvent::Kind::KeyUp;
+        ev.vk = vk;
+        ev.ch = ch;
+        ev.time_ms = stamp(at);
+        m_display.queue_input(ev);
+    }
+    uint32_t stamp(uint32_t at)
+    {
+        m_next = std::max(m_next + 1, now() + at);
+        return m_next;
+    }
+    void mouse(display::InputEvent::Kind kind, int x, int y, uint32_t at)
+    {
+        display::InputEvent ev;
+        ev.kind = kind;
+        ev.x = x;
+        ev.y = y;
+        ev.time_ms = stamp(at);
+        m_display.queue_input(ev);
+    }
+
+    uint32_t m_next = 0;
+    std::vector<kernel::DialogTemplate> m_dialogs;
+    std::string m_dir;
+    kernel::VirtualClock m_clock;
+    gdi::Surface m_desktop;
+    display::HeadlessDisplay m_display;
+    kernel::ModuleImage m_image{};
+    std::unique_ptr<kernel::TaskScope> m_task;
+};
+
+}  // namespace dialog_test
