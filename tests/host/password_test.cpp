@@ -148,7 +148,12 @@ TEST(UnlockPrompt, IsCentredAndGreysItsClose)
     EXPECT_EQ(m[1], 320 + (-m[3]) / 2);
     EXPECT_EQ(m[2], 240 + (-m[4]) / 2);
     EXPECT_EQ(m[5], 0);
-    EXPECT_EQ(CountWith(r.calls("EnableMenuItem"), ", 61536, 0x3)"), 1u);   // SC_CLOSE, MF_DISABLED | MF_GRAYED
+    std::vector<std::string> greyed = r.calls("EnableMenuItem");
+    ASSERT_EQ(greyed.size(), 1u);
+    std::vector<long> g = module_test::call_numbers(greyed[0]);
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[1], 0xF060);   // SC_CLOSE
+    EXPECT_EQ(g[2], 3);        // MF_DISABLED | MF_GRAYED
 }
 
 TEST(UnlockPrompt, FailuresNeverUnlock)
