@@ -183,14 +183,15 @@ void OnRelease(HWND hwnd, UINT msg)
     }
 }
 
+// A double click comes after the press that recorded the halves and the parent; without
+// any press before it there is no one to tell.
 void OnDoubleClick(HWND hwnd, int16_t base)
 {
-    // The halves are taken afresh: a double click need not follow a press of this control.
-    TakeHalves(hwnd);
+    if (!Spin.SpinParent)
+        return;
     const int16_t h = SpinHitTest();
     if (h == -1)
         return;
-    Spin.SpinParent = GetParent(hwnd);
     Notify(hwnd, static_cast<WPARAM>(h + base));
     Notify(hwnd, SB_ENDSCROLL);
 }

@@ -39,14 +39,15 @@ void ChooseEffect()
 
 IntroObjects::IntroObjects(HDC hdc, Fill fill) : m_hdc(hdc)
 {
+    // Each object is created and at once selected, keeping the one it replaces.
     m_pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    m_kept_pen = SelectObject(m_hdc, m_pen);
     if (fill == Fill::Hollow) {
         const LOGBRUSH hollow = { BS_HOLLOW, 0, 0 };
         m_brush = CreateBrushIndirect(&hollow);
     } else {
         m_brush = CreateSolidBrush(RGB(0, 0, 0));
     }
-    m_kept_pen = SelectObject(m_hdc, m_pen);
     m_kept_brush = SelectObject(m_hdc, m_brush);
 }
 

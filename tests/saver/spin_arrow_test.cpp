@@ -124,6 +124,29 @@ TEST(SpinArrow, TheRowsOfEachHalfAndTheDividingRow)
     }
 }
 
+TEST(SpinArrow, ADoubleClickSendsTheEndCodesOfTheHalfThePressRecorded)
+{
+    struct Case { UINT msg; int y; std::vector<int> codes; };
+    const Case cases[] = {
+        { WM_LBUTTONDBLCLK, 103, { SB_LINEUP, SB_ENDSCROLL, SB_TOP, SB_ENDSCROLL } },
+        { WM_LBUTTONDBLCLK, 110, { SB_LINEDOWN, SB_ENDSCROLL, SB_BOTTOM, SB_ENDSCROLL } },
+        { WM_RBUTTONDBLCLK, 103, { SB_LINEUP, SB_ENDSCROLL, SB_THUMBPOSITION, SB_ENDSCROLL } },
+        { WM_RBUTTONDBLCLK, 110, { SB_LINEDOWN, SB_ENDSCROLL, SB_THUMBTRACK, SB_ENDSCROLL } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        Fixture f;
+        f.queue(Kind::ButtonDown, 15, c.y, 10);
+        f.queue(Kind::ButtonUp, 15, c.y, 20);
+        f.run_until(30);
+        // The class has no CS_DBLCLKS, so only a sender can deliver one; it reads the
+        // position of the last message, the release.
+        SendMessage(f.spin, c.msg, 0, MAKELPARAM(5, static_cast<WORD>(c.y - Top)));
+        EXPECT_EQ(f.codes(), c.codes);
+        EXPECT_EQ(GetCapture(), 0);
+    }
+}
+
 TEST(SpinArrow, AHeldButtonRepeatsAfter200ThenEvery50)
 {
     struct Case { display::Button button; int y; int code; };
