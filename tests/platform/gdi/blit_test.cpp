@@ -161,6 +161,22 @@ TEST(GdiBlit, LastScrollStepWithNegativeHeightLeavesTheWindowUnchanged)
     EXPECT_EQ(c.surface().pixels(), before);
 }
 
+TEST(GdiBlit, AZeroExtentMovesNothing)
+{
+    // The drip effect with both picks equal: a copy of no columns and a band of no width.
+    Canvas c(16, 16);
+    number_pixels(c);
+    std::vector<uint32_t> before = c.surface().pixels();
+    EXPECT_TRUE(BitBlt(c.dc(), 5, 3, 0, 13, c.dc(), 5, 0, SRCCOPY));
+    EXPECT_TRUE(BitBlt(c.dc(), 5, 3, 8, 0, c.dc(), 5, 0, SRCCOPY));
+    HGDIOBJ old_brush = SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+    HGDIOBJ old_pen = SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    Rectangle(c.dc(), 5, 0, 5, 3);
+    SelectObject(c.dc(), old_pen);
+    SelectObject(c.dc(), old_brush);
+    EXPECT_EQ(c.surface().pixels(), before);
+}
+
 TEST(GdiBlit, PatBltUsesTheSelectedBrush)
 {
     Canvas c(8, 8);
