@@ -14,6 +14,7 @@ shot() {
   rm -rf "$tmp/windir" && mkdir -p "$tmp/windir"
   printf '[Screen Saver.Korvane]\nintroType=%s\n\n[Screen Saver.Korvane Tsrg]\nusedObjects=%s\n' \
     "$intro" "$circles" > "$tmp/windir/control.ini"
+  printf '%b' "${SHOT_INI:-}" >> "$tmp/windir/control.ini"
   local status=0 input=()
   if [ -n "${SHOT_INPUT:-}" ]; then
     printf '%b' "$SHOT_INPUT" > "$tmp/input.txt"
@@ -34,3 +35,5 @@ shot settings-dialog 0 5 100 c
 SHOT_INPUT='50 key ALT+I\n' shot about-box 0 5 100 c
 SHOT_INPUT='50 char 250\n60 key TAB\n70 key TAB\n80 key TAB\n90 key TAB\n100 key TAB\n110 key TAB\n120 key TAB\n130 key TAB\n140 key TAB\n150 key SPACE\n' \
   shot settings-protected 0 5 200 c
+SHOT_INI='PWProtected=1\n' SHOT_INPUT='9000 move 300 200\n9100 move 310 210\n9200 char geheim\n' \
+  shot unlock-prompt 13 32 12000 /s
