@@ -97,6 +97,14 @@ std::vector<std::string> RunResult::calls(std::string_view function) const
     return found;
 }
 
+size_t RunResult::count(std::string_view function, std::string_view text) const
+{
+    size_t n = 0;
+    for (const std::string& line : calls(function))
+        n += line.find(text) != std::string::npos;
+    return n;
+}
+
 std::optional<Picture> RunResult::snapshot(const std::string& name) const
 {
     if (!files)

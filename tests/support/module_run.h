@@ -52,6 +52,8 @@ public:
     // Trace lines of calls to this function, in order ("Ellipse" matches "... Ellipse(").
     std::vector<std::string> calls(std::string_view function) const;
     size_t count(std::string_view function) const { return calls(function).size(); }
+    // Calls of this function whose trace line also holds the text ("#2001", "WM_CLOSE").
+    size_t count(std::string_view function, std::string_view text) const;
 };
 
 RunResult run(const RunOptions& options);
