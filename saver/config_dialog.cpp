@@ -27,11 +27,6 @@ struct ConfigDialogState {
     HWND okButton = 0;
 } Config;
 
-int16_t Limit(int16_t value, int16_t low, int16_t high)
-{
-    return value < low ? low : value > high ? high : value;
-}
-
 BOOL OnInitDialog(HWND dlg)
 {
     LoadSaverStrings();
@@ -59,9 +54,9 @@ void OnOk(HWND dlg)
     SaverSettings.Speed = GetDlgItemInt(dlg, IdSpeed, nullptr, FALSE);
     SaverSettings.xPosition = ReadSigned(dlg, IdXPosition);
     SaverSettings.yPosition = ReadSigned(dlg, IdYPosition);
-    SaverSettings.xVelocity = Limit(ReadSigned(dlg, IdXVelocity), 1, 64);
-    SaverSettings.yVelocity = Limit(ReadSigned(dlg, IdYVelocity), 1, 64);
-    SaverSettings.usedObjects = Limit(ReadSigned(dlg, IdUsedObjects), 1, 32);
+    SaverSettings.xVelocity = LimitSetting(ReadSigned(dlg, IdXVelocity), 1, 64);
+    SaverSettings.yVelocity = LimitSetting(ReadSigned(dlg, IdYVelocity), 1, 64);
+    SaverSettings.usedObjects = LimitSetting(ReadSigned(dlg, IdUsedObjects), 1, 32);
     SaverSettings.PWProtected = static_cast<int16_t>(IsDlgButtonChecked(dlg, IdProtected));
 
     WriteIntSetting(SaverSection, "Speed", static_cast<int16_t>(SaverSettings.Speed));

@@ -61,11 +61,9 @@ IntroObjects::~IntroObjects()
 
 BOOL IntroStep(HWND hwnd)
 {
-    if (Intro.introEffect == IntroUnset) {
+    if (Intro.introEffect == IntroUnset)
         ChooseEffect();
-        if (!Intro.introActive)
-            return FALSE;   // no intro: nothing is drawn or filled, the circles run on this tick
-    }
+    // No intro, or it is over: nothing is drawn or filled, the circles run on this tick.
     if (!Intro.introActive)
         return FALSE;
 

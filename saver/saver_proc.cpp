@@ -19,16 +19,6 @@ struct SaverProcState {
     int16_t firstEraseDone = 0;
 } Proc;
 
-// A stored count outside 1 to 32 would leave the 33-slot ring; the dialog's limits apply.
-int16_t ChainLengthFromSetting(int16_t usedObjects)
-{
-    if (usedObjects > MaxObjectCount)
-        return MaxObjectCount;
-    if (usedObjects < 1)
-        return 1;
-    return usedObjects;
-}
-
 void OnCreate(HWND hwnd)
 {
     LoadSaverStrings();   // first: the settings are read with its file name and key
@@ -41,7 +31,8 @@ void OnCreate(HWND hwnd)
     seed.radius = BaseRadius;
     Kaleidoscope.xStep = SaverSettings.xVelocity;
     Kaleidoscope.yStep = SaverSettings.yVelocity;
-    Kaleidoscope.objectCount = ChainLengthFromSetting(SaverSettings.usedObjects);
+    // A stored count outside 1 to 32 would leave the 33-slot ring; the dialog's limits apply.
+    Kaleidoscope.objectCount = LimitSetting(SaverSettings.usedObjects, 1, MaxObjectCount);
 
     SeedSaverRandom(static_cast<uint16_t>(crt::time(nullptr) & 0xFFFF));
     Proc.firstEraseDone = 0;

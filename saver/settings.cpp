@@ -1,4 +1,4 @@
-// The settings record, its reader from control.ini, the integer writer, and the string buffers.
+// The settings record, its reader from control.ini, the integer writer and limit, and the string buffers.
 #include "saver/settings.h"
 
 #include "host/host.h"
@@ -47,4 +47,9 @@ void WriteIntSetting(LPCSTR section, LPCSTR key, int16_t value)
     char text[40];
     wsprintf(text, "%d", static_cast<int>(value));
     WritePrivateProfileString(section, key, text, ProfileFileName);
+}
+
+int16_t LimitSetting(int16_t value, int16_t low, int16_t high)
+{
+    return value < low ? low : value > high ? high : value;
 }

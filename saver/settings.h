@@ -1,4 +1,4 @@
-// The saver's seven settings, the texts of the string table, and the integer writer of the profile.
+// The saver's seven settings, the texts of the string table, and the writer and limit of integer settings.
 #pragma once
 
 #include <windows.h>
@@ -28,3 +28,4 @@ extern const char CollectionSection[];   // the saver collection's section, key 
 void LoadSaverStrings();
 void LoadSaverSettings();
 void WriteIntSetting(LPCSTR section, LPCSTR key, int16_t value);
+int16_t LimitSetting(int16_t value, int16_t low, int16_t high);

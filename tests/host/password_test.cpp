@@ -36,14 +36,6 @@ RunResult RunSaver(const std::string& ini, const std::string& input, long stop_a
     return module_test::run(o);
 }
 
-size_t CountWith(const std::vector<std::string>& lines, std::string_view text)
-{
-    size_t n = 0;
-    for (const std::string& l : lines)
-        n += l.find(text) != std::string::npos;
-    return n;
-}
-
 }  // namespace
 
 TEST(UnlockPrompt, TheRightPasswordInAnyCaseUnlocks)
@@ -53,8 +45,8 @@ TEST(UnlockPrompt, TheRightPasswordInAnyCaseUnlocks)
         SCOPED_TRACE(typed);
         RunResult r = RunSaver(ini, std::string("500 key A\n700 char ") + typed + "\n900 key RETURN\n");
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(CountWith(r.calls("DialogBox"), "#2001"), 1u);
-        EXPECT_EQ(CountWith(r.calls("DialogBox"), "#2002"), 0u);
+        EXPECT_EQ(r.count("DialogBox", "#2001"), 1u);
+        EXPECT_EQ(r.count("DialogBox", "#2002"), 0u);
     }
 }
 
@@ -63,9 +55,9 @@ TEST(UnlockPrompt, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn)
     const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
     RunResult r = RunSaver(ini, "500 key A\n700 char falsch\n900 key RETURN\n1100 key RETURN\n", 3000);
     EXPECT_EQ(r.status, 3) << r.output;   // still running at the bound
-    EXPECT_EQ(CountWith(r.calls("DialogBox"), "#2001"), 1u);
-    EXPECT_EQ(CountWith(r.calls("DialogBox"), "#2002"), 1u);
-    EXPECT_EQ(CountWith(r.calls("PostMessage"), "WM_CLOSE"), 0u);
+    EXPECT_EQ(r.count("DialogBox", "#2001"), 1u);
+    EXPECT_EQ(r.count("DialogBox", "#2002"), 1u);
+    EXPECT_EQ(r.count("PostMessage", "WM_CLOSE"), 0u);
     // The animation went on behind the prompt and after it.
     EXPECT_GT(r.count("Ellipse"), 40u);
 
@@ -73,7 +65,7 @@ TEST(UnlockPrompt, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn)
     RunResult again = RunSaver(ini, "500 key A\n700 char falsch\n900 key RETURN\n1100 key RETURN\n"
                                     "1500 key B\n1700 char geheim\n1900 key RETURN\n");
     EXPECT_EQ(again.status, 0) << again.output;
-    EXPECT_EQ(CountWith(again.calls("DialogBox"), "#2001"), 2u);
+    EXPECT_EQ(again.count("DialogBox", "#2001"), 2u);
 }
 
 TEST(UnlockPrompt, WithoutAStoredPasswordOnlyTheEmptyTextUnlocks)
@@ -84,7 +76,7 @@ TEST(UnlockPrompt, WithoutAStoredPasswordOnlyTheEmptyTextUnlocks)
         EXPECT_EQ(empty.status, 0) << empty.output;
         RunResult typed = RunSaver(ProtectedIni(line), "500 key A\n700 char x\n900 key RETURN\n1100 key RETURN\n", 3000);
         EXPECT_EQ(typed.status, 3) << typed.output;
-        EXPECT_EQ(CountWith(typed.calls("DialogBox"), "#2002"), 1u);
+        EXPECT_EQ(typed.count("DialogBox", "#2002"), 1u);
     }
 }
 
@@ -108,8 +100,8 @@ TEST(UnlockPrompt, CancelKeepsTheSaverAndTheOriginRulesApply)
         SCOPED_TRACE(c.why);
         RunResult r = RunSaver(ini, c.input, 3000);
         EXPECT_EQ(r.status, 3) << r.output;
-        EXPECT_EQ(CountWith(r.calls("DialogBox"), "#2001"), c.prompts);
-        EXPECT_EQ(CountWith(r.calls("PostMessage"), "WM_CLOSE"), 0u);
+        EXPECT_EQ(r.count("DialogBox", "#2001"), c.prompts);
+        EXPECT_EQ(r.count("PostMessage", "WM_CLOSE"), 0u);
     }
 }
 
@@ -124,8 +116,23 @@ TEST(UnlockPrompt, TheAreaItLeavesIsErasedBlack)
     o.stop_at_ms = 900;
     o.snapshots = { { 50, "start.png" }, { 800, "after.png" } };
     RunResult r = module_test::run(o);
+    // Into the erase message's own DC, with the black stock brush fetched just before.
     EXPECT_EQ(r.count("FillRect"), 1u);
-    EXPECT_EQ(CountWith(r.calls("FillRect"), "0x"), 1u);
+    std::vector<std::string> erases;
+    size_t fill_at = 0;
+    for (size_t i = 0; i < r.trace.size(); ++i) {
+        const std::string& line = r.trace[i];
+        if (line.find("> WndProc(") != std::string::npos && line.find("WM_ERASEBKGND") != std::string::npos)
+            erases.push_back(line);
+        if (line.find(" FillRect(") != std::string::npos)
+            fill_at = i;
+    }
+    ASSERT_EQ(erases.size(), 2u);   // the skipped first one and the one after the prompt
+    ASSERT_GT(fill_at, 0u);
+    const std::vector<long> fill = module_test::call_numbers(r.trace[fill_at]);   // the rectangle is a pointer
+    ASSERT_EQ(fill.size(), 2u);
+    EXPECT_EQ(module_test::call_numbers(erases[1])[1], fill[0]);
+    EXPECT_TRUE(r.trace[fill_at - 1].ends_with(" GetStockObject(4) = " + std::to_string(fill[1]))) << r.trace[fill_at - 1];
     std::optional<module_test::Picture> start = r.snapshot("start.png");
     std::optional<module_test::Picture> after = r.snapshot("after.png");
     ASSERT_TRUE(start && after);
@@ -139,7 +146,6 @@ TEST(UnlockPrompt, IsCentredAndGreysItsClose)
 {
     const std::string ini = ProtectedIni("");
     RunResult r = RunSaver(ini, "500 key A\n900 key RETURN\n");
-    std::vector<std::string> rects = r.calls("GetWindowRect");
     std::vector<std::string> moves = r.calls("MoveWindow");
     ASSERT_EQ(moves.size(), 1u);
     std::vector<long> m = module_test::call_numbers(moves[0]);
@@ -174,7 +180,7 @@ TEST(UnlockPrompt, FailuresNeverUnlock)
         o.fails = { c.fail };
         RunResult r = module_test::run(o);
         EXPECT_EQ(r.status, 3) << r.output;
-        EXPECT_EQ(CountWith(r.calls("PostMessage"), "WM_CLOSE"), 0u);
+        EXPECT_EQ(r.count("PostMessage", "WM_CLOSE"), 0u);
     }
 }
 
@@ -219,11 +225,11 @@ TEST(ChangePassword, SetsAFirstPasswordTypedTwice)
         SCOPED_TRACE(c.why);
         RunResult r = RunChange("", c.input);
         EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_EQ(CountWith(r.calls("DialogBox"), "#2000"), 1u);
+        EXPECT_EQ(r.count("DialogBox", "#2000"), 1u);
         EXPECT_EQ(StoredAfter(r), c.stored);
         EXPECT_EQ(r.count("MessageBox"), c.boxes);
         // The settings' Cancel does not undo a stored password, and OK got the focus back.
-        EXPECT_EQ(CountWith(r.calls("SendMessage"), "WM_NEXTDLGCTL"), 1u);
+        EXPECT_EQ(r.count("SendMessage", "WM_NEXTDLGCTL"), 1u);
     }
 }
 
@@ -262,14 +268,15 @@ TEST(ChangePassword, F1AsksForHelpAndSaysSoWhenThereIsNone)
 {
     RunResult r = RunChange("", "600 key F1\n700 key RETURN\n800 key ESCAPE\n900 key ESCAPE\n");
     EXPECT_EQ(r.status, 1) << r.output;
+    // This platform has no help viewer: the request fails, the box with the saver's title says
+    // so, and with no help shown no HELP_QUIT follows.
     std::vector<std::string> help = r.calls("WinHelp");
-    ASSERT_GE(help.size(), 1u);
-    EXPECT_NE(help[0].find("9000"), std::string::npos);
-    // A help viewer that is not there: the box with the saver's title; otherwise HELP_QUIT at the end.
-    const bool shown = help[0].find("= 0") == std::string::npos;
-    if (shown)
-        EXPECT_EQ(help.size(), 2u);
-    else
-        EXPECT_EQ(CountWith(r.calls("MessageBox"), "KORVANE: TESSARING"), 1u);
+    ASSERT_EQ(help.size(), 1u);
+    const std::vector<long> args = module_test::call_numbers(help[0]);
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[1], 1);   // HELP_CONTEXT
+    EXPECT_EQ(args[2], 9000);
+    EXPECT_TRUE(help[0].ends_with(" = 0")) << help[0];
+    EXPECT_EQ(r.count("MessageBox", "KORVANE: TESSARING"), 1u);
     EXPECT_EQ(r.count("DialogBoxParam"), 0u);   // the About box is the settings dialog's answer, not this one's
 }

@@ -2,8 +2,6 @@
 // registration at the end, in both run modes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +9,8 @@
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/pen_extension.h"
-#include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
+#include "tests/support/module_windir.h"
 #include "tests/support/user_env.h"
 
 namespace {
@@ -22,9 +20,7 @@ void WINAPI StandInRegisterPenApp(WORD flags, BOOL register_app) { g_pen_calls.e
 
 TEST(PenExtension, TheEntryRegistersAndWithdrawsInBothModes)
 {
-    std::string dir = (std::filesystem::temp_directory_path() / "tess-pen-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    kernel::set_windows_directory(dir);
+    const module_test::TempWindowsDir windir;
     // The saver fails at its class and the settings fail at their procedure instance, so
     // both runs go straight from the set-up to the teardown.
     struct Case { const char* tail; const char* failing; int status; };
@@ -46,8 +42,6 @@ TEST(PenExtension, TheEntryRegistersAndWithdrawsInBothModes)
         const std::vector<std::pair<WORD, BOOL>> expected{ { RPA_DEFAULT, TRUE }, { RPA_DEFAULT, FALSE } };
         EXPECT_EQ(g_pen_calls, expected);
     }
-    kernel::set_windows_directory("");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

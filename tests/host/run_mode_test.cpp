@@ -2,19 +2,12 @@
 // shared set-up and its teardown; the failure rows of the entry and the saver window.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "tests/support/module_run.h"
 
 using module_test::RunOptions;
 using module_test::RunResult;
 
 namespace {
-
-bool Contains(const std::vector<std::string>& lines, std::string_view text)
-{
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-}
 
 RunResult RunTail(const std::string& tail, const std::string& input, std::vector<std::string> fails = {})
 {
@@ -46,12 +39,12 @@ TEST(RunMode, TheWholeTailChoosesTheModeAndTheExitStatus)
             EXPECT_EQ(r.status, 0) << r.output;
             EXPECT_EQ(r.count("CreateWindowEx"), 1u);
             EXPECT_EQ(r.count("DialogBox"), 0u);
-            EXPECT_TRUE(Contains(r.calls("PostMessage"), "WM_CLOSE"));
+            EXPECT_GE(r.count("PostMessage", "WM_CLOSE"), 1u);
         } else {
             EXPECT_EQ(r.status, 1) << r.output;
             EXPECT_EQ(r.count("CreateWindowEx"), 0u);
             ASSERT_EQ(r.count("DialogBox"), 1u);
-            EXPECT_TRUE(Contains(r.calls("DialogBox"), "#2003"));
+            EXPECT_GE(r.count("DialogBox", "#2003"), 1u);
             EXPECT_EQ(r.count("GetActiveWindow"), c.mode == Mode::Owned ? 1u : 0u);
         }
     }
@@ -64,11 +57,11 @@ TEST(RunMode, SetUpAndTeardownFrameBothModes)
         RunResult r = RunTail(tail, "300 key ESCAPE\n");
         ASSERT_FALSE(r.trace.empty());
         // The pen extension is looked up even when there is none, and then nothing is called.
-        EXPECT_TRUE(Contains(r.calls("GetSystemMetrics"), "GetSystemMetrics(41)"));
-        EXPECT_TRUE(Contains(r.calls("GetProcAddress"), "RegisterPenApp"));
-        EXPECT_TRUE(Contains(r.calls("LoadString"), "1007"));
-        EXPECT_TRUE(Contains(r.calls("RegisterWindowMessage"), "Screen Saver.Korvane Tsrg"));
-        EXPECT_TRUE(Contains(r.calls("SetWindowsHook"), "SetWindowsHook(-1, proc)"));
+        EXPECT_GE(r.count("GetSystemMetrics", "GetSystemMetrics(41)"), 1u);
+        EXPECT_GE(r.count("GetProcAddress", "RegisterPenApp"), 1u);
+        EXPECT_GE(r.count("LoadString", "1007"), 1u);
+        EXPECT_GE(r.count("RegisterWindowMessage", "Screen Saver.Korvane Tsrg"), 1u);
+        EXPECT_GE(r.count("SetWindowsHook", "SetWindowsHook(-1, proc)"), 1u);
         // Teardown: the hook goes, then its procedure instance.
         ASSERT_EQ(r.count("UnhookWindowsHook"), 1u);
         auto last = [&](std::string_view call) {

@@ -54,7 +54,9 @@ TEST(DefaultSaverProc, RefusesToLoseTheCaptionActivationWhileNotClosing)
     DestroyWindow(w);
 }
 
-// One sequence, since the close attempt's state lasts for the life of the module. The cursor
+// One sequence, since the close attempt's state lasts for the life of the module: after it
+// the module stays closing, so this and the test above each need a process of their own, as
+// ctest gives every test. The cursor
 // starts where every fresh screen puts it, so an origin that earlier windows of this process
 // may have recorded is that same point.
 TEST(DefaultSaverProc, LosingActivationCountsAsAMovementFromTheOrigin)

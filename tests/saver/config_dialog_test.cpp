@@ -89,8 +89,8 @@ TEST(SettingsDialog, ShowsTheProfileOrTheDefaultsAndWritesThemBackSigned)
         RunResult r = RunSettings("300 key RETURN\n", c.ini);
         std::string shown;
         for (const std::string& line : r.calls("SetDlgItemInt")) {
-            std::vector<long> n = module_test::call_numbers(line);
-            ASSERT_GE(n.size(), 3u);
+            std::vector<long> n = module_test::call_numbers(line);   // dialog, id, value, signed
+            ASSERT_EQ(n.size(), 4u) << line;
             const long value = n[3] ? static_cast<int16_t>(n[2]) : n[2];   // the trace shows the 16 bits
             shown += (shown.empty() ? "" : ", ") + std::to_string(value);
         }

@@ -4,13 +4,10 @@
 
 #include "controls/spin_arrow.h"
 #include "host/host.h"
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
+#include "tests/support/module_windir.h"
 #include "tests/support/user_env.h"
 
 using display::InputEvent;
@@ -23,19 +20,8 @@ constexpr int Top = 100;   // window rectangle rows 100 to 114
 
 // The module as the running task, so that procedure instances can be made for it; its
 // Windows directory (the instance lock) is a private temporary one.
-struct TaskDir {
-    std::string path;
-    TaskDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tess-spin-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-        kernel::set_windows_directory(path);
-    }
-    ~TaskDir() { std::filesystem::remove_all(path); }
-};
-
 struct Fixture {
-    TaskDir dir;
+    module_test::TempWindowsDir windir;
     kernel::TaskScope task{ tessaring_module_image() };
     user_test::UserEnv env{ 200, 200 };
     HWND parent = 0;

@@ -23,6 +23,18 @@ extern char** environ;
 
 namespace launcher_test {
 
+namespace {
+
+void record_status(int wstatus, RunResult& result)
+{
+    if (WIFEXITED(wstatus))
+        result.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        result.signal = WTERMSIG(wstatus);
+}
+
+}  // namespace
+
 std::string launcher_binary()
 {
 #ifdef TESSARING_BINARY
@@ -43,6 +55,9 @@ LauncherRun::LauncherRun()
 
 LauncherRun::~LauncherRun()
 {
+    stop_background();
+    if (std::getenv("TESS_KEEP_RUNS"))
+        return;
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
 }
@@ -70,21 +85,20 @@ std::optional<gdi::Surface> LauncherRun::snapshot(const std::string& name) const
     return display::read_png(path(name), error);
 }
 
-RunResult LauncherRun::run(const std::vector<std::string>& args, const std::string& input_script,
-                           int timeout_seconds) const
+pid_t LauncherRun::spawn(std::vector<std::string> args, const std::string& input_script, const std::string& prefix,
+                         RunResult& result) const
 {
-    RunResult result;
     const std::string binary = launcher_binary();
     if (binary.empty()) {
         result.err = "no tessaring program in this build";
-        return result;
+        return -1;
     }
 
     std::vector<std::string> argv_s = {binary, "--display", "headless", "--windir", windir()};
     if (!input_script.empty()) {
-        write_file("input.txt", input_script);
+        write_file(prefix + "input.txt", input_script);
         argv_s.push_back("--input");
-        argv_s.push_back(path("input.txt"));
+        argv_s.push_back(path(prefix + "input.txt"));
     }
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -105,20 +119,37 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    const std::string out_path = path("stdout.txt");
-    const std::string err_path = path("stderr.txt");
+    const std::string out_path = path(prefix + "stdout.txt");
+    const std::string err_path = path(prefix + "stderr.txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
+    pid_t pid = -1;
     const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         result.err = "cannot start " + binary + ": " + std::strerror(rc);
-        return result;
+        return -1;
     }
+    return pid;
+}
+
+RunResult LauncherRun::collect(const std::string& prefix, RunResult result) const
+{
+    result.out = read_file(prefix + "stdout.txt").value_or("");
+    result.err = read_file(prefix + "stderr.txt").value_or("");
+    return result;
+}
+
+RunResult LauncherRun::run(const std::vector<std::string>& args, const std::string& input_script,
+                           int timeout_seconds) const
+{
+    RunResult result;
+    const pid_t pid = spawn(args, input_script, "", result);
+    if (pid < 0)
+        return result;
 
     // Polling with short sleeps keeps this free of process-wide SIGCHLD handling.
     const auto start = std::chrono::steady_clock::now();
@@ -143,13 +174,31 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(20'000));
     }
-    if (WIFEXITED(wstatus))
-        result.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus))
-        result.signal = WTERMSIG(wstatus);
-    result.out = read_file("stdout.txt").value_or("");
-    result.err = read_file("stderr.txt").value_or("");
-    return result;
+    record_status(wstatus, result);
+    return collect("", std::move(result));
+}
+
+bool LauncherRun::start_background(const std::vector<std::string>& args, const std::string& input_script)
+{
+    if (m_background > 0)
+        return false;   // one at a time: a second would lose the first's pid
+    RunResult ignored;
+    m_background = spawn(args, input_script, "background-", ignored);
+    return m_background > 0;
+}
+
+RunResult LauncherRun::stop_background()
+{
+    RunResult result;
+    if (m_background <= 0)
+        return result;
+    kill(m_background, SIGTERM);
+    int wstatus = 0;
+    while (waitpid(m_background, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    m_background = -1;
+    record_status(wstatus, result);
+    return collect("background-", std::move(result));
 }
 
 }  // namespace launcher_test

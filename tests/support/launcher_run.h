@@ -2,6 +2,8 @@
 // directory, with an input script; gives back its status, its output and its snapshots.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +26,8 @@ struct RunResult {
 class LauncherRun {
 public:
     LauncherRun();                       // a fresh temporary directory with an empty windir/
-    ~LauncherRun();                      // removes it
+    ~LauncherRun();                      // stops a started run; removes the directory unless
+                                         // TESS_KEEP_RUNS is set in the environment
     LauncherRun(const LauncherRun&) = delete;
     LauncherRun& operator=(const LauncherRun&) = delete;
 
@@ -43,6 +46,12 @@ public:
     RunResult run(const std::vector<std::string>& args, const std::string& input_script = {},
                   int timeout_seconds = 60) const;
 
+    // Starts a run as run() does and returns at once: the other instance beside later runs in
+    // the same Windows directory. Its files are background-input.txt, background-stdout.txt and
+    // background-stderr.txt. It runs until stop_background() or the destructor sends SIGTERM.
+    bool start_background(const std::vector<std::string>& args, const std::string& input_script = {});
+    RunResult stop_background();
+
     // Sends SIGTERM this long after the start of each later run (0: never), to test how a run
     // ends on a signal.
     void set_interrupt_after_ms(int ms) { m_interrupt_after_ms = ms; }
@@ -51,8 +60,13 @@ public:
     std::optional<gdi::Surface> snapshot(const std::string& name) const;
 
 private:
+    pid_t spawn(std::vector<std::string> args, const std::string& input_script, const std::string& prefix,
+                RunResult& result) const;
+    RunResult collect(const std::string& prefix, RunResult result) const;
+
     std::string m_dir;
     int m_interrupt_after_ms = 0;
+    pid_t m_background = -1;
 };
 
 }  // namespace launcher_test

@@ -1,53 +1,17 @@
-// Runs the tessaring program as a child process and collects what a module test looks at.
+// Turns a module test's run options into a program run and reads back what the run left.
 #include "tests/support/module_run.h"
 
 #include <fcntl.h>
-#include <png.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
-
-extern char** environ;
-
-#ifndef TESSARING_BINARY
-#define TESSARING_BINARY "tessaring"   // a build without the program: runs find nothing to start
-#endif
 
 namespace module_test {
 
 namespace {
-
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::filesystem::path make_run_dir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tess-module-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
 
 std::string lower(std::string text)
 {
@@ -63,6 +27,51 @@ std::string trim(const std::string& text)
     return b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
 }
 
+// Everything but --display, --windir and --input, which the launcher run adds itself.
+std::vector<std::string> program_args(const RunOptions& options, const launcher_test::LauncherRun& files,
+                                      const std::string& trace_name)
+{
+    std::vector<std::string> args = { "--screen", options.screen, "--clock", std::to_string(options.clock_seconds) };
+    for (const auto& [ms, name] : options.snapshots)
+        args.insert(args.end(), { "--snapshot", std::to_string(ms) + ":" + files.path(name) });
+    if (options.stop_at_ms > 0)
+        args.insert(args.end(), { "--stop-at", std::to_string(options.stop_at_ms) });
+    else
+        args.push_back("--realtime");
+    if (options.trace)
+        args.insert(args.end(), { "--trace", files.path(trace_name) });
+    for (const std::string& fail : options.fails)
+        args.insert(args.end(), { "--fail", fail });
+    args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
+    args.push_back("--");
+    if (!options.tail.empty())
+        args.push_back(options.tail);
+    return args;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+RunResult run_in(std::shared_ptr<launcher_test::LauncherRun> files, const RunOptions& options, const std::string& tag)
+{
+    const std::string trace_name = tag + "trace.txt";
+    const launcher_test::RunResult run = files->run(program_args(options, *files, trace_name), options.input);
+    RunResult result;
+    result.status = run.signal ? 128 + run.signal : run.status;
+    result.output = run.out + run.err;
+    if (run.timed_out)
+        result.output += "\n(killed after the time limit)";
+    result.trace = lines_of(files->read_file(trace_name).value_or(""));
+    result.files = std::move(files);
+    return result;
+}
+
 }  // namespace
 
 int Picture::count(Pixel p) const
@@ -73,36 +82,9 @@ int Picture::count(Pixel p) const
     return n;
 }
 
-RunResult::RunResult(RunResult&& other) noexcept
-    : status(other.status), output(std::move(other.output)), trace(std::move(other.trace)), dir(std::move(other.dir))
-{
-    other.dir.clear();
-}
-
-RunResult& RunResult::operator=(RunResult&& other) noexcept
-{
-    if (this != &other) {
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-        status = other.status;
-        output = std::move(other.output);
-        trace = std::move(other.trace);
-        dir = std::move(other.dir);
-        other.dir.clear();
-    }
-    return *this;
-}
-
-RunResult::~RunResult()
-{
-    std::error_code ignored;
-    if (!dir.empty() && !std::getenv("TESS_KEEP_RUNS"))
-        std::filesystem::remove_all(dir, ignored);
-}
-
 std::string RunResult::ini() const
 {
-    return read_file(dir / "control.ini");
+    return files ? files->read_file("windir/control.ini").value_or("") : std::string();
 }
 
 std::vector<std::string> RunResult::calls(std::string_view function) const
@@ -115,158 +97,57 @@ std::vector<std::string> RunResult::calls(std::string_view function) const
     return found;
 }
 
+size_t RunResult::count(std::string_view function, std::string_view text) const
+{
+    size_t n = 0;
+    for (const std::string& line : calls(function))
+        n += line.find(text) != std::string::npos;
+    return n;
+}
+
 std::optional<Picture> RunResult::snapshot(const std::string& name) const
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const std::string path = (dir / name).string();
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    if (!files)
         return std::nullopt;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-        png_image_free(&image);
+    const std::optional<gdi::Surface> surface = files->snapshot(name);
+    if (!surface)
         return std::nullopt;
-    }
     Picture picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.pixels.reserve(bytes.size() / 3);
-    for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-        picture.pixels.push_back({ bytes[i], bytes[i + 1], bytes[i + 2] });
+    picture.width = surface->width();
+    picture.height = surface->height();
+    picture.pixels.reserve(surface->pixels().size());
+    for (uint32_t p : surface->pixels())
+        picture.pixels.push_back({ static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p) });
     return picture;
 }
 
-namespace {
-
-std::vector<std::string> program_args(const RunOptions& options, const std::filesystem::path& dir, const std::string& tag)
-{
-    std::vector<std::string> args = { TESSARING_BINARY, "--display", "headless", "--windir", dir.string(),
-                                      "--screen", options.screen, "--clock", std::to_string(options.clock_seconds) };
-    if (!options.input.empty()) {
-        write_file(dir / (tag + "input.txt"), options.input);
-        args.insert(args.end(), { "--input", (dir / (tag + "input.txt")).string() });
-    }
-    for (const auto& [ms, name] : options.snapshots)
-        args.insert(args.end(), { "--snapshot", std::to_string(ms) + ":" + (dir / name).string() });
-    if (options.stop_at_ms > 0)
-        args.insert(args.end(), { "--stop-at", std::to_string(options.stop_at_ms) });
-    else
-        args.push_back("--realtime");
-    if (options.trace)
-        args.insert(args.end(), { "--trace", (dir / (tag + "trace.txt")).string() });
-    for (const std::string& fail : options.fails)
-        args.insert(args.end(), { "--fail", fail });
-    args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
-    args.push_back("--");
-    if (!options.tail.empty())
-        args.push_back(options.tail);
-    return args;
-}
-
-// The run's own config and runtime folders keep parallel runs from seeing each other.
-std::vector<std::string> program_env(const std::filesystem::path& dir)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string_view entry(*e);
-        if (entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("XDG_RUNTIME_DIR=")
-            || entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY="))
-            continue;
-        env.emplace_back(entry);
-    }
-    env.push_back("XDG_CONFIG_HOME=" + dir.string());
-    env.push_back("XDG_RUNTIME_DIR=" + dir.string());
-    return env;
-}
-
-pid_t spawn(std::vector<std::string> args, std::vector<std::string> env, const std::string& out_path)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-int wait_status(pid_t pid)
-{
-    int wstatus = 0;
-    if (pid < 0 || waitpid(pid, &wstatus, 0) < 0)
-        return -1;
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
-
-std::vector<std::string> read_lines(const std::filesystem::path& path)
-{
-    std::vector<std::string> lines;
-    std::istringstream text(read_file(path));
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-RunResult run_in(const RunOptions& options, const std::filesystem::path& dir, const std::string& tag)
-{
-    RunResult result;
-    if (!options.control_ini.empty())
-        write_file(dir / "control.ini", options.control_ini);
-    const std::string out_path = (dir / (tag + "output.txt")).string();
-    result.status = wait_status(spawn(program_args(options, dir, tag), program_env(dir), out_path));
-    result.output = read_file(out_path);
-    result.trace = read_lines(dir / (tag + "trace.txt"));
-    return result;
-}
-
-}  // namespace
-
 RunResult run(const RunOptions& options)
 {
-    std::filesystem::path dir = make_run_dir();
-    if (dir.empty())
-        return {};
-    RunResult result = run_in(options, dir, "");
-    result.dir = dir;
-    return result;
+    auto files = std::make_shared<launcher_test::LauncherRun>();
+    if (!options.control_ini.empty())
+        files->write_file("windir/control.ini", options.control_ini);
+    return run_in(std::move(files), options, "");
 }
 
-BackgroundRun::BackgroundRun(const RunOptions& options)
+BackgroundRun::BackgroundRun(const RunOptions& options) : m_files(std::make_shared<launcher_test::LauncherRun>())
 {
-    m_dir_owner.dir = make_run_dir();
-    if (m_dir_owner.dir.empty())
-        return;
+    if (!options.control_ini.empty())
+        m_files->write_file("windir/control.ini", options.control_ini);
     RunOptions realtime = options;
     realtime.stop_at_ms = 0;
-    if (!options.control_ini.empty())
-        write_file(m_dir_owner.dir / "control.ini", options.control_ini);
-    m_pid = spawn(program_args(realtime, m_dir_owner.dir, "background-"), program_env(m_dir_owner.dir),
-                  (m_dir_owner.dir / "background-output.txt").string());
+    m_started = m_files->start_background(program_args(realtime, *m_files, "background-trace.txt"), options.input);
 }
 
 BackgroundRun::~BackgroundRun()
 {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        wait_status(m_pid);
-    }
+    m_files->stop_background();
 }
 
 bool BackgroundRun::wait_until_running(int timeout_ms) const
 {
-    const std::string lock = (m_dir_owner.dir / ".KORVANE-SCRNSAVE.instance").string();
+    if (!m_started)
+        return false;
+    const std::string lock = m_files->path("windir/.KORVANE-SCRNSAVE.instance");
     for (int waited = 0; waited < timeout_ms; waited += 10) {
         // Probing under the starters' gate keeps a starting program from taking the probe
         // for a running instance.
@@ -288,9 +169,7 @@ bool BackgroundRun::wait_until_running(int timeout_ms) const
 
 RunResult BackgroundRun::run_beside(const RunOptions& options) const
 {
-    RunOptions beside = options;
-    beside.control_ini.clear();
-    return run_in(beside, m_dir_owner.dir, "beside-");
+    return run_in(m_files, options, "beside-");
 }
 
 std::vector<long> call_numbers(const std::string& line)

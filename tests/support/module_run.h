@@ -1,13 +1,15 @@
-// Runs the tessaring program headless in a fresh Windows directory, as a test sees a module run:
-// exit status, call trace, the profile file afterwards and PNG snapshots of the screen.
+// A module test's view of a program run (launched by launcher_test::LauncherRun): exit status,
+// call trace, the profile file afterwards and PNG snapshots of the screen.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/launcher_run.h"
 
 namespace module_test {
 
@@ -18,7 +20,7 @@ struct RunOptions {
     std::string input;                    // script lines: "MS move X Y", "MS key NAME", ...
     std::string control_ini;              // control.ini before the run; empty: no file
     long stop_at_ms = 600000;             // a bound makes the clock virtual; 0: none, real time
-    std::vector<std::pair<long, std::string>> snapshots;   // time and file name in the run dir
+    std::vector<std::pair<long, std::string>> snapshots;   // time and file name, read back by snapshot()
     std::vector<std::string> fails;       // --fail forms: "SetTimer", "DialogBox:2", ...
     bool trace = true;
     std::vector<std::string> extra_args;  // further platform options
@@ -39,21 +41,19 @@ struct Picture {
 
 class RunResult {
 public:
-    int status = -1;
+    int status = -1;                      // 128 + the signal when one ended it; -1: not started
     std::string output;                   // stdout and stderr
     std::vector<std::string> trace;       // "MS Name(args) = result"
-    std::filesystem::path dir;            // the run's Windows directory
-
-    RunResult() = default;
-    RunResult(RunResult&&) noexcept;
-    RunResult& operator=(RunResult&&) noexcept;
-    ~RunResult();
+    // The run's directory, kept as long as a result or the background run needs it.
+    std::shared_ptr<const launcher_test::LauncherRun> files;
 
     std::string ini() const;              // control.ini after the run, "" when absent
     std::optional<Picture> snapshot(const std::string& name) const;
     // Trace lines of calls to this function, in order ("Ellipse" matches "... Ellipse(").
     std::vector<std::string> calls(std::string_view function) const;
     size_t count(std::string_view function) const { return calls(function).size(); }
+    // Calls of this function whose trace line also holds the text ("#2001", "WM_CLOSE").
+    size_t count(std::string_view function, std::string_view text) const;
 };
 
 RunResult run(const RunOptions& options);
@@ -73,8 +73,8 @@ public:
     RunResult run_beside(const RunOptions& options) const;
 
 private:
-    RunResult m_dir_owner;
-    int m_pid = -1;
+    std::shared_ptr<launcher_test::LauncherRun> m_files;
+    bool m_started = false;
 };
 
 // The numbers inside the parentheses of a trace line, in order (handles in hex included).
