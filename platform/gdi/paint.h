@@ -25,6 +25,7 @@ struct PenPaint {
     bool none = true;
     uint32_t colour = 0;   // XRGB
     int width = 1;         // device pixels
+    int style = 0;         // PS_SOLID, PS_DASH ...: what a 1-pixel stroke dashes by
     bool inside_frame = false;
 };
 
