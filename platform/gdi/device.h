@@ -29,12 +29,29 @@ inline Rect extent_rect(const Dc& dc, int x, int y, int w, int h)
     return r;
 }
 
+// The rectangle with corners a and c, whichever way round they are given.
+inline Rect ordered_rect(Point a, Point c)
+{
+    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+}
+
+// A rectangle as the API hands it out, in 16-bit coordinates.
+inline RECT api_rect(const Rect& r)
+{
+    return {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
+            static_cast<int16_t>(r.bottom)};
+}
+
+// A logical rectangle in device coordinates (the surface offset not applied), corners in order.
+inline Rect device_rect(const Dc& dc, int left, int top, int right, int bottom)
+{
+    return ordered_rect(to_device(dc, {left, top}), to_device(dc, {right, bottom}));
+}
+
 // A shape's bounding box in surface coordinates, corners in order.
 inline Rect shape_rect(const Dc& dc, int left, int top, int right, int bottom)
 {
-    Point a = to_surface(dc, left, top);
-    Point c = to_surface(dc, right, bottom);
-    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    return device_rect(dc, left, top, right, bottom).offset(dc.origin.x, dc.origin.y);
 }
 
 // The width in device pixels of a pen that is logical_width wide (0 means one pixel).

@@ -39,6 +39,8 @@ struct BitmapObject {
 struct RegionObject {
     Region region;   // device coordinates
 };
+// NULLREGION, SIMPLEREGION or COMPLEXREGION: what the region calls report.
+int region_kind(const Region& r);
 
 // nullptr for a stale handle or one of another kind.
 PenObject* find_pen(HPEN pen);

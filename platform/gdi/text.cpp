@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dc.h"
+#include "device.h"
 #include "font.h"
 #include "objects.h"
 #include "platform/api/wingdi.h"
@@ -28,13 +28,7 @@ size_t text_length(LPCSTR text, int count)
     return count < 0 ? std::strlen(text) : static_cast<size_t>(count);
 }
 
-// A logical rectangle as a surface rectangle, normalised.
-Rect surface_rect(const Dc& dc, const RECT& r)
-{
-    const Point a = to_device(dc, {r.left, r.top});
-    const Point b = to_device(dc, {r.right, r.bottom});
-    return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}.offset(dc.origin.x, dc.origin.y);
-}
+Rect surface_rect(const Dc& dc, const RECT& r) { return shape_rect(dc, r.left, r.top, r.right, r.bottom); }
 
 bool put_text(Dc& dc, int x, int y, UINT options, const RECT* rect, std::string_view text, const int16_t* dx)
 {
