@@ -10,6 +10,10 @@ namespace gdi {
 // Recomputes dc.clip from the visible region and the application's clip region.
 void update_clip(Dc& dc);
 
+// A DC, or one of its SaveDC states, starts (+1) or stops (-1) holding its selected objects.
+// The states saved inside it are not included.
+void hold_objects(const Dc& state, int delta);
+
 // A logical point in surface coordinates.
 inline Point to_surface(const Dc& dc, int x, int y)
 {
