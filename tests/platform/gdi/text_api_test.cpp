@@ -3,6 +3,7 @@
 
 #include "gdi_fixture.h"
 #include "platform/gdi/font.h"
+#include "platform/kernel/api_call.h"
 
 using gdi_test::Canvas;
 using gdi_test::kBlack;
@@ -40,6 +41,28 @@ TEST(TextApi, MetricsExtentAndFaceFollowTheSelectedFont)
 
     EXPECT_FALSE(GetTextMetrics(0, &tm));
     EXPECT_EQ(GetTextExtent(0, "x", 1), 0u);
+}
+
+TEST(TextApi, AnInjectedFailureIsReportedAndDrawsNothing)
+{
+    Canvas c(64, 24);
+    struct Case { const char* name; bool (*failed)(HDC dc); };
+    const Case cases[] = {
+        {"TextOut", [](HDC dc) { return !TextOut(dc, 0, 0, "Hi", 2); }},
+        {"ExtTextOut", [](HDC dc) { return !ExtTextOut(dc, 0, 0, 0, nullptr, "Hi", 2, nullptr); }},
+        {"GetTextExtent", [](HDC dc) { return GetTextExtent(dc, "Hi", 2) == 0; }},
+        {"GetTextMetrics", [](HDC dc) { TEXTMETRIC tm{}; return !GetTextMetrics(dc, &tm); }},
+        {"GetTextFace", [](HDC dc) { char face[16] = "garbage"; return GetTextFace(dc, sizeof face, face) == 0; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.clear(kWhite);
+        kernel::faults::arm(k.name, kernel::faults::calls(k.name) + 1);
+        EXPECT_TRUE(k.failed(c.dc()));
+        EXPECT_EQ(c.count(kWhite), 64 * 24);
+        EXPECT_FALSE(k.failed(c.dc()));   // only the armed call fails
+        kernel::faults::clear();
+    }
 }
 
 TEST(TextApi, TextOutPaintsTheCellBackgroundOnlyWhenOpaque)
