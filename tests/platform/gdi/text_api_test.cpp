@@ -84,6 +84,29 @@ TEST(TextApi, TextOutPaintsTheCellBackgroundOnlyWhenOpaque)
     EXPECT_GT(c.count(0x0000FF), 10);
 }
 
+TEST(TextApi, ALineOfTextReportsTightDamage)
+{
+    // A pixel drawn far away, then a long line of glyphs: the damage must cover every changed
+    // pixel without growing into one box over both (which the display would then present).
+    Canvas c(400, 100);
+    SetBkMode(c.dc(), TRANSPARENT);
+    SetPixel(c.dc(), 399, 99, RGB(0, 0, 0));
+    ASSERT_TRUE(TextOut(c.dc(), 0, 0, "Korvane Tessaring: Kreise und Spiegel", -1));
+    const std::vector<gdi::Rect> changes = c.surface().take_changes();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x) {
+            bool covered = false;
+            for (const gdi::Rect& r : changes)
+                covered |= r.contains(x, y);
+            if (c.at(x, y) != kWhite) {
+                ASSERT_TRUE(covered) << x << "," << y;
+            }
+            if (x == 300 && y == 60) {
+                EXPECT_FALSE(covered);   // never drawn
+            }
+        }
+}
+
 TEST(TextApi, ExtTextOutOpaqueAndClipped)
 {
     Canvas c(80, 24, kBlack);
