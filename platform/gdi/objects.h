@@ -55,7 +55,6 @@ const LOGFONT* find_font(HFONT font);
 HGDIOBJ stock_object(int index);
 // The 1x1 bitmap selected into a memory DC while it holds no bitmap of the application's.
 HBITMAP stock_bitmap();
-bool is_stock_object(HGDIOBJ obj);
 
 // A DC starts or stops holding obj (select, deselect, SaveDC, DeleteDC); a selected object
 // cannot be deleted.
