@@ -1,5 +1,6 @@
 // GDI benchmarks: the saver's circle tick against a bare circle loop, full-screen fills and
-// scrolls against memset/memmove and a mature pixel library, and a per-pixel loop for contrast.
+// scrolls against memset/memmove and a mature pixel library, the intro's shrinking stretch,
+// and a per-pixel loop for contrast.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -181,6 +182,20 @@ void BM_BitBltScrollRows(benchmark::State& state)
     set_bytes(state, static_cast<size_t>(w - 2) * static_cast<size_t>(h - 4) * 4);
 }
 
+// The shrinking-picture step: the picture less a 32-pixel ring, shrunk by 64 in each
+// direction into itself, ANDing the pixels it eliminates.
+void BM_StretchBltShrink(benchmark::State& state)
+{
+    Screen screen(screen_w(state), screen_h(state));
+    const int w = screen_w(state), h = screen_h(state), j = 64;
+    for (auto _ : state) {
+        StretchBlt(screen.dc, j, j, w - 2 * j - 1, h - 2 * j - 1, screen.dc, j - 32, j - 32, w - 2 * j + 63,
+                   h - 2 * j + 63, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    set_bytes(state, static_cast<size_t>(w - 2 * j - 1) * static_cast<size_t>(h - 2 * j - 1) * 4);
+}
+
 void BM_Memmove(benchmark::State& state)
 {
     const size_t w = static_cast<size_t>(screen_w(state)), h = static_cast<size_t>(screen_h(state));
@@ -246,6 +261,7 @@ BENCHMARK(BM_Memset)->Apply(sizes_screen);
 BENCHMARK(BM_BitBltScroll)->Apply(sizes_screen);
 BENCHMARK(BM_BitBltScrollRows)->Apply(sizes_screen);
 BENCHMARK(BM_Memmove)->Apply(sizes_screen);
+BENCHMARK(BM_StretchBltShrink)->Apply(sizes_tick);
 #ifdef TESSARING_HAVE_PIXMAN
 BENCHMARK(BM_PixmanFill)->Apply(sizes_screen);
 BENCHMARK(BM_PixmanBlt)->Apply(sizes_screen);

@@ -1,5 +1,6 @@
 // GetDeviceCaps: what a program may ask about the display.
 #include "dc.h"
+#include "font.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 
@@ -11,12 +12,11 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
         return call.ret(0);
     int width = dc->surface ? dc->surface->width() : 0;
     int height = dc->surface ? dc->surface->height() : 0;
-    constexpr int kDpi = 96;
     switch (index) {
     case DRIVERVERSION: return call.ret(0x030A);
     case TECHNOLOGY: return call.ret(DT_RASDISPLAY);
-    case HORZSIZE: return call.ret(width * 254 / (kDpi * 10));   // millimetres
-    case VERTSIZE: return call.ret(height * 254 / (kDpi * 10));
+    case HORZSIZE: return call.ret(width * 254 / (gdi::kLogPixels * 10));   // millimetres
+    case VERTSIZE: return call.ret(height * 254 / (gdi::kLogPixels * 10));
     case HORZRES: return call.ret(width);
     case VERTRES: return call.ret(height);
     case BITSPIXEL: return call.ret(32);
@@ -26,8 +26,8 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
     case ASPECTX: return call.ret(36);
     case ASPECTY: return call.ret(36);
     case ASPECTXY: return call.ret(51);
-    case LOGPIXELSX: return call.ret(kDpi);
-    case LOGPIXELSY: return call.ret(kDpi);
+    case LOGPIXELSX: return call.ret(gdi::kLogPixels);
+    case LOGPIXELSY: return call.ret(gdi::kLogPixels);
     default: return call.ret(0);
     }
 }

@@ -1,6 +1,6 @@
 // Clipping: the DC's clip from its visible area and the application's clip region, and the
 // calls that set and read that region.
-#include <algorithm>
+#include <string>
 
 #include "device.h"
 #include "objects.h"
@@ -23,22 +23,30 @@ void update_clip(Dc& dc)
 
 namespace {
 
-int region_kind(const gdi::Region& r)
-{
-    if (r.empty())
-        return NULLREGION;
-    return r.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
+using gdi::region_kind;
 
 // Everything a 16-bit device coordinate can reach: the clip region of a DC that has none.
 constexpr gdi::Rect kEverything{-32768, -32768, 32768, 32768};
 
-// A logical rectangle as a device rectangle with its corners in order.
-gdi::Rect device_rect(const gdi::Dc& dc, int l, int t, int r, int b)
+// IntersectClipRect and ExcludeClipRect: the application's clip region, all of the DC while
+// it has none, narrowed by a logical rectangle.
+int narrow_clip(const char* name, HDC hdc, int left, int top, int right, int bottom, bool exclude)
 {
-    gdi::Point a = gdi::to_device(dc, {l, t});
-    gdi::Point c = gdi::to_device(dc, {r, b});
-    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    kernel::ApiCall call(name, kernel::Hnd{hdc}, left, top, right, bottom);
+    gdi::Dc* dc = gdi::find_dc(hdc);
+    if (call.fail() || !dc)
+        return call.ret(ERROR);
+    if (!dc->has_clip_region) {
+        dc->has_clip_region = true;
+        dc->clip_region = gdi::Region(kEverything);
+    }
+    const gdi::Rect r = gdi::device_rect(*dc, left, top, right, bottom);
+    if (exclude)
+        dc->clip_region.subtract(r);
+    else
+        dc->clip_region.intersect(r);
+    gdi::update_clip(*dc);
+    return call.ret(region_kind(dc->clip));
 }
 
 }  // namespace
@@ -65,32 +73,12 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN region)
 
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    kernel::ApiCall call("IntersectClipRect", kernel::Hnd{hdc}, left, top, right, bottom);
-    gdi::Dc* dc = gdi::find_dc(hdc);
-    if (call.fail() || !dc)
-        return call.ret(ERROR);
-    if (!dc->has_clip_region) {
-        dc->has_clip_region = true;
-        dc->clip_region = gdi::Region(kEverything);
-    }
-    dc->clip_region.intersect(device_rect(*dc, left, top, right, bottom));
-    gdi::update_clip(*dc);
-    return call.ret(region_kind(dc->clip));
+    return narrow_clip("IntersectClipRect", hdc, left, top, right, bottom, false);
 }
 
 int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    kernel::ApiCall call("ExcludeClipRect", kernel::Hnd{hdc}, left, top, right, bottom);
-    gdi::Dc* dc = gdi::find_dc(hdc);
-    if (call.fail() || !dc)
-        return call.ret(ERROR);
-    if (!dc->has_clip_region) {
-        dc->has_clip_region = true;
-        dc->clip_region = gdi::Region(kEverything);
-    }
-    dc->clip_region.subtract(device_rect(*dc, left, top, right, bottom));
-    gdi::update_clip(*dc);
-    return call.ret(region_kind(dc->clip));
+    return narrow_clip("ExcludeClipRect", hdc, left, top, right, bottom, true);
 }
 
 int WINAPI GetClipBox(HDC hdc, LPRECT rect)
@@ -99,14 +87,12 @@ int WINAPI GetClipBox(HDC hdc, LPRECT rect)
     gdi::Dc* dc = gdi::find_dc(hdc);
     if (call.fail() || !dc || !rect)
         return call.ret(ERROR);
-    gdi::Rect b = dc->clip.bounds();
-    b = b.offset(-dc->origin.x, -dc->origin.y);
-    gdi::Point a = gdi::to_logical(*dc, {b.left, b.top});
-    gdi::Point c = gdi::to_logical(*dc, {b.right, b.bottom});
-    if (dc->clip.empty())
-        a = c = {0, 0};
-    *rect = {static_cast<int16_t>(std::min(a.x, c.x)), static_cast<int16_t>(std::min(a.y, c.y)),
-             static_cast<int16_t>(std::max(a.x, c.x)), static_cast<int16_t>(std::max(a.y, c.y))};
+    gdi::Rect box;   // an empty clip reports all zeros
+    if (!dc->clip.empty()) {
+        const gdi::Rect b = dc->clip.bounds().offset(-dc->origin.x, -dc->origin.y);
+        box = gdi::ordered_rect(gdi::to_logical(*dc, {b.left, b.top}), gdi::to_logical(*dc, {b.right, b.bottom}));
+    }
+    *rect = gdi::api_rect(box);
     call.out("rect", std::to_string(rect->left) + "," + std::to_string(rect->top) + "," +
                          std::to_string(rect->right) + "," + std::to_string(rect->bottom));
     return call.ret(region_kind(dc->clip));

@@ -16,18 +16,16 @@ kernel::HandleTable<Dc, kernel::HandleKind::Dc>& dc_table()
     return table;
 }
 
-void release_objects(const Dc& dc)
-{
-    add_selection(dc.pen, -1);
-    add_selection(dc.brush, -1);
-    add_selection(dc.font, -1);
-    if (dc.bitmap)
-        add_selection(dc.bitmap, -1);
-    for (const Dc& s : dc.saved)
-        release_objects(s);
-}
-
 }  // namespace
+
+void hold_objects(const Dc& state, int delta)
+{
+    add_selection(state.pen, delta);
+    add_selection(state.brush, delta);
+    add_selection(state.font, delta);
+    if (state.bitmap)
+        add_selection(state.bitmap, delta);
+}
 
 HDC create_dc(Surface* surface, Point origin, const Region& visible, HWND owner)
 {
@@ -42,16 +40,9 @@ HDC create_dc(Surface* surface, Point origin, const Region& visible, HWND owner)
     dc->pen = stock_object(BLACK_PEN);
     dc->brush = stock_object(WHITE_BRUSH);
     dc->font = stock_object(SYSTEM_FONT);
-    add_selection(dc->pen, 1);
-    add_selection(dc->brush, 1);
-    add_selection(dc->font, 1);
     HDC h = dc_table().add(std::move(dc));
-    if (!h) {
-        // Table full: nothing holds the stock objects on its behalf.
-        add_selection(stock_object(BLACK_PEN), -1);
-        add_selection(stock_object(WHITE_BRUSH), -1);
-        add_selection(stock_object(SYSTEM_FONT), -1);
-    }
+    if (h)   // a full table made no DC to hold anything
+        hold_objects(*find_dc(h), 1);
     return h;
 }
 
@@ -60,7 +51,9 @@ bool delete_dc(HDC hdc)
     Dc* dc = find_dc(hdc);
     if (!dc)
         return false;
-    release_objects(*dc);
+    hold_objects(*dc, -1);
+    for (const Dc& s : dc->saved)
+        hold_objects(s, -1);
     return dc_table().remove(hdc);
 }
 

@@ -10,6 +10,10 @@ namespace gdi {
 // Recomputes dc.clip from the visible region and the application's clip region.
 void update_clip(Dc& dc);
 
+// A DC, or one of its SaveDC states, starts (+1) or stops (-1) holding its selected objects.
+// The states saved inside it are not included.
+void hold_objects(const Dc& state, int delta);
+
 // A logical point in surface coordinates.
 inline Point to_surface(const Dc& dc, int x, int y)
 {
@@ -29,12 +33,29 @@ inline Rect extent_rect(const Dc& dc, int x, int y, int w, int h)
     return r;
 }
 
+// The rectangle with corners a and c, whichever way round they are given.
+inline Rect ordered_rect(Point a, Point c)
+{
+    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+}
+
+// A rectangle as the API hands it out, in 16-bit coordinates.
+inline RECT api_rect(const Rect& r)
+{
+    return {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
+            static_cast<int16_t>(r.bottom)};
+}
+
+// A logical rectangle in device coordinates (the surface offset not applied), corners in order.
+inline Rect device_rect(const Dc& dc, int left, int top, int right, int bottom)
+{
+    return ordered_rect(to_device(dc, {left, top}), to_device(dc, {right, bottom}));
+}
+
 // A shape's bounding box in surface coordinates, corners in order.
 inline Rect shape_rect(const Dc& dc, int left, int top, int right, int bottom)
 {
-    Point a = to_surface(dc, left, top);
-    Point c = to_surface(dc, right, bottom);
-    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    return device_rect(dc, left, top, right, bottom).offset(dc.origin.x, dc.origin.y);
 }
 
 // The width in device pixels of a pen that is logical_width wide (0 means one pixel).

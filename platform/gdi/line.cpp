@@ -1,19 +1,8 @@
 // Lines: MoveTo, LineTo and Polyline with the selected pen; the end point is left out.
 #include "device.h"
 #include "line_draw.h"
-#include "objects.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
-
-namespace {
-
-int pen_style(const gdi::Dc& dc)
-{
-    const gdi::PenObject* p = gdi::find_pen(dc.pen);
-    return p ? p->log.lopnStyle : PS_SOLID;
-}
-
-}  // namespace
 
 DWORD WINAPI MoveTo(HDC hdc, int x, int y)
 {
@@ -37,7 +26,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y)
     if (!gdi::can_draw(*dc))
         return call.ret(TRUE);
     int style_pos = 0;
-    gdi::Rect box = gdi::stroke_line(*dc, gdi::pen_paint(*dc), pen_style(*dc), gdi::to_surface(*dc, from.x, from.y),
+    gdi::Rect box = gdi::stroke_line(*dc, gdi::pen_paint(*dc), gdi::to_surface(*dc, from.x, from.y),
                                      gdi::to_surface(*dc, x, y), style_pos);
     gdi::mark_drawn(*dc, box);
     return call.ret(TRUE);
@@ -52,11 +41,10 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int count)
     if (!gdi::can_draw(*dc))
         return call.ret(TRUE);
     gdi::PenPaint pen = gdi::pen_paint(*dc);
-    int style = pen_style(*dc);
     int style_pos = 0;
     gdi::Rect box;
     for (int i = 0; i + 1 < count; ++i)
-        box = box.united(gdi::stroke_line(*dc, pen, style, gdi::to_surface(*dc, pts[i].x, pts[i].y),
+        box = box.united(gdi::stroke_line(*dc, pen, gdi::to_surface(*dc, pts[i].x, pts[i].y),
                                           gdi::to_surface(*dc, pts[i + 1].x, pts[i + 1].y), style_pos));
     gdi::mark_drawn(*dc, box);
     return call.ret(TRUE);

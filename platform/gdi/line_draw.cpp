@@ -27,7 +27,7 @@ Dashes dashes_of(int style)
     }
 }
 
-// Whether the dash pattern is on at position pos, and the pattern's length.
+// Whether the dash pattern is on at position pos.
 bool dash_on(const Dashes& d, int pos)
 {
     int total = 0;
@@ -84,13 +84,13 @@ void walk(Point a, Point b, Fn&& fn)
 
 }  // namespace
 
-Rect stroke_line(Dc& dc, const PenPaint& pen, int style, Point a, Point b, int& style_pos)
+Rect stroke_line(Dc& dc, const PenPaint& pen, Point a, Point b, int& style_pos)
 {
     if (pen.none || a == b)
         return {};
     Rop2 op(dc.rop2);
     if (pen.width <= 1) {
-        Dashes d = dashes_of(style);
+        Dashes d = dashes_of(pen.style);
         uint32_t back = xrgb_from_colorref(dc.bk_colour);
         bool opaque = dc.bk_mode == OPAQUE;
         walk(a, b, [&](int x, int y) {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "device.h"
+#include "font.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 
@@ -61,7 +62,7 @@ void fit_isotropic(gdi::Dc& dc)
     }
 }
 
-// The fixed modes at the display's 96 pixels per inch; their y axis points up.
+// The fixed modes at the display's resolution; their y axis points up.
 void set_fixed_extents(gdi::Dc& dc)
 {
     int units = 0;   // logical units per inch
@@ -74,7 +75,7 @@ void set_fixed_extents(gdi::Dc& dc)
     default: return;
     }
     dc.window_ext = {units, units};
-    dc.viewport_ext = {96, -96};
+    dc.viewport_ext = {gdi::kLogPixels, -gdi::kLogPixels};
 }
 
 enum class Which { ViewportOrg, ViewportExt, WindowOrg, WindowExt };
@@ -122,6 +123,19 @@ DWORD get_point(const char* name, HDC hdc, Which which)
     return call.ret(DWORD{0});
 }
 
+BOOL convert_points(const char* name, HDC hdc, LPPOINT pts, int count, gdi::Point (*map)(const gdi::Dc&, gdi::Point))
+{
+    kernel::ApiCall call(name, kernel::Hnd{hdc}, kernel::Ptr{pts}, count);
+    gdi::Dc* dc = gdi::find_dc(hdc);
+    if (call.fail() || !dc || (!pts && count > 0) || count < 0)
+        return call.ret(FALSE);
+    for (int i = 0; i < count; ++i) {
+        gdi::Point p = map(*dc, {pts[i].x, pts[i].y});
+        pts[i] = {static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)};
+    }
+    return call.ret(TRUE);
+}
+
 }  // namespace
 
 int WINAPI SetMapMode(HDC hdc, int mode)
@@ -130,14 +144,13 @@ int WINAPI SetMapMode(HDC hdc, int mode)
     gdi::Dc* dc = gdi::find_dc(hdc);
     if (call.fail() || !dc || mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return call.ret(0);
-    int previous = dc->map_mode;
-    int old = dc->map_mode;
+    const int previous = dc->map_mode;
     dc->map_mode = mode;
     if (mode == MM_TEXT) {
         dc->window_ext = dc->viewport_ext = {1, 1};
     } else if (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) {
         // Coming from a fixed mode the extents carry over; from MM_TEXT they start at 1:1.
-        if (old == MM_TEXT)
+        if (previous == MM_TEXT)
             dc->window_ext = dc->viewport_ext = {1, 1};
         fit_isotropic(*dc);
     } else {
@@ -164,28 +177,5 @@ DWORD WINAPI GetViewportExt(HDC hdc) { return get_point("GetViewportExt", hdc, W
 DWORD WINAPI GetWindowOrg(HDC hdc) { return get_point("GetWindowOrg", hdc, Which::WindowOrg); }
 DWORD WINAPI GetWindowExt(HDC hdc) { return get_point("GetWindowExt", hdc, Which::WindowExt); }
 
-BOOL WINAPI DPtoLP(HDC hdc, LPPOINT pts, int count)
-{
-    kernel::ApiCall call("DPtoLP", kernel::Hnd{hdc}, kernel::Ptr{pts}, count);
-    gdi::Dc* dc = gdi::find_dc(hdc);
-    if (call.fail() || !dc || (!pts && count > 0) || count < 0)
-        return call.ret(FALSE);
-    for (int i = 0; i < count; ++i) {
-        gdi::Point p = gdi::to_logical(*dc, {pts[i].x, pts[i].y});
-        pts[i] = {static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)};
-    }
-    return call.ret(TRUE);
-}
-
-BOOL WINAPI LPtoDP(HDC hdc, LPPOINT pts, int count)
-{
-    kernel::ApiCall call("LPtoDP", kernel::Hnd{hdc}, kernel::Ptr{pts}, count);
-    gdi::Dc* dc = gdi::find_dc(hdc);
-    if (call.fail() || !dc || (!pts && count > 0) || count < 0)
-        return call.ret(FALSE);
-    for (int i = 0; i < count; ++i) {
-        gdi::Point p = gdi::to_device(*dc, {pts[i].x, pts[i].y});
-        pts[i] = {static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)};
-    }
-    return call.ret(TRUE);
-}
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT pts, int count) { return convert_points("DPtoLP", hdc, pts, count, gdi::to_logical); }
+BOOL WINAPI LPtoDP(HDC hdc, LPPOINT pts, int count) { return convert_points("LPtoDP", hdc, pts, count, gdi::to_device); }

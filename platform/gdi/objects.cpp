@@ -146,17 +146,6 @@ HGDIOBJ stock_object(int index)
 
 HBITMAP stock_bitmap() { return tables().default_bitmap; }
 
-bool is_stock_object(HGDIOBJ obj)
-{
-    switch (kernel::handle_kind(obj)) {
-    case HandleKind::Pen: { auto* o = find_pen(obj); return o && o->stock; }
-    case HandleKind::Brush: { auto* o = find_brush(obj); return o && o->stock; }
-    case HandleKind::Font: { auto* o = find_font_object(obj); return o && o->stock; }
-    case HandleKind::Bitmap: { auto* o = find_bitmap(obj); return o && o->stock; }
-    default: return false;
-    }
-}
-
 void add_selection(HGDIOBJ obj, int delta)
 {
     int* count = nullptr;

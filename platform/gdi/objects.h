@@ -39,6 +39,8 @@ struct BitmapObject {
 struct RegionObject {
     Region region;   // device coordinates
 };
+// NULLREGION, SIMPLEREGION or COMPLEXREGION: what the region calls report.
+int region_kind(const Region& r);
 
 // nullptr for a stale handle or one of another kind.
 PenObject* find_pen(HPEN pen);
@@ -53,7 +55,6 @@ const LOGFONT* find_font(HFONT font);
 HGDIOBJ stock_object(int index);
 // The 1x1 bitmap selected into a memory DC while it holds no bitmap of the application's.
 HBITMAP stock_bitmap();
-bool is_stock_object(HGDIOBJ obj);
 
 // A DC starts or stops holding obj (select, deselect, SaveDC, DeleteDC); a selected object
 // cannot be deleted.

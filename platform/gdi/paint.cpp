@@ -67,6 +67,7 @@ PenPaint pen_paint(const Dc& dc)
     p.none = false;
     p.colour = xrgb_from_colorref(o->log.lopnColor);
     p.width = device_pen_width(dc, o->log.lopnWidth.x);
+    p.style = static_cast<int>(o->log.lopnStyle);
     p.inside_frame = o->log.lopnStyle == PS_INSIDEFRAME;
     return p;
 }

@@ -25,6 +25,7 @@ struct PenPaint {
     bool none = true;
     uint32_t colour = 0;   // XRGB
     int width = 1;         // device pixels
+    int style = 0;         // PS_SOLID, PS_DASH ...: what a 1-pixel stroke dashes by
     bool inside_frame = false;
 };
 
@@ -54,7 +55,7 @@ inline void brush_span(Dc& dc, int y, int x0, int x1, const BrushPaint& b, const
 // The damage of drawing within bounds (surface coordinates): what of it the clip lets through.
 void mark_drawn(Dc& dc, const Rect& bounds);
 
-// The DC's drawing surface, or nullptr when it has none or nothing is visible.
+// Whether the DC has a surface and some of it is visible: else a drawing call draws nothing.
 inline bool can_draw(const Dc& dc) { return dc.surface && !dc.clip.empty(); }
 
 }  // namespace gdi

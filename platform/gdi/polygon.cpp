@@ -4,7 +4,6 @@
 
 #include "device.h"
 #include "line_draw.h"
-#include "objects.h"
 #include "paint.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
@@ -82,11 +81,9 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* pts, int count)
     if (brush.kind != gdi::BrushPaint::Kind::None)
         fill_polygon(*dc, p, dc->poly_fill_mode == WINDING, brush, op, box);
     gdi::PenPaint pen = gdi::pen_paint(*dc);
-    const gdi::PenObject* po = gdi::find_pen(dc->pen);
-    int style = po ? po->log.lopnStyle : PS_SOLID;
     int style_pos = 0;
     for (size_t i = 0; i < p.size(); ++i)
-        box = box.united(gdi::stroke_line(*dc, pen, style, p[i], p[(i + 1) % p.size()], style_pos));
+        box = box.united(gdi::stroke_line(*dc, pen, p[i], p[(i + 1) % p.size()], style_pos));
     gdi::mark_drawn(*dc, box);
     return call.ret(TRUE);
 }

@@ -7,24 +7,21 @@
 #include "platform/api/winuser.h"
 #include "platform/kernel/api_call.h"
 
-namespace gdi {
+namespace {
 
 // The ring between outer and inner, in four bands.
-void fill_ring(Dc& dc, const Rect& outer, const Rect& inner, const BrushPaint& b, const Rop2& op)
+void fill_ring(gdi::Dc& dc, const gdi::Rect& outer, const gdi::Rect& inner, const gdi::BrushPaint& b,
+               const gdi::Rop2& op)
 {
     if (inner.empty()) {
-        fill_rect(dc, outer, b, op);
+        gdi::fill_rect(dc, outer, b, op);
         return;
     }
-    fill_rect(dc, {outer.left, outer.top, outer.right, inner.top}, b, op);
-    fill_rect(dc, {outer.left, inner.bottom, outer.right, outer.bottom}, b, op);
-    fill_rect(dc, {outer.left, inner.top, inner.left, inner.bottom}, b, op);
-    fill_rect(dc, {inner.right, inner.top, outer.right, inner.bottom}, b, op);
+    gdi::fill_rect(dc, {outer.left, outer.top, outer.right, inner.top}, b, op);
+    gdi::fill_rect(dc, {outer.left, inner.bottom, outer.right, outer.bottom}, b, op);
+    gdi::fill_rect(dc, {outer.left, inner.top, inner.left, inner.bottom}, b, op);
+    gdi::fill_rect(dc, {inner.right, inner.top, outer.right, inner.bottom}, b, op);
 }
-
-}  // namespace gdi
-
-namespace {
 
 gdi::Rect deflate(const gdi::Rect& r, int d)
 {
@@ -51,23 +48,21 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
         gdi::fill_rect(*dc, {box.left, box.top, box.right - 1, box.bottom - 1}, brush, op);
         return call.ret(TRUE);
     }
-    const gdi::PenObject* po = gdi::find_pen(dc->pen);
-    int style = po ? po->log.lopnStyle : PS_SOLID;
-    if (pen.width == 1 && style >= static_cast<int>(PS_DASH) && style <= static_cast<int>(PS_DASHDOTDOT)) {
+    if (pen.width == 1 && pen.style >= static_cast<int>(PS_DASH) && pen.style <= static_cast<int>(PS_DASHDOTDOT)) {
         // Styled outlines run their dashes round the border like a closed polyline.
         gdi::fill_rect(*dc, deflate(box, 1), brush, op);
         const gdi::Point corners[] = {{box.left, box.top}, {box.right - 1, box.top},
                                       {box.right - 1, box.bottom - 1}, {box.left, box.bottom - 1}};
         int pos = 0;
         for (int i = 0; i < 4; ++i)
-            gdi::stroke_line(*dc, pen, style, corners[i], corners[(i + 1) % 4], pos);
+            gdi::stroke_line(*dc, pen, corners[i], corners[(i + 1) % 4], pos);
         if (box.width() == 1 || box.height() == 1)   // a degenerate border has no closing corner
             gdi::colour_run(*dc, box.bottom - 1, box.right - 1, box.right, pen.colour, op);
         gdi::mark_drawn(*dc, box);
         return call.ret(TRUE);
     }
     // A wide pen is centred on the outline through the outermost pixels, unless it is an
-    // inside frame; its width is never more than the box can hold.
+    // inside frame; a pen too wide for any inside covers the whole of its box.
     int w = pen.width;
     gdi::Rect outer = box;
     if (w > 1 && !pen.inside_frame)
@@ -77,7 +72,7 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
     gdi::BrushPaint pen_colour;
     pen_colour.kind = gdi::BrushPaint::Kind::Solid;
     pen_colour.colour = pen.colour;
-    gdi::fill_ring(*dc, outer, inner, pen_colour, op);
+    fill_ring(*dc, outer, inner, pen_colour, op);
     return call.ret(TRUE);
 }
 
@@ -101,7 +96,7 @@ int WINAPI FrameRect(HDC hdc, LPCRECT rect, HBRUSH brush)
     gdi::Rect r = gdi::shape_rect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (rect->right <= rect->left || rect->bottom <= rect->top)
         return call.ret(1);   // an empty or reversed rectangle has no frame
-    gdi::fill_ring(*dc, r, deflate(r, 1), gdi::brush_paint(*dc, brush, true), gdi::Rop2(R2_COPYPEN));
+    fill_ring(*dc, r, deflate(r, 1), gdi::brush_paint(*dc, brush, true), gdi::Rop2(R2_COPYPEN));
     return call.ret(1);
 }
 

@@ -1,23 +1,25 @@
 // Region objects: CreateRectRgn and the calls that combine, move and test regions.
-#include <algorithm>
-
+#include "device.h"
 #include "objects.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 
-namespace {
+namespace gdi {
 
-gdi::Rect ordered(int l, int t, int r, int b)
-{
-    return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
-}
-
-int region_kind(const gdi::Region& r)
+int region_kind(const Region& r)
 {
     if (r.empty())
         return NULLREGION;
     return r.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
+
+}  // namespace gdi
+
+namespace {
+
+using gdi::region_kind;
+
+gdi::Rect ordered(int l, int t, int r, int b) { return gdi::ordered_rect({l, t}, {r, b}); }
 
 }  // namespace
 
@@ -98,8 +100,6 @@ int WINAPI GetRgnBox(HRGN region, LPRECT rect)
     gdi::RegionObject* r = gdi::find_region(region);
     if (call.fail() || !r || !rect)
         return call.ret(ERROR);
-    gdi::Rect b = r->region.bounds();
-    *rect = {static_cast<int16_t>(b.left), static_cast<int16_t>(b.top), static_cast<int16_t>(b.right),
-             static_cast<int16_t>(b.bottom)};
+    *rect = gdi::api_rect(r->region.bounds());
     return call.ret(region_kind(r->region));
 }

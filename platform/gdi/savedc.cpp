@@ -4,19 +4,6 @@
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 
-namespace {
-
-void hold(const gdi::Dc& state, int delta)
-{
-    gdi::add_selection(state.pen, delta);
-    gdi::add_selection(state.brush, delta);
-    gdi::add_selection(state.font, delta);
-    if (state.bitmap)
-        gdi::add_selection(state.bitmap, delta);
-}
-
-}  // namespace
-
 int WINAPI SaveDC(HDC hdc)
 {
     kernel::ApiCall call("SaveDC", kernel::Hnd{hdc});
@@ -25,7 +12,7 @@ int WINAPI SaveDC(HDC hdc)
         return call.ret(0);
     gdi::Dc state = *dc;
     state.saved.clear();
-    hold(state, 1);   // a saved object is still in use: it comes back on RestoreDC
+    gdi::hold_objects(state, 1);   // a saved object is still in use: it comes back on RestoreDC
     dc->saved.push_back(std::move(state));
     return call.ret(static_cast<int>(dc->saved.size()));
 }
@@ -43,9 +30,9 @@ BOOL WINAPI RestoreDC(HDC hdc, int saved)
     std::vector<gdi::Dc> stack = std::move(dc->saved);
     gdi::Dc state = std::move(stack[static_cast<size_t>(level - 1)]);
     for (size_t i = static_cast<size_t>(level); i < stack.size(); ++i)
-        hold(stack[i], -1);
+        gdi::hold_objects(stack[i], -1);
     stack.resize(static_cast<size_t>(level - 1));
-    hold(*dc, -1);
+    gdi::hold_objects(*dc, -1);
 
     // Where the DC draws belongs to its window (USER moves it), not to the saved state;
     // a memory DC follows the bitmap it gets back.

@@ -90,12 +90,30 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
     for (int yy = avail.top; yy < avail.bottom; ++yy)
         std::copy_n(s->surface->row(yy) + avail.left, avail.width(),
                     copy.begin() + static_cast<std::ptrdiff_t>(yy - avail.top) * avail.width());
-    auto src_at = [&](int sx, int sy) {
-        return copy[static_cast<size_t>(sy - avail.top) * static_cast<size_t>(avail.width()) +
-                    static_cast<size_t>(sx - avail.left)];
-    };
+    const size_t stride = static_cast<size_t>(avail.width());
 
+    // Each destination step's source steps, narrowed to those whose pixels exist (positions
+    // move monotonically with the step, so those form one range) and, for COLORONCOLOR, to the
+    // first of them.
     const int mode = d->stretch_mode;
+    auto narrow = [mode](AxisMap& m, int origin, int dir, int lo, int hi) {
+        const int valid_lo = dir > 0 ? lo - origin : origin - hi + 1;
+        const int valid_hi = dir > 0 ? hi - origin : origin - lo + 1;
+        for (size_t k = 0; k < m.first.size(); ++k) {
+            int& a = m.first[k];
+            int& b = m.last[k];
+            a = std::max(a, valid_lo);
+            b = std::min(b, valid_hi);
+            if (mode == COLORONCOLOR && a < b)
+                b = a + 1;
+        }
+    };
+    narrow(ax, s0.x, sdx, avail.left, avail.right);
+    narrow(ay, s0.y, sdy, avail.top, avail.bottom);
+    // WHITEONBLACK ORs a group, BLACKONWHITE ANDs it; a group of one is its pixel either way.
+    const bool merge_or = mode == WHITEONBLACK;
+    const uint32_t merge_start = merge_or ? 0u : 0xFFFFFFFFu;
+
     gdi::BrushPaint brush = gdi::brush_paint(*d, d->brush, true);
     gdi::Surface& ds = *d->surface;
     gdi::Rect drawn{std::min(d0.x, d0.x + ddx * (nx - 1)), std::min(d0.y, d0.y + ddy * (ny - 1)), 0, 0};
@@ -103,45 +121,35 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
     drawn.bottom = drawn.top + ny;
     drawn = drawn.intersected(d->clip.bounds());
     for (int k = 0; k < ny; ++k) {
-        int row = d0.y + ddy * k;
-        // The source rows of this destination row that exist.
-        int j0 = ay.first[static_cast<size_t>(k)], j1 = ay.last[static_cast<size_t>(k)];
-        if (row < drawn.top || row >= drawn.bottom)
+        const int row = d0.y + ddy * k;
+        const int j0 = ay.first[static_cast<size_t>(k)], j1 = ay.last[static_cast<size_t>(k)];
+        if (row < drawn.top || row >= drawn.bottom || j0 >= j1)
             continue;
-        for (int i = 0; i < nx; ++i) {
-            int col = d0.x + ddx * i;
-            if (!d->clip.contains(col, row))
-                continue;
-            bool any = false;
-            uint32_t acc = 0;
-            for (int j = j0; j < j1 && !(any && mode == COLORONCOLOR); ++j) {
-                int sy = s0.y + sdy * j;
-                if (sy < avail.top || sy >= avail.bottom)
-                    continue;
-                for (int q = ax.first[static_cast<size_t>(i)]; q < ax.last[static_cast<size_t>(i)]; ++q) {
-                    int sx = s0.x + sdx * q;
-                    if (sx < avail.left || sx >= avail.right)
-                        continue;
-                    uint32_t p = src_at(sx, sy);
-                    if (!any)
-                        acc = p;
-                    else if (mode == WHITEONBLACK)
-                        acc |= p;
-                    else if (mode == BLACKONWHITE)
-                        acc &= p;
-                    any = true;
-                    if (mode == COLORONCOLOR)
-                        break;
+        gdi::for_clipped_run(ds, d->clip, row, drawn.left, drawn.right, [&](uint32_t* out_row, int a, int b) {
+            for (int col = a; col < b; ++col) {
+                const size_t i = static_cast<size_t>(ddx > 0 ? col - d0.x : d0.x - col);
+                const int q0 = ax.first[i], q1 = ax.last[i];
+                if (q0 >= q1)
+                    continue;   // no source pixel: the destination stays
+                uint32_t acc = merge_start;
+                for (int j = j0; j < j1; ++j) {
+                    const uint32_t* src = copy.data() + static_cast<size_t>(s0.y + sdy * j - avail.top) * stride;
+                    for (int q = q0; q < q1; ++q) {
+                        const uint32_t p = src[s0.x + sdx * q - avail.left];
+                        acc = merge_or ? acc | p : acc & p;
+                    }
                 }
+                uint32_t& out = out_row[col];
+                if (r.f == gdi::kSrcCopy) {
+                    out = acc;
+                    continue;
+                }
+                const uint32_t pat = brush.kind == gdi::BrushPaint::Kind::Hatch
+                                         ? (brush.hatch_bit(col, row) ? brush.colour : brush.back)
+                                         : brush.colour;
+                out = r.apply(pat, acc, out);
             }
-            if (!any)
-                continue;
-            uint32_t& out = ds.row(row)[col];
-            uint32_t pat = brush.kind == gdi::BrushPaint::Kind::Hatch
-                               ? (brush.hatch_bit(col, row) ? brush.colour : brush.back)
-                               : brush.colour;
-            out = r.f == gdi::kSrcCopy ? acc : r.apply(pat, acc, out);
-        }
+        });
     }
     ds.mark_changed(drawn);
     return call.ret(TRUE);

@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dc.h"
+#include "device.h"
 #include "font.h"
 #include "objects.h"
+#include "paint.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 #include "text_render.h"
@@ -28,16 +29,12 @@ size_t text_length(LPCSTR text, int count)
     return count < 0 ? std::strlen(text) : static_cast<size_t>(count);
 }
 
-// A logical rectangle as a surface rectangle, normalised.
-Rect surface_rect(const Dc& dc, const RECT& r)
-{
-    const Point a = to_device(dc, {r.left, r.top});
-    const Point b = to_device(dc, {r.right, r.bottom});
-    return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}.offset(dc.origin.x, dc.origin.y);
-}
+Rect surface_rect(const Dc& dc, const RECT& r) { return shape_rect(dc, r.left, r.top, r.right, r.bottom); }
 
-bool put_text(Dc& dc, int x, int y, UINT options, const RECT* rect, std::string_view text, const int16_t* dx)
+void put_text(Dc& dc, int x, int y, UINT options, const RECT* rect, std::string_view text, const int16_t* dx)
 {
+    if (!can_draw(dc))
+        return;
     const Font& font = selected_font(dc);
     const Point p = to_device(dc, {x, y});
     const int sx = p.x + dc.origin.x, sy = p.y + dc.origin.y;
@@ -57,7 +54,6 @@ bool put_text(Dc& dc, int x, int y, UINT options, const RECT* rect, std::string_
     if (dc.bk_mode == OPAQUE)
         fill_rect_clipped(target, {sx, sy, sx + width, sy + font.metrics().tmHeight}, bk);
     draw_text_run(target, sx, sy, font, text, xrgb_from_colorref(dc.text_colour), dx);
-    return true;
 }
 
 }  // namespace
@@ -77,7 +73,8 @@ BOOL WINAPI TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
     if (!dc || (!text && count != 0) || call.fail())
         return call.ret(FALSE);
     const size_t n = gdi::text_length(text, count);
-    return call.ret(gdi::put_text(*dc, x, y, 0, nullptr, std::string_view(text ? text : "", n), nullptr) ? TRUE : FALSE);
+    gdi::put_text(*dc, x, y, 0, nullptr, std::string_view(text ? text : "", n), nullptr);
+    return call.ret(TRUE);
 }
 
 BOOL WINAPI ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int16_t* dx)
@@ -89,14 +86,15 @@ BOOL WINAPI ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT rect, LPCSTR
         return call.ret(FALSE);
     if (options & ~UINT(ETO_OPAQUE | ETO_CLIPPED))
         return call.ret(FALSE);   // no other option is known here
-    return call.ret(gdi::put_text(*dc, x, y, options, rect, std::string_view(text ? text : "", count), dx) ? TRUE : FALSE);
+    gdi::put_text(*dc, x, y, options, rect, std::string_view(text ? text : "", count), dx);
+    return call.ret(TRUE);
 }
 
 DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR text, int count)
 {
     kernel::ApiCall call("GetTextExtent", kernel::Hnd{hdc}, kernel::StrN{text, count}, count);
     const gdi::Dc* dc = gdi::find_dc(hdc);
-    if (!dc || (!text && count != 0))
+    if (!dc || (!text && count != 0) || call.fail())
         return call.ret(DWORD(0));
     const gdi::Font& font = gdi::selected_font(*dc);
     const size_t n = gdi::text_length(text, count);
@@ -118,7 +116,7 @@ int WINAPI GetTextFace(HDC hdc, int size, LPSTR face)
 {
     kernel::ApiCall call("GetTextFace", kernel::Hnd{hdc}, size, kernel::Ptr{face});
     const gdi::Dc* dc = gdi::find_dc(hdc);
-    if (!dc || !face || size <= 0)
+    if (!dc || !face || size <= 0 || call.fail())
         return call.ret(0);
     const std::string& name = gdi::selected_font(*dc).face_name();
     const size_t n = std::min(name.size(), static_cast<size_t>(size - 1));

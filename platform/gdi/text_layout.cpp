@@ -30,13 +30,6 @@ public:
             return (x / m_tab + 1) * m_tab;
         return x + m_font.char_width(static_cast<uint8_t>(ch));
     }
-    int width(const std::vector<Ch>& s, size_t from, size_t to) const
-    {
-        int x = 0;
-        for (size_t i = from; i < to; ++i)
-            x = advance(x, s[i].c);
-        return x;
-    }
     bool expands_tabs() const { return m_expand_tabs; }
 
 private:

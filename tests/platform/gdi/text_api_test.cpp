@@ -3,6 +3,7 @@
 
 #include "gdi_fixture.h"
 #include "platform/gdi/font.h"
+#include "platform/kernel/api_call.h"
 
 using gdi_test::Canvas;
 using gdi_test::kBlack;
@@ -42,6 +43,28 @@ TEST(TextApi, MetricsExtentAndFaceFollowTheSelectedFont)
     EXPECT_EQ(GetTextExtent(0, "x", 1), 0u);
 }
 
+TEST(TextApi, AnInjectedFailureIsReportedAndDrawsNothing)
+{
+    Canvas c(64, 24);
+    struct Case { const char* name; bool (*failed)(HDC dc); };
+    const Case cases[] = {
+        {"TextOut", [](HDC dc) { return !TextOut(dc, 0, 0, "Hi", 2); }},
+        {"ExtTextOut", [](HDC dc) { return !ExtTextOut(dc, 0, 0, 0, nullptr, "Hi", 2, nullptr); }},
+        {"GetTextExtent", [](HDC dc) { return GetTextExtent(dc, "Hi", 2) == 0; }},
+        {"GetTextMetrics", [](HDC dc) { TEXTMETRIC tm{}; return !GetTextMetrics(dc, &tm); }},
+        {"GetTextFace", [](HDC dc) { char face[16] = "garbage"; return GetTextFace(dc, sizeof face, face) == 0; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.clear(kWhite);
+        kernel::faults::arm(k.name, kernel::faults::calls(k.name) + 1);
+        EXPECT_TRUE(k.failed(c.dc()));
+        EXPECT_EQ(c.count(kWhite), 64 * 24);
+        EXPECT_FALSE(k.failed(c.dc()));   // only the armed call fails
+        kernel::faults::clear();
+    }
+}
+
 TEST(TextApi, TextOutPaintsTheCellBackgroundOnlyWhenOpaque)
 {
     Canvas c(80, 24, 0x00FF00);
@@ -59,6 +82,29 @@ TEST(TextApi, TextOutPaintsTheCellBackgroundOnlyWhenOpaque)
     TextOut(c.dc(), 2, 3, "H\xE4", 2);
     EXPECT_EQ(c.count(kWhite), 0);
     EXPECT_GT(c.count(0x0000FF), 10);
+}
+
+TEST(TextApi, ALineOfTextReportsTightDamage)
+{
+    // A pixel drawn far away, then a long line of glyphs: the damage must cover every changed
+    // pixel without growing into one box over both (which the display would then present).
+    Canvas c(400, 100);
+    SetBkMode(c.dc(), TRANSPARENT);
+    SetPixel(c.dc(), 399, 99, RGB(0, 0, 0));
+    ASSERT_TRUE(TextOut(c.dc(), 0, 0, "Korvane Tessaring: Kreise und Spiegel", -1));
+    const std::vector<gdi::Rect> changes = c.surface().take_changes();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x) {
+            bool covered = false;
+            for (const gdi::Rect& r : changes)
+                covered |= r.contains(x, y);
+            if (c.at(x, y) != kWhite) {
+                ASSERT_TRUE(covered) << x << "," << y;
+            }
+            if (x == 300 && y == 60) {
+                EXPECT_FALSE(covered);   // never drawn
+            }
+        }
 }
 
 TEST(TextApi, ExtTextOutOpaqueAndClipped)
