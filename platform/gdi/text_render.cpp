@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "span.h"
+
 namespace gdi {
 
 namespace {
@@ -11,19 +13,15 @@ template <class Fn>
 void for_each_clip_rect(const TextTarget& t, const Rect& area, Fn&& fn)
 {
     const Rect bounded = area.intersected(t.surface->bounds());
-    if (bounded.empty())
-        return;
     if (!t.clip) {
-        fn(bounded);
+        if (!bounded.empty())
+            fn(bounded);
         return;
     }
-    for (const Rect& r : t.clip->rects()) {
-        const Rect c = r.intersected(bounded);
-        if (!c.empty())
-            fn(c);
-    }
+    for_clipped_rect(*t.clip, bounded, fn);
 }
 
+// The glyph's pixels; the caller marks the damage of the whole run once.
 void blit_glyph(const TextTarget& t, const Glyph& g, int gx, int gy, uint32_t colour)
 {
     const Rect box{gx, gy, gx + g.width, gy + g.height};
@@ -35,7 +33,6 @@ void blit_glyph(const TextTarget& t, const Glyph& g, int gx, int gy, uint32_t co
                 if (mask[x - gx])
                     row[x] = colour;
         }
-        t.surface->mark_changed(c);
     });
 }
 
@@ -57,12 +54,19 @@ int draw_text_run(const TextTarget& target, int x, int y, const Font& font, std:
         return 0;
     const int baseline = y + font.metrics().tmAscent;
     int pen = x;
+    // One damage rectangle for the run: marked glyph by glyph, a line of text would use up
+    // the surface's list and merge everything changed so far into one large box.
+    Rect inked;
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph& g = font.glyph(static_cast<uint8_t>(text[i]));
-        if (!g.mask.empty())
-            blit_glyph(target, g, pen + g.left, baseline - g.top, colour);
+        if (!g.mask.empty()) {
+            const int gx = pen + g.left, gy = baseline - g.top;
+            blit_glyph(target, g, gx, gy, colour);
+            inked = inked.united({gx, gy, gx + g.width, gy + g.height});
+        }
         pen += dx ? dx[i] : g.advance;
     }
+    target.surface->mark_changed(target.clip ? inked.intersected(target.clip->bounds()) : inked);
     const int width = pen - x;
     if (font.underline())
         fill_rect_clipped(target, {x, y + font.underline_row(), pen, y + font.underline_row() + font.underline_thickness()}, colour);
