@@ -125,27 +125,34 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
     const auto limit = start + std::chrono::seconds(timeout_seconds);
     bool interrupted = m_interrupt_after_ms <= 0;
     int wstatus = 0;
+    bool reaped = false;
     auto pause = std::chrono::microseconds(200);
     for (;;) {
         const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR))
+        if (done == pid) {
+            reaped = true;
             break;
+        }
+        if (done < 0 && errno != EINTR) {
+            result.err = std::string("lost the program: ") + std::strerror(errno);
+            return result;   // a status never read must not pass for a 0
+        }
         if (!interrupted && std::chrono::steady_clock::now() >= start + std::chrono::milliseconds(m_interrupt_after_ms)) {
             kill(pid, SIGTERM);
             interrupted = true;
         }
         if (std::chrono::steady_clock::now() >= limit) {
             kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
+            reaped = waitpid(pid, &wstatus, 0) == pid;
             result.timed_out = true;
             break;
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(20'000));
     }
-    if (WIFEXITED(wstatus))
+    if (reaped && WIFEXITED(wstatus))
         result.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus))
+    else if (reaped && WIFSIGNALED(wstatus))
         result.signal = WTERMSIG(wstatus);
     result.out = read_file("stdout.txt").value_or("");
     result.err = read_file("stderr.txt").value_or("");
