@@ -7,7 +7,7 @@
 #include <set>
 #include <strings.h>
 
-#include "code_page.h"
+#include "platform/kernel/cp1252.h"
 #include "diagnostics.h"
 
 namespace rc {
@@ -234,10 +234,10 @@ private:
                 ++i;
                 continue;
             }
-            auto cp = decode_utf8(text, i);
+            auto cp = kernel::decode_utf8_at(text, i);
             if (!cp)
                 throw Error(file, line, "malformed UTF-8 in string");
-            auto ansi = cp1252_from_unicode(*cp);
+            auto ansi = kernel::cp1252_from_unicode(*cp);
             if (!ansi) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "character U+%04X has no Windows-1252 form", unsigned(*cp));

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/display/cp1252.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/display/desktop.h"
 #include "platform/display/keys.h"
 #include "platform/display/run_status.h"
@@ -68,7 +68,7 @@ uint16_t vk_from_keycode(SDL_Keycode k)
     }
     // Other printable keys are named by the character they type: find its key.
     if (k > 0 && k < 0x10000 && !(k & SDLK_SCANCODE_MASK))
-        if (auto ch = cp1252_from_unicode(static_cast<char32_t>(k)))
+        if (auto ch = kernel::cp1252_from_unicode(static_cast<char32_t>(k)))
             if (auto stroke = keystroke_for_char(*ch))
                 return stroke->vk;
     return 0;
@@ -281,8 +281,8 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         SDL_Event text;
         if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            if (auto cps = decode_utf8(text.text.text); cps && cps->size() == 1)
-                ch = cp1252_from_unicode((*cps)[0]).value_or(0);
+            if (auto cps = kernel::decode_utf8(text.text.text); cps && cps->size() == 1)
+                ch = kernel::cp1252_from_unicode((*cps)[0]).value_or(0);
         }
         if (!ch) {
             const uint8_t plain = char_for_key(key, shift, control);
@@ -301,9 +301,9 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         return;
     case SDL_TEXTINPUT: {
         // Text without a key of its own (composed with a dead key or an input method).
-        if (auto cps = decode_utf8(ev.text.text))
+        if (auto cps = kernel::decode_utf8(ev.text.text))
             for (char32_t c : *cps)
-                if (auto ch = cp1252_from_unicode(c))
+                if (auto ch = kernel::cp1252_from_unicode(c))
                     if (auto stroke = keystroke_for_char(*ch)) {
                         push_key(InputEvent::Kind::KeyDown, stroke->vk, *ch);
                         push_key(InputEvent::Kind::KeyUp, stroke->vk, 0);
