@@ -12,7 +12,6 @@
 #include "platform/display/keys.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
-#include "platform/kernel/api_call.h"
 
 namespace display {
 
@@ -103,13 +102,7 @@ public:
     void warp_cursor(int x, int y) override;
     void set_cursor_visible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-    bool ended() const override { return m_ended; }
-    int end_status() const override { return m_end_status; }
-    const std::string& end_reason() const override { return m_end_reason; }
-
 private:
-    WaitResult end_run(int status, std::string why);
-    WaitResult end_result() const;
     void translate(const SDL_Event& ev);
     void push_key(InputEvent::Kind kind, uint16_t key, uint8_t ch);
     void show_all();
@@ -122,9 +115,6 @@ private:
     gdi::Surface m_desktop;
     gdi::Surface m_screen;
     std::deque<InputEvent> m_pending;
-    bool m_ended = false;
-    int m_end_status = 0;
-    std::string m_end_reason;
 };
 
 bool SdlDisplayImpl::open(const SdlOptions& o, std::string& error)
@@ -173,13 +163,7 @@ bool SdlDisplayImpl::open(const SdlOptions& o, std::string& error)
         error = SDL_GetError();
         return false;
     }
-    if (o.desktop) {
-        m_desktop = gdi::Surface(w, h, 0);
-        for (int y = 0; y < std::min(h, o.desktop->height()); ++y)
-            std::copy(o.desktop->row(y), o.desktop->row(y) + std::min(w, o.desktop->width()), m_desktop.row(y));
-    } else {
-        m_desktop = make_desktop(w, h);
-    }
+    m_desktop = o.desktop ? fit_desktop(*o.desktop, w, h) : make_desktop(w, h);
     m_desktop.take_changes();
     m_screen = m_desktop;
     m_screen.mark_changed(m_screen.bounds());
@@ -214,24 +198,6 @@ void SdlDisplayImpl::warp_cursor(int x, int y)
     const int sx = m_screen.width() ? x * ww / m_screen.width() : x;
     const int sy = m_screen.height() ? y * wh / m_screen.height() : y;
     SDL_WarpMouseInWindow(m_window, sx, sy);
-}
-
-WaitResult SdlDisplayImpl::end_result() const
-{
-    WaitResult r;
-    r.kind = WaitResult::Kind::EndOfRun;
-    r.status = m_end_status;
-    r.why = m_end_reason;
-    return r;
-}
-
-WaitResult SdlDisplayImpl::end_run(int status, std::string why)
-{
-    m_ended = true;
-    m_end_status = status;
-    m_end_reason = std::move(why);
-    kernel::trace::note("end of run: " + m_end_reason);
-    return end_result();
 }
 
 void SdlDisplayImpl::push_key(InputEvent::Kind kind, uint16_t key, uint8_t ch)
@@ -318,7 +284,7 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
 WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
 {
     for (;;) {
-        if (m_ended)
+        if (ended())
             return end_result();
         if (const int sig = stop_signal_received())
             return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(sig));
