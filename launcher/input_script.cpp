@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/display/cp1252.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/display/keys.h"
 
 namespace launcher {
@@ -135,11 +135,11 @@ public:
     {
         if (utf8.empty())
             return "char needs a text to type";
-        auto code_points = display::decode_utf8(utf8);
+        auto code_points = kernel::decode_utf8(utf8);
         if (!code_points)
             return "the text is not valid UTF-8";
         for (char32_t c : *code_points) {
-            auto ch = display::cp1252_from_unicode(c);
+            auto ch = kernel::cp1252_from_unicode(c);
             if (!ch) {
                 char buf[16];
                 std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));

@@ -179,25 +179,15 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
 
     // A run the display ended (its bound, a hang, a signal) has the display's status, whatever
     // the module made of the end of its loops.
-    bool ended = false;
-    int end_status = 0;
-    std::string end_reason;
-    if (headless_display && headless_display->ended()) {
-        ended = true;
-        end_status = headless_display->end_status();
-        end_reason = headless_display->end_reason();
-    }
+    const display::RunEnd* end = headless_display.get();
 #ifdef TESSARING_HAVE_SDL
-    if (sdl_display && sdl_display->ended()) {
-        ended = true;
-        end_status = sdl_display->end_status();
-        end_reason = sdl_display->end_reason();
-    }
+    if (sdl_display)
+        end = sdl_display.get();
 #endif
-    if (ended) {
-        status = end_status;
+    if (end && end->ended()) {
+        status = end->end_status();
         if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
-            err << "tessaring: " << end_reason << "\n";
+            err << "tessaring: " << end->end_reason() << "\n";
     }
 
     if (headless_display) {

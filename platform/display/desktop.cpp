@@ -1,4 +1,4 @@
-// Draws the built-in desktop picture procedurally.
+// Draws the built-in desktop picture procedurally, and fits a given one to the screen.
 #include "desktop.h"
 
 #include <algorithm>
@@ -126,6 +126,17 @@ gdi::Surface make_desktop(int width, int height)
 
     s.take_changes();
     return s;
+}
+
+gdi::Surface fit_desktop(const gdi::Surface& picture, int width, int height)
+{
+    if (picture.width() == width && picture.height() == height)
+        return picture;
+    gdi::Surface out(width, height, 0);
+    const int w = std::min(width, picture.width());
+    for (int y = 0; y < std::min(height, picture.height()); ++y)
+        std::copy(picture.row(y), picture.row(y) + w, out.row(y));
+    return out;
 }
 
 }  // namespace display

@@ -66,6 +66,15 @@ std::string IniDocument::eol() const
     return "\n";
 }
 
+// What the last line lacks before text can follow it. A trailing CR only needs its LF: a
+// full line end after it would leave the CR inside that line's value.
+std::string IniDocument::missing_line_end() const
+{
+    if (m_bytes.empty() || m_bytes.back() == '\n')
+        return {};
+    return m_bytes.back() == '\r' ? "\n" : eol();
+}
+
 std::vector<std::pair<size_t, size_t>> IniDocument::section_ranges(std::string_view section) const
 {
     std::vector<std::pair<size_t, size_t>> ranges;
@@ -156,15 +165,13 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
             if (!blank(std::string_view(m_bytes).substr(m_lines[i].begin, m_lines[i].end - m_lines[i].begin)))
                 after = i;
         const Line& l = m_lines[after];
-        if (l.next == m_bytes.size() && m_bytes.back() != '\n')   // a last line without its line end
-            entry = nl + entry;
+        if (l.next == m_bytes.size())
+            entry = missing_line_end() + entry;
         m_bytes.insert(l.next, entry);
         parse();
         return true;
     }
-    std::string block;
-    if (!m_bytes.empty() && m_bytes.back() != '\n')
-        block += nl;
+    std::string block = missing_line_end();
     if (!m_lines.empty()) {
         const Line& last = m_lines.back();
         if (!blank(std::string_view(m_bytes).substr(last.begin, last.end - last.begin)))

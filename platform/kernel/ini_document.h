@@ -46,6 +46,7 @@ private:
 
     void parse();
     std::string eol() const;
+    std::string missing_line_end() const;
     // Lines [first, last) of each section with this name: the header's index and the end.
     std::vector<std::pair<size_t, size_t>> section_ranges(std::string_view section) const;
     std::optional<size_t> find_key(std::string_view section, std::string_view key) const;

@@ -187,6 +187,11 @@ bool update_profile(const char* file, const std::function<bool(IniDocument&)>& c
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;
+    // The new file keeps the old one's owner where the system allows it (root writing a
+    // user's file), so the user is not locked out of their own settings. Where it does not,
+    // the file becomes the writer's, as any replacement by rename does.
+    if (exists && (st.st_uid != geteuid() || st.st_gid != getegid()))
+        (void)!fchown(fd, st.st_uid, st.st_gid);
     bool ok = fchmod(fd, mode) == 0 && write_all(fd, doc.bytes()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
@@ -367,17 +372,19 @@ UINT WINAPI GetProfileInt(LPCSTR section, LPCSTR key, int default_value)
 
 int WINAPI GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size)
 {
-    kernel::ApiCall call("GetProfileString", kernel::Str{section}, kernel::Str{key}, kernel::Str{default_value},
-                         kernel::Ptr{buffer}, size);
+    bool secret = kernel::is_password_entry(section, key);
+    kernel::ApiCall call("GetProfileString", kernel::Str{section}, kernel::Str{key},
+                         kernel::shown(default_value, secret), kernel::Ptr{buffer}, size);
     int n = GetPrivateProfileString(section, key, default_value, buffer, size, "win.ini");
     if (buffer && size > 0 && section && key)
-        call.out("buffer", kernel::Str{buffer});
+        call.out("buffer", kernel::shown(buffer, secret));
     return call.ret(n);
 }
 
 BOOL WINAPI WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value)
 {
-    kernel::ApiCall call("WriteProfileString", kernel::Str{section}, kernel::Str{key}, kernel::Str{value});
+    kernel::ApiCall call("WriteProfileString", kernel::Str{section}, kernel::Str{key},
+                         kernel::shown(value, kernel::is_password_entry(section, key)));
     if (call.fail())
         return call.ret(FALSE);
     return call.ret(WritePrivateProfileString(section, key, value, "win.ini"));

@@ -9,7 +9,8 @@
 namespace kernel {
 
 // The launcher's --windir. An empty path restores the default: $XDG_CONFIG_HOME/tessaring, or
-// ~/.config/tessaring. Nothing is created until something is written there.
+// ~/.config/tessaring. Nothing is created until a profile is written or a task starts there
+// (the previous-instance lock lives in it).
 void set_windows_directory(const std::string& path);
 const std::string& windows_directory();
 // Creates the directory (mode 0700) where missing; false when that is impossible.

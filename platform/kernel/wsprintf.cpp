@@ -1,4 +1,5 @@
 // wsprintf: the Win16 formatter, with 16-bit %d/%u/%x and 32-bit %l forms, at most 1024 bytes.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,16 @@ void pad_into(std::string& out, const std::string& body, int width, bool left, b
     }
 }
 
+// A width or precision: no output exceeds kMaxOutput, so neither needs to, and a longer run
+// of digits would overflow the int.
+int read_count(const char*& p)
+{
+    int n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        n = std::min(n * 10 + (*p - '0'), static_cast<int>(kMaxOutput));
+    return n;
+}
+
 std::string to_base(uint32_t v, unsigned base, bool upper)
 {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -69,25 +80,23 @@ static std::string format_win16(const char* fmt, va_list args)
         }
         int width = 0;
         if (*p == '*') {
-            width = va_arg(args, int);
-            if (width < 0) {
-                left = true;
-                width = -width;
-            }
+            const int given = va_arg(args, int);
+            left = left || given < 0;
+            width = given < 0 ? (given < -static_cast<int>(kMaxOutput) ? static_cast<int>(kMaxOutput) : -given)
+                              : std::min(given, static_cast<int>(kMaxOutput));
             ++p;
+        } else {
+            width = read_count(p);
         }
-        while (*p >= '0' && *p <= '9')
-            width = width * 10 + (*p++ - '0');
         int precision = -1;
         if (*p == '.') {
             ++p;
-            precision = 0;
             if (*p == '*') {
                 precision = va_arg(args, int);
                 ++p;
+            } else {
+                precision = read_count(p);
             }
-            while (*p >= '0' && *p <= '9')
-                precision = precision * 10 + (*p++ - '0');
         }
         bool is_long = false;
         if (*p == 'l' || *p == 'L') {

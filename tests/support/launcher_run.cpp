@@ -156,25 +156,33 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
     const auto limit = start + std::chrono::seconds(timeout_seconds);
     bool interrupted = m_interrupt_after_ms <= 0;
     int wstatus = 0;
+    bool reaped = false;
     auto pause = std::chrono::microseconds(200);
     for (;;) {
         const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR))
+        if (done == pid) {
+            reaped = true;
             break;
+        }
+        if (done < 0 && errno != EINTR) {
+            result.err = std::string("lost the program: ") + std::strerror(errno);
+            return result;   // a status never read must not pass for a 0
+        }
         if (!interrupted && std::chrono::steady_clock::now() >= start + std::chrono::milliseconds(m_interrupt_after_ms)) {
             kill(pid, SIGTERM);
             interrupted = true;
         }
         if (std::chrono::steady_clock::now() >= limit) {
             kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
+            reaped = waitpid(pid, &wstatus, 0) == pid;
             result.timed_out = true;
             break;
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(20'000));
     }
-    record_status(wstatus, result);
+    if (reaped)   // else status stays -1: a run whose end was never seen has not passed
+        record_status(wstatus, result);
     return collect("", std::move(result));
 }
 
@@ -194,10 +202,12 @@ RunResult LauncherRun::stop_background()
         return result;
     kill(m_background, SIGTERM);
     int wstatus = 0;
-    while (waitpid(m_background, &wstatus, 0) < 0 && errno == EINTR) {
+    pid_t got;
+    while ((got = waitpid(m_background, &wstatus, 0)) < 0 && errno == EINTR) {
     }
+    if (got == m_background)
+        record_status(wstatus, result);
     m_background = -1;
-    record_status(wstatus, result);
     return collect("background-", std::move(result));
 }
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <strings.h>
 
-#include "code_page.h"
+#include "platform/kernel/cp1252.h"
 #include "diagnostics.h"
 
 namespace rc {
@@ -32,7 +32,7 @@ class Lexer {
 public:
     std::vector<Token> run(const std::string& text, const std::string& file)
     {
-        lex_file(text, file, 0);
+        lex_file(text, file);
         Token end;
         end.file = file;
         end.line = m_last_line;
@@ -48,15 +48,15 @@ private:
         int line;
     };
 
+    static constexpr int kMaxIncludeDepth = 16;
+
     std::map<std::string, std::vector<Token>> m_defines;
     std::vector<Token> m_out;
     int m_last_line = 1;
     int m_include_depth = 0;
 
-    void lex_file(const std::string& raw, const std::string& file, int depth)
+    void lex_file(const std::string& raw, const std::string& file)
     {
-        if (depth > 16)
-            throw Error(file, 1, "#include nested too deeply");
         std::string text = raw;
         if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
             text.erase(0, 3);
@@ -108,9 +108,12 @@ private:
             }
             line_start = false;
             if (!active()) {
-                // Skipped branches still need their strings and comments recognised as such,
-                // but nothing in them is checked.
-                ++i;
+                // Nothing in a skipped branch is checked, but its strings are passed over whole,
+                // so that "/*" or "//" inside one opens no comment.
+                if (c == '"')
+                    skip_string(text, i);
+                else
+                    ++i;
                 continue;
             }
             Token tok;
@@ -231,10 +234,10 @@ private:
                 ++i;
                 continue;
             }
-            auto cp = decode_utf8(text, i);
+            auto cp = kernel::decode_utf8_at(text, i);
             if (!cp)
                 throw Error(file, line, "malformed UTF-8 in string");
-            auto ansi = cp1252_from_unicode(*cp);
+            auto ansi = kernel::cp1252_from_unicode(*cp);
             if (!ansi) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "character U+%04X has no Windows-1252 form", unsigned(*cp));
@@ -242,6 +245,21 @@ private:
             }
             out += static_cast<char>(*ansi);
         }
+    }
+
+    // Up to the closing quote or the end of the line, whichever comes first.
+    static void skip_string(const std::string& text, size_t& i)
+    {
+        for (++i; i < text.size() && text[i] != '\n'; ++i) {
+            if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+                ++i;
+            else if (text[i] == '"' && !(i + 1 < text.size() && text[i + 1] == '"'))
+                break;
+            else if (text[i] == '"')
+                ++i;   // "" is a quote inside the string
+        }
+        if (i < text.size() && text[i] == '"')
+            ++i;
     }
 
     static char lex_escape(const std::string& text, size_t& i, const std::string& file, int line)
@@ -374,9 +392,12 @@ private:
             std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
             if (kBuiltinHeaders.count(base))
                 return;
+            if (m_include_depth >= kMaxIncludeDepth)
+                throw Error(file, line, "#include nested too deeply");
             std::string path = target[0] == '/' ? target : directory_of(file) + target;
             std::string text = read_file(path, file, line);
-            lex_file(text, path, ++m_include_depth);
+            ++m_include_depth;
+            lex_file(text, path);
             --m_include_depth;
             return;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <poll.h>
 
+#include "platform/display/desktop.h"
 #include "platform/display/png.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
@@ -11,21 +12,8 @@
 
 namespace display {
 
-namespace {
-gdi::Surface fit_to_screen(const gdi::Surface& picture, int width, int height)
-{
-    if (picture.width() == width && picture.height() == height)
-        return picture;
-    gdi::Surface out(width, height, 0);
-    const int w = std::min(width, picture.width());
-    for (int y = 0; y < std::min(height, picture.height()); ++y)
-        std::copy(picture.row(y), picture.row(y) + w, out.row(y));
-    return out;
-}
-}  // namespace
-
 HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, const gdi::Surface& desktop)
-    : m_clock(clock), m_desktop(fit_to_screen(desktop, width, height)), m_screen(m_desktop)
+    : m_clock(clock), m_desktop(fit_desktop(desktop, width, height)), m_screen(m_desktop)
 {
     m_desktop.take_changes();
     m_cursor = {width / 2, height / 2};
@@ -33,11 +21,9 @@ HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, co
 
 HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock,
                                  const gdi::Surface& desktop)
-    : m_owned_clock(std::move(clock)), m_clock(*m_owned_clock), m_desktop(fit_to_screen(desktop, width, height)),
-      m_screen(m_desktop)
+    : HeadlessDisplay(width, height, *clock, desktop)
 {
-    m_desktop.take_changes();
-    m_cursor = {width / 2, height / 2};
+    m_owned_clock = std::move(clock);   // the clock itself stays where m_clock refers
 }
 
 void HeadlessDisplay::present()
@@ -81,24 +67,6 @@ void HeadlessDisplay::finish()
         take_snapshot();
 }
 
-WaitResult HeadlessDisplay::end_result() const
-{
-    WaitResult r;
-    r.kind = WaitResult::Kind::EndOfRun;
-    r.status = m_end_status;
-    r.why = m_end_reason;
-    return r;
-}
-
-WaitResult HeadlessDisplay::end_run(int status, std::string why)
-{
-    m_ended = true;
-    m_end_status = status;
-    m_end_reason = std::move(why);
-    kernel::trace::note("end of run: " + m_end_reason);
-    return end_result();
-}
-
 bool HeadlessDisplay::sleep_until(uint32_t ms)
 {
     if (m_clock.is_virtual()) {
@@ -126,7 +94,7 @@ void HeadlessDisplay::sleep_until_signal()
 
 WaitResult HeadlessDisplay::wait(std::optional<uint32_t> deadline_ms)
 {
-    if (m_ended)
+    if (ended())
         return end_result();
     for (;;) {
         if (const int sig = stop_signal_received())

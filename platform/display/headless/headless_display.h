@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/run_end.h"
 
 namespace display {
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay final : public Display, public RunEnd {
 public:
     // The screen starts as a copy of the desktop picture, scaled by nothing: a picture of another
     // size is placed at the top left on black.
@@ -39,9 +40,6 @@ public:
     // screen as it was left.
     void finish();
 
-    bool ended() const { return m_ended; }
-    int end_status() const { return m_end_status; }
-    const std::string& end_reason() const { return m_end_reason; }
     const std::vector<std::string>& snapshot_errors() const { return m_snapshot_errors; }
     size_t pending_input() const { return m_input.size(); }
     size_t pending_snapshots() const { return m_snapshots.size(); }
@@ -56,8 +54,6 @@ private:
         std::string path;
     };
 
-    WaitResult end_run(int status, std::string why);
-    WaitResult end_result() const;
     void take_snapshot();
     // False when a stop signal cut the sleep short.
     bool sleep_until(uint32_t ms);
@@ -70,9 +66,6 @@ private:
     std::deque<InputEvent> m_input;
     std::deque<Snapshot> m_snapshots;
     std::optional<uint32_t> m_stop_at;
-    bool m_ended = false;
-    int m_end_status = 0;
-    std::string m_end_reason;
     std::vector<std::string> m_snapshot_errors;
     int m_presents = 0;
     gdi::Point m_cursor;

@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/display/cp1252.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/display/desktop.h"
 #include "platform/display/keys.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
-#include "platform/kernel/api_call.h"
 
 namespace display {
 
@@ -68,7 +67,7 @@ uint16_t vk_from_keycode(SDL_Keycode k)
     }
     // Other printable keys are named by the character they type: find its key.
     if (k > 0 && k < 0x10000 && !(k & SDLK_SCANCODE_MASK))
-        if (auto ch = cp1252_from_unicode(static_cast<char32_t>(k)))
+        if (auto ch = kernel::cp1252_from_unicode(static_cast<char32_t>(k)))
             if (auto stroke = keystroke_for_char(*ch))
                 return stroke->vk;
     return 0;
@@ -103,13 +102,7 @@ public:
     void warp_cursor(int x, int y) override;
     void set_cursor_visible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-    bool ended() const override { return m_ended; }
-    int end_status() const override { return m_end_status; }
-    const std::string& end_reason() const override { return m_end_reason; }
-
 private:
-    WaitResult end_run(int status, std::string why);
-    WaitResult end_result() const;
     void translate(const SDL_Event& ev);
     void push_key(InputEvent::Kind kind, uint16_t key, uint8_t ch);
     void show_all();
@@ -122,9 +115,6 @@ private:
     gdi::Surface m_desktop;
     gdi::Surface m_screen;
     std::deque<InputEvent> m_pending;
-    bool m_ended = false;
-    int m_end_status = 0;
-    std::string m_end_reason;
 };
 
 bool SdlDisplayImpl::open(const SdlOptions& o, std::string& error)
@@ -173,13 +163,7 @@ bool SdlDisplayImpl::open(const SdlOptions& o, std::string& error)
         error = SDL_GetError();
         return false;
     }
-    if (o.desktop) {
-        m_desktop = gdi::Surface(w, h, 0);
-        for (int y = 0; y < std::min(h, o.desktop->height()); ++y)
-            std::copy(o.desktop->row(y), o.desktop->row(y) + std::min(w, o.desktop->width()), m_desktop.row(y));
-    } else {
-        m_desktop = make_desktop(w, h);
-    }
+    m_desktop = o.desktop ? fit_desktop(*o.desktop, w, h) : make_desktop(w, h);
     m_desktop.take_changes();
     m_screen = m_desktop;
     m_screen.mark_changed(m_screen.bounds());
@@ -214,24 +198,6 @@ void SdlDisplayImpl::warp_cursor(int x, int y)
     const int sx = m_screen.width() ? x * ww / m_screen.width() : x;
     const int sy = m_screen.height() ? y * wh / m_screen.height() : y;
     SDL_WarpMouseInWindow(m_window, sx, sy);
-}
-
-WaitResult SdlDisplayImpl::end_result() const
-{
-    WaitResult r;
-    r.kind = WaitResult::Kind::EndOfRun;
-    r.status = m_end_status;
-    r.why = m_end_reason;
-    return r;
-}
-
-WaitResult SdlDisplayImpl::end_run(int status, std::string why)
-{
-    m_ended = true;
-    m_end_status = status;
-    m_end_reason = std::move(why);
-    kernel::trace::note("end of run: " + m_end_reason);
-    return end_result();
 }
 
 void SdlDisplayImpl::push_key(InputEvent::Kind kind, uint16_t key, uint8_t ch)
@@ -281,8 +247,8 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         SDL_Event text;
         if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            if (auto cps = decode_utf8(text.text.text); cps && cps->size() == 1)
-                ch = cp1252_from_unicode((*cps)[0]).value_or(0);
+            if (auto cps = kernel::decode_utf8(text.text.text); cps && cps->size() == 1)
+                ch = kernel::cp1252_from_unicode((*cps)[0]).value_or(0);
         }
         if (!ch) {
             const uint8_t plain = char_for_key(key, shift, control);
@@ -301,9 +267,9 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         return;
     case SDL_TEXTINPUT: {
         // Text without a key of its own (composed with a dead key or an input method).
-        if (auto cps = decode_utf8(ev.text.text))
+        if (auto cps = kernel::decode_utf8(ev.text.text))
             for (char32_t c : *cps)
-                if (auto ch = cp1252_from_unicode(c))
+                if (auto ch = kernel::cp1252_from_unicode(c))
                     if (auto stroke = keystroke_for_char(*ch)) {
                         push_key(InputEvent::Kind::KeyDown, stroke->vk, *ch);
                         push_key(InputEvent::Kind::KeyUp, stroke->vk, 0);
@@ -318,7 +284,7 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
 WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
 {
     for (;;) {
-        if (m_ended)
+        if (ended())
             return end_result();
         if (const int sig = stop_signal_received())
             return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(sig));

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/display/display.h"
+#include "platform/display/run_end.h"
 
 namespace display {
 
@@ -23,13 +24,8 @@ struct SdlOptions {
 // SDL's video starts here (a display server is reachable).
 bool sdl_video_available();
 
-class SdlDisplay : public Display {
-public:
-    // Ending a run: its bound (status 3), a stop signal (5), or the window closed (0).
-    virtual bool ended() const = 0;
-    virtual int end_status() const = 0;
-    virtual const std::string& end_reason() const = 0;
-};
+// Ends a run at its bound (status 3), on a stop signal (5), or when the window is closed (0).
+class SdlDisplay : public Display, public RunEnd {};
 
 // Opens the window; nullptr with error set when SDL or the window cannot be made.
 std::unique_ptr<SdlDisplay> make_sdl_display(const SdlOptions& options, kernel::Clock& clock, std::string& error);

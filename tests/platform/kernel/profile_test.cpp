@@ -134,6 +134,9 @@ TEST(Profile, WritesChangeOnlyTheirOwnLine)
          "[S]\nA=1\n\n\n[T]\nB=2\n", "s", "C", "3", "[S]\nA=1\nC=3\n\n\n[T]\nB=2\n"},
         {"new key in the last section without a final line end", "[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
         {"new key in a CRLF file uses CRLF", "[S]\r\nA=1\r\n", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
+        // The CR must not end up inside the value of the line before.
+        {"a last line ending in a lone CR only gets its LF", "[S]\r\nA=1\r", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
+        {"a new section after a lone CR", "[S]\r\nA=1\r", "T", "B", "2", "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n"},
         {"new section at the end of the file", "[S]\nA=1\n", "New", "K", "v", "[S]\nA=1\n\n[New]\nK=v\n"},
         {"new section after a file without a final line end", "x", "N", "K", "v", "x\n\n[N]\nK=v\n"},
         {"new section in an empty file", "", "N", "K", "v", "[N]\nK=v\n"},
@@ -210,6 +213,20 @@ TEST(Profile, ExistingFileKeepsItsModeAndAPathWithASlashIsUsedAsGiven)
     EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, other.c_str()), 2u);
     EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, "..") , 0u);   // ".." is no file name
     EXPECT_EQ(WritePrivateProfileString("S", "K", "3", ".."), FALSE);
+}
+
+TEST(Profile, ARootWriterLeavesTheFileToItsOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand a file to another user";
+    const TempWindir ini("[S]\nK=1\n");
+    ASSERT_EQ(chown(ini.path().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "2", "t.ini"), TRUE);
+    struct stat st;
+    ASSERT_EQ(stat(ini.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(ini.bytes(), "[S]\nK=2\n");
 }
 
 TEST(Profile, ReadOnlyFileIsNotWritten)
@@ -317,11 +334,14 @@ TEST(Profile, TraceMasksTheStoredPassword)
     char buf[32];
     GetPrivateProfileString("screensaver", "PASSWORD", "", buf, sizeof buf, "t.ini");
     WritePrivateProfileString("ScreenSaver", "Password", "N3WPASS", "t.ini");
+    WriteProfileString("ScreenSaver", "Password", "W1NPASS");   // the win.ini forms mask it too
+    GetProfileString("ScreenSaver", "Password", "", buf, sizeof buf);
     GetPrivateProfileString("S", "K", "", buf, sizeof buf, "t.ini");
     kernel::trace::close();
     std::string text = ini.bytes("trace.txt");
     EXPECT_EQ(text.find("S3CRET"), std::string::npos) << text;
     EXPECT_EQ(text.find("N3WPASS"), std::string::npos) << text;
+    EXPECT_EQ(text.find("W1NPASS"), std::string::npos) << text;
     EXPECT_NE(text.find("***"), std::string::npos) << text;
     EXPECT_NE(text.find("visible"), std::string::npos) << text;
 }

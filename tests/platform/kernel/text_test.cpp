@@ -1,6 +1,7 @@
 // ANSI text functions and wsprintf.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/api/winkernel.h"
@@ -107,6 +108,13 @@ TEST(Wsprintf, OutputStopsAt1024Bytes)
     std::vector<char> buf(4000, '#');
     EXPECT_EQ(wsprintf(buf.data(), "%s%s", big.c_str(), "tail"), 1023);
     EXPECT_EQ(std::string(buf.data()), std::string(1023, 'x'));
+    // Widths past the limit pad only up to it, however they are given.
+    const std::string huge_width = "%4294967301d";   // 2^32 + 5; not a literal, which the compiler refuses
+    EXPECT_EQ(wsprintf(buf.data(), huge_width.c_str(), 5), 1023);
+    EXPECT_EQ(std::string(buf.data()), std::string(1023, ' '));
+    const std::string star_width = "%*d|";
+    EXPECT_EQ(wsprintf(buf.data(), star_width.c_str(), INT_MIN, 5), 1023);
+    EXPECT_EQ(std::string(buf.data()), "5" + std::string(1022, ' '));
 }
 
 }  // namespace

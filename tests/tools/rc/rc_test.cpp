@@ -262,6 +262,23 @@ TEST(RcScript, IncludedHeadersDefineConstantsAndConditionalsSelectBlocks)
     EXPECT_EQ(s.icons[0].line, 9);
 }
 
+TEST(RcScript, SkippedBlocksAreSkippedAsTextWithStrings)
+{
+    // A comment opener inside a skipped string must not swallow the #endif behind it.
+    rc::ResourceScript s = parse("#if 0\nSTRINGTABLE BEGIN 1, \"a/*b\" END\n#endif\nSTRINGTABLE BEGIN 2, \"ok\" END\n");
+    ASSERT_EQ(s.strings.size(), 1u);
+    EXPECT_EQ(s.strings[0].id, 2);
+}
+
+TEST(RcScript, EndlessIncludesAreReportedAtTheIncludeLine)
+{
+    TempDir dir;
+    std::string self = dir.write("self.h", "// includes itself\n#include \"self.h\"\n");
+    std::string rc = dir.write("main.rc", "#include \"self.h\"\n");
+    std::string msg = error_of([&] { rc::parse_rc_file(rc); });
+    EXPECT_EQ(msg, self + ":2: #include nested too deeply");
+}
+
 // ---- Icons ----
 
 void put16(std::string& s, uint32_t v) { s += char(v & 0xFF); s += char((v >> 8) & 0xFF); }
