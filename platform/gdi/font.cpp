@@ -13,6 +13,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/kernel/cp1252.h"
+
 namespace gdi {
 
 namespace {
@@ -139,18 +141,6 @@ constexpr int kBlankWeight = 166;
 
 }  // namespace
 
-uint32_t unicode_from_cp1252(uint8_t ch)
-{
-    static constexpr uint16_t kHigh[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-    };
-    if (ch >= 0x80 && ch < 0xA0)
-        return kHigh[ch - 0x80];
-    return ch;
-}
-
 struct Font::Impl {
     FT_Face face = nullptr;
     ~Impl()
@@ -173,7 +163,7 @@ const Glyph& Font::glyph(uint8_t ch) const
     if (!face)
         return *slot;
     // Control characters have no picture of their own: they show the face's missing-glyph box.
-    const uint32_t cp = unicode_from_cp1252(ch);
+    const uint32_t cp = kernel::unicode_from_cp1252(ch);
     const FT_UInt index = ch < 0x20 ? 0 : FT_Get_Char_Index(face, cp);
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         return *slot;

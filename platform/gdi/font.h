@@ -75,7 +75,4 @@ LOGFONT logfont_for_points(std::string_view face, int points, int16_t weight = F
 // The font a DC has selected (its stock system font or none: the system font).
 const Font& font_of_dc(HDC hdc);
 
-// Windows-1252 byte to the Unicode code point it stands for (undefined bytes map to U+FFFD).
-uint32_t unicode_from_cp1252(uint8_t ch);
-
 }  // namespace gdi

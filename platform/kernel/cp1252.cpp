@@ -12,6 +12,14 @@ constexpr char16_t kHigh[32] = {
 };
 }  // namespace
 
+char32_t unicode_from_cp1252(uint8_t byte)
+{
+    if (byte < 0x80 || byte >= 0xA0)
+        return byte;
+    const char16_t c = kHigh[byte - 0x80];
+    return c ? c : 0xFFFD;
+}
+
 std::optional<uint8_t> cp1252_from_unicode(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))

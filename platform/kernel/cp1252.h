@@ -1,5 +1,5 @@
-// Windows-1252, the module's code page, against Unicode: one table for the display edge and the
-// resource compiler.
+// Windows-1252, the module's code page, against Unicode: one table for the display edge, the
+// resource compiler and the fonts.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,8 @@
 
 namespace kernel {
 
+// The code point of a 1252 byte; U+FFFD for the five bytes the code page leaves unassigned.
+char32_t unicode_from_cp1252(uint8_t byte);
 // The 1252 byte for a code point; nullopt when the code page lacks it. NUL maps to 0.
 std::optional<uint8_t> cp1252_from_unicode(char32_t c);
 

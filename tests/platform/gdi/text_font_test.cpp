@@ -1,6 +1,8 @@
 // Realised fonts: face mapping, metrics and glyphs.
 #include <gtest/gtest.h>
 
+#include "platform/kernel/cp1252.h"
+
 #include <cstring>
 
 #include "platform/gdi/font.h"
@@ -77,7 +79,7 @@ TEST(TextFont, Cp1252MapsToUnicode)
         {'A', 'A'}, {0xC4, 0xC4}, {0xDF, 0xDF}, {0x80, 0x20AC}, {0x84, 0x201E}, {0x93, 0x201C}, {0x81, 0xFFFD},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(gdi::unicode_from_cp1252(c.ch), c.cp) << int(c.ch);
+        EXPECT_EQ(kernel::unicode_from_cp1252(c.ch), c.cp) << int(c.ch);
 }
 
 TEST(TextFont, UmlautsRenderCrispPixelsWithinTheCell)
