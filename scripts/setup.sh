@@ -9,7 +9,6 @@ packages=(
   libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev
   libpixman-1-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth
 )
 
 missing=()
