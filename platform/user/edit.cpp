@@ -1,7 +1,6 @@
 // The EDIT class, single-line: typing, caret keys, Shift selection, mouse placement, length
 // limit, refusing what no longer fits without ES_AUTOHSCROLL, password masking, notifications.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "control_look.h"
@@ -301,15 +300,8 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return e->font;
     case WM_SETTEXT:
         return set_text(hwnd, *e, FarPtr<const char>(lParam));
-    case WM_GETTEXT: {
-        char* out = FarPtr<char>(lParam);
-        if (!out || wParam == 0)
-            return 0;
-        const size_t n = std::min(e->text.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(out, e->text.data(), n);
-        out[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return static_cast<LRESULT>(copy_text(e->text, FarPtr<char>(lParam), wParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(e->text.size());
     case WM_ENABLE:

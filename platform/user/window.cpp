@@ -655,10 +655,7 @@ int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int size)
     Window* w = find_window(hwnd);
     if (!w || !w->cls || !buffer || size <= 0)
         return call.ret(0);
-    const size_t n = std::min(w->cls->name.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, w->cls->name.data(), n);
-    buffer[n] = '\0';
-    return call.ret(static_cast<int>(n));
+    return call.ret(static_cast<int>(copy_text(w->cls->name, buffer, static_cast<size_t>(size))));
 }
 
 LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

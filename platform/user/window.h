@@ -197,6 +197,9 @@ void clear_hooks();
 // Text.
 std::string upper_ascii(std::string_view s);
 bool equal_nocase(std::string_view a, std::string_view b);
+// Win16 style: at most size - 1 characters and a zero; nothing for a null buffer or size 0.
+// The characters copied.
+size_t copy_text(std::string_view text, char* buffer, size_t size);
 
 }  // namespace user
 

@@ -1,7 +1,11 @@
 // Windows: creation and destruction sequences, classes, window words, stale handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/kernel/api_call.h"
+#include "platform/user/dialog.h"
 #include "platform/user/user.h"
 #include "tests/support/user_env.h"
 
@@ -270,6 +274,41 @@ TEST(Window, FindWindowAndWindowFromPoint)
     }
     EnableWindow(child, FALSE);
     EXPECT_EQ(WindowFromPoint(POINT{22, 22}), b);   // disabled windows are passed over
+}
+
+TEST(Window, TextCopiesStopOneShortOfTheBufferAndEndWithAZero)
+{
+    UserEnv env;
+    register_recording_classes();
+    user::ensure_dialog_classes();
+    HWND plain = CreateWindow("Rec", "Kreise", WS_POPUP, 0, 0, 10, 10, 0, 0, 1, nullptr);
+    HWND field = CreateWindow("EDIT", "Kreise", WS_CHILD, 0, 0, 10, 10, plain, 1, 1, nullptr);
+    ASSERT_TRUE(plain && field);
+    struct Case { const char* what; int size; int expected; const char* text; };
+    const Case cases[] = {
+        {"whole", 16, 6, "Kreise"},
+        {"exact", 7, 6, "Kreise"},
+        {"one short", 6, 5, "Kreis"},
+        {"room for the zero only", 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (HWND h : {plain, field}) {
+            char buf[24];
+            std::memset(buf, 'x', sizeof buf);
+            EXPECT_EQ(GetWindowText(h, buf, c.size), c.expected);
+            EXPECT_STREQ(buf, c.text);
+            EXPECT_EQ(buf[c.size], 'x');   // nothing written past the buffer
+        }
+        char name[16];
+        std::memset(name, 'x', sizeof name);
+        const int n = std::min(c.size - 1, 3);
+        EXPECT_EQ(GetClassName(plain, name, c.size), n);
+        EXPECT_EQ(std::string(name), std::string("Rec").substr(0, static_cast<size_t>(n)));
+    }
+    char untouched[4] = "abc";
+    EXPECT_EQ(GetWindowText(plain, untouched, 0), 0);
+    EXPECT_STREQ(untouched, "abc");
 }
 
 }  // namespace
