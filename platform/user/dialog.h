@@ -64,7 +64,6 @@ int system_base_y();
 
 // Control internals the dialog manager uses.
 void button_click(HWND button);                     // as a click released inside it
-bool is_password_edit(HWND hwnd);
 bool is_push_button(HWND hwnd);
 LRESULT CALLBACK button_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK edit_proc(HWND, UINT, WPARAM, LPARAM);

@@ -17,6 +17,9 @@
 namespace display {
 struct InputEvent;
 }
+namespace kernel {
+class ApiCall;
+}
 
 namespace user {
 
@@ -195,6 +198,10 @@ bool last_key_char(const MSG& msg, uint8_t& ch);
 void clear_hooks();
 
 // Text.
+// GetWindowText and GetDlgItemText: WM_GETTEXT into the caller's buffer, the text on the call's
+// trace line unless the window is a password field.
+int get_window_text(Window& w, LPSTR buffer, int size, kernel::ApiCall& call);
+bool is_password_edit(HWND hwnd);
 std::string upper_ascii(std::string_view s);
 bool equal_nocase(std::string_view a, std::string_view b);
 // Win16 style: at most size - 1 characters and a zero; nothing for a null buffer or size 0.
