@@ -311,4 +311,18 @@ TEST(Window, TextCopiesStopOneShortOfTheBufferAndEndWithAZero)
     EXPECT_STREQ(untouched, "abc");
 }
 
+TEST(Window, ASystemMenuDoesNotOutliveTheReset)
+{
+    UserEnv env;
+    register_recording_classes();
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    const HWND first = CreateWindow("Rec", "", style, 0, 0, 40, 30, 0, 0, 1, nullptr);
+    EnableMenuItem(GetSystemMenu(first, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    user::reset_for_tests();
+    register_recording_classes();
+    const HWND again = CreateWindow("Rec", "", style, 0, 0, 40, 30, 0, 0, 1, nullptr);
+    ASSERT_EQ(again, first);   // the same handle, as the table starts over
+    EXPECT_EQ(GetMenuState(GetSystemMenu(again, FALSE), SC_CLOSE, MF_BYCOMMAND), 0u);
+}
+
 }  // namespace
