@@ -208,10 +208,9 @@ bool equal_nocase(std::string_view a, std::string_view b);
 // The characters copied.
 size_t copy_text(std::string_view text, char* buffer, size_t size);
 
-}  // namespace user
-
-namespace user {
+// System colours as brushes.
 HBRUSH system_brush(int index);            // COLOR_x as a brush, made once
 HBRUSH class_brush(HBRUSH background);     // a class background: a brush, or COLOR_x + 1
 void release_system_brushes();
+
 }  // namespace user
