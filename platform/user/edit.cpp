@@ -34,10 +34,11 @@ DWORD style_of(HWND hwnd)
     return w ? w->style : 0;
 }
 
-std::string shown(const EditData& e, DWORD style)
+std::string shown(const std::string& text, char mask, DWORD style)
 {
-    return (style & ES_PASSWORD) ? std::string(e.text.size(), e.mask) : e.text;
+    return (style & ES_PASSWORD) ? std::string(text.size(), mask) : text;
 }
+std::string shown(const EditData& e, DWORD style) { return shown(e.text, e.mask, style); }
 
 int text_width(HWND hwnd)
 {
@@ -97,11 +98,7 @@ void replace_selection(HWND hwnd, EditData& e, std::string text, bool notify = t
         const gdi::Font& f = font_of(e.font);
         const int width = text_width(hwnd);
         while (!text.empty()) {
-            std::string next = e.text.substr(0, lo) + text + e.text.substr(hi);
-            EditData probe;
-            probe.text = next;
-            probe.mask = e.mask;
-            if (f.text_width(shown(probe, style)) <= width)
+            if (f.text_width(shown(e.text.substr(0, lo) + text + e.text.substr(hi), e.mask, style)) <= width)
                 break;
             text.pop_back();
             cut = true;
