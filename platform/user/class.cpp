@@ -58,20 +58,6 @@ WindowClass make_record(const WNDCLASS& wc, bool system)
 
 }  // namespace
 
-std::string upper_ascii(std::string_view s)
-{
-    std::string out(s);
-    for (char& ch : out)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    return out;
-}
-
-bool equal_nocase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && upper_ascii(a) == upper_ascii(b);
-}
-
 WindowClass* find_class(LPCSTR name, HINSTANCE instance)
 {
     if (!name)

@@ -1,7 +1,4 @@
 // DefWindowProc: the default answer to every message a window procedure passes on.
-#include <algorithm>
-#include <cstring>
-
 #include "platform/kernel/api_call.h"
 #include "window.h"
 
@@ -50,17 +47,6 @@ LRESULT on_mouse_activate(Window& w, WPARAM wParam, LPARAM lParam)
             if (LRESULT r = send(*p, WM_MOUSEACTIVATE, wParam, lParam))
                 return r;
     return MA_ACTIVATE;
-}
-
-LRESULT on_get_text(const Window& w, WPARAM size, LPARAM lParam)
-{
-    char* buffer = FarPtr<char>(lParam);
-    if (!buffer || size == 0)
-        return 0;
-    const size_t n = std::min(w.text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, w.text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<LRESULT>(n);
 }
 
 void on_set_text(Window& w, LPARAM lParam)
@@ -112,7 +98,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return call.ret(on_erase(*w, wParam));
     case WM_PAINT: on_paint(hwnd); return call.ret(LRESULT(0));
     case WM_SETTEXT: on_set_text(*w, lParam); return call.ret(LRESULT(TRUE));
-    case WM_GETTEXT: return call.ret(on_get_text(*w, wParam, lParam));
+    case WM_GETTEXT: return call.ret(static_cast<LRESULT>(copy_text(w->text, FarPtr<char>(lParam), wParam)));
     case WM_GETTEXTLENGTH: return call.ret(static_cast<LRESULT>(w->text.size()));
     case WM_SETCURSOR: return call.ret(on_set_cursor(*w, wParam, lParam));
     case WM_MOUSEACTIVATE: return call.ret(on_mouse_activate(*w, wParam, lParam));

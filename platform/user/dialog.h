@@ -30,6 +30,8 @@ struct DialogData : WindowData {
 };
 
 DialogData* dialog_data(HWND hwnd);   // nullptr for a window that is not a dialog
+// Calls the dialog's procedure, under the module-callback guard when it is module code.
+BOOL call_dialog_proc(const DialogData& d, HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Registers BUTTON, EDIT, STATIC and the dialog class, and the caption painter, once.
 void ensure_dialog_classes();
@@ -62,7 +64,6 @@ int system_base_y();
 
 // Control internals the dialog manager uses.
 void button_click(HWND button);                     // as a click released inside it
-bool is_password_edit(HWND hwnd);
 bool is_push_button(HWND hwnd);
 LRESULT CALLBACK button_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK edit_proc(HWND, UINT, WPARAM, LPARAM);

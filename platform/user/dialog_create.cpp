@@ -4,7 +4,6 @@
 
 #include "dialog.h"
 #include "platform/gdi/font.h"
-#include "platform/kernel/api_call.h"
 #include "user.h"
 
 namespace user {
@@ -155,15 +154,8 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
 
     const HWND first = GetNextDlgTabItem(dlg, 0, FALSE);
     BOOL set_focus = TRUE;
-    if (proc) {
-        DialogData* d = dialog_data(dlg);
-        if (d && d->module_proc) {
-            kernel::ModuleCallback guard("DlgProc", kernel::Hnd{dlg}, kernel::Msg{WM_INITDIALOG}, first, options.init_param);
-            set_focus = proc(dlg, WM_INITDIALOG, first, options.init_param);
-        } else {
-            set_focus = proc(dlg, WM_INITDIALOG, first, options.init_param);
-        }
-    }
+    if (const DialogData* d = dialog_data(dlg); d && d->proc)
+        set_focus = call_dialog_proc(*d, dlg, WM_INITDIALOG, first, options.init_param);
     if (!IsWindow(dlg))
         return 0;
     DialogData* d = dialog_data(dlg);

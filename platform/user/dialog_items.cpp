@@ -122,18 +122,11 @@ void WINAPI SetDlgItemText(HWND dlg, int id, LPCSTR text)
 int WINAPI GetDlgItemText(HWND dlg, int id, LPSTR buffer, int size)
 {
     kernel::ApiCall call("GetDlgItemText", kernel::Hnd{dlg}, id, kernel::Ptr{buffer}, size);
-    const HWND ctl = user::item(dlg, id);
     if (!buffer || size <= 0)
         return call.ret(0);
     buffer[0] = '\0';
-    if (!ctl)
-        return call.ret(0);
-    const int n = static_cast<int>(SendMessage(ctl, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), FarFromPtr(buffer)));
-    if (user::is_password_edit(ctl))
-        call.out("text", kernel::Secret{});
-    else
-        call.out("text", kernel::Str{buffer});
-    return call.ret(n);
+    user::Window* ctl = user::find_window(user::item(dlg, id));
+    return call.ret(ctl ? user::get_window_text(*ctl, buffer, size, call) : 0);
 }
 
 LRESULT WINAPI SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam)

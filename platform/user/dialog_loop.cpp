@@ -38,7 +38,8 @@ int run_modal(HWND dlg, HWND owner)
         }
     }
     // A loop left without EndDialog counts as cancelled: 0, never a value a caller could take
-    // for consent.
+    // for consent. Looked up again: GetMessage may have destroyed the dialog.
+    d = dialog_data(dlg);
     const int result = (d && d->ended) ? d->result : 0;
     if (disable_owner)
         EnableWindow(owner_top, TRUE);

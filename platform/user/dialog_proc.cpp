@@ -122,6 +122,14 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+BOOL call_dialog_proc(const DialogData& d, HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!d.module_proc)
+        return d.proc(dlg, msg, wParam, lParam);
+    kernel::ModuleCallback guard("DlgProc", kernel::Hnd{dlg}, kernel::Msg{msg}, wParam, lParam);
+    return d.proc(dlg, msg, wParam, lParam);
+}
+
 }  // namespace user
 
 LRESULT WINAPI DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -129,15 +137,8 @@ LRESULT WINAPI DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     kernel::ApiCall call("DefDlgProc", kernel::Hnd{dlg}, kernel::Msg{msg}, wParam, lParam);
     user::DialogData* d = user::dialog_data(dlg);
     if (d && d->proc) {
-        const DLGPROC proc = d->proc;
         SetWindowLong(dlg, DWL_MSGRESULT, 0);
-        BOOL handled;
-        if (d->module_proc) {
-            kernel::ModuleCallback guard("DlgProc", kernel::Hnd{dlg}, kernel::Msg{msg}, wParam, lParam);
-            handled = proc(dlg, msg, wParam, lParam);
-        } else {
-            handled = proc(dlg, msg, wParam, lParam);
-        }
+        const BOOL handled = user::call_dialog_proc(*d, dlg, msg, wParam, lParam);
         if (handled) {
             if (user::returns_proc_value(msg) || !IsWindow(dlg))
                 return call.ret(static_cast<LRESULT>(handled));

@@ -1,7 +1,6 @@
 // The EDIT class, single-line: typing, caret keys, Shift selection, mouse placement, length
 // limit, refusing what no longer fits without ES_AUTOHSCROLL, password masking, notifications.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "control_look.h"
@@ -35,10 +34,11 @@ DWORD style_of(HWND hwnd)
     return w ? w->style : 0;
 }
 
-std::string shown(const EditData& e, DWORD style)
+std::string shown(const std::string& text, char mask, DWORD style)
 {
-    return (style & ES_PASSWORD) ? std::string(e.text.size(), e.mask) : e.text;
+    return (style & ES_PASSWORD) ? std::string(text.size(), mask) : text;
 }
+std::string shown(const EditData& e, DWORD style) { return shown(e.text, e.mask, style); }
 
 int text_width(HWND hwnd)
 {
@@ -98,11 +98,7 @@ void replace_selection(HWND hwnd, EditData& e, std::string text, bool notify = t
         const gdi::Font& f = font_of(e.font);
         const int width = text_width(hwnd);
         while (!text.empty()) {
-            std::string next = e.text.substr(0, lo) + text + e.text.substr(hi);
-            EditData probe;
-            probe.text = next;
-            probe.mask = e.mask;
-            if (f.text_width(shown(probe, style)) <= width)
+            if (f.text_width(shown(e.text.substr(0, lo) + text + e.text.substr(hi), e.mask, style)) <= width)
                 break;
             text.pop_back();
             cut = true;
@@ -301,15 +297,8 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return e->font;
     case WM_SETTEXT:
         return set_text(hwnd, *e, FarPtr<const char>(lParam));
-    case WM_GETTEXT: {
-        char* out = FarPtr<char>(lParam);
-        if (!out || wParam == 0)
-            return 0;
-        const size_t n = std::min(e->text.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(out, e->text.data(), n);
-        out[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return static_cast<LRESULT>(copy_text(e->text, FarPtr<char>(lParam), wParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(e->text.size());
     case WM_ENABLE:

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "icons_art.h"
+#include "painter.h"
 #include "platform/kernel/module_image.h"
 #include "platform/api/winuser.h"
 #include "platform/kernel/handle_table.h"
@@ -61,7 +62,7 @@ void draw_icon(const gdi::TextTarget& target, int x, int y, const IconObject& ic
     if (!target.surface)
         return;
     const gdi::Rect box{x, y, x + icon.width, y + icon.height};
-    auto paint = [&](const gdi::Rect& c) {
+    for_each_clip_rect(target, box, [&](const gdi::Rect& c) {
         for (int py = c.top; py < c.bottom; ++py) {
             const uint32_t* src = icon.argb.data() + static_cast<size_t>((py - y) * icon.width);
             uint32_t* dst = target.surface->row(py);
@@ -72,16 +73,7 @@ void draw_icon(const gdi::TextTarget& target, int x, int y, const IconObject& ic
             }
         }
         target.surface->mark_changed(c);
-    };
-    const gdi::Rect bounded = box.intersected(target.surface->bounds());
-    if (!target.clip) {
-        if (!bounded.empty())
-            paint(bounded);
-        return;
-    }
-    for (const gdi::Rect& r : target.clip->rects())
-        if (gdi::Rect c = r.intersected(bounded); !c.empty())
-            paint(c);
+    });
 }
 
 HICON module_icon(const kernel::IconResource& resource)

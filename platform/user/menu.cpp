@@ -67,6 +67,12 @@ void drop_system_menu(HWND hwnd)
     copies().erase(it);
 }
 
+void clear_menus()
+{
+    menus().clear();
+    copies().clear();
+}
+
 int find_menu_item(const MenuObject& menu, UINT id, UINT flags)
 {
     if (flags & MF_BYPOSITION)

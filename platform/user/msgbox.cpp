@@ -86,6 +86,11 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             EndDialog(dlg, IDOK);
         return TRUE;
     }
+    case WM_NCDESTROY:
+        // The context lives on MessageBox's stack: no entry may outlast the box, whichever way
+        // it went.
+        contexts().erase(dlg);
+        return FALSE;
     }
     return FALSE;
 }
@@ -175,7 +180,5 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     const HWND dlg = user::create_dialog(0, tpl, owner, &user::message_box_proc, options);
     if (!dlg)
         return call.ret(0);
-    const int result = user::run_modal(dlg, owner);
-    user::contexts().erase(dlg);
-    return call.ret(result);
+    return call.ret(user::run_modal(dlg, owner));
 }

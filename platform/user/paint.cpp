@@ -56,10 +56,8 @@ gdi::Region region_of(const Window& w, bool client_only, bool clip_own_children)
 
 gdi::Region dc_region(const UserDc& d)
 {
-    if (!d.hwnd) {
-        gdi::Region all(screen_bounds());
-        return all;
-    }
+    if (!d.hwnd)
+        return gdi::Region(screen_bounds());
     Window* w = find_window(d.hwnd);
     if (!w)
         return {};
@@ -116,6 +114,19 @@ bool release_dc(HDC hdc, bool paint)
     return true;
 }
 
+// WM_ERASEBKGND now for what is owed, on a DC clipped to the update region.
+void erase_now(Window& w)
+{
+    if (!w.erase_owed)
+        return;
+    w.erase_owed = false;
+    gdi::Region area = w.update;
+    if (HDC hdc = make_dc(w.hwnd, false, &area)) {
+        send(w, WM_ERASEBKGND, hdc, 0);
+        release_dc(hdc, true);
+    }
+}
+
 gdi::Region client_area(const Window& w, LPCRECT rect)
 {
     if (!rect)
@@ -165,24 +176,11 @@ void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool fram
 
 void invalidate_screen(const gdi::Region& screen_area)
 {
-    if (screen_area.empty())
-        return;
-    std::vector<HWND> all;
-    collect_tree(*desktop(), all);
-    for (HWND h : all)
-        if (Window* w = find_window(h))
-            invalidate(*w, screen_area, true, true, false);
+    if (!screen_area.empty())
+        invalidate(*desktop(), screen_area, true, true, true);
 }
 
-void invalidate_all(Window& w)
-{
-    std::vector<HWND> tree;
-    collect_tree(w, tree);
-    const gdi::Region area(w.window_rect);
-    for (HWND h : tree)
-        if (Window* x = find_window(h))
-            invalidate(*x, area, true, true, false);
-}
+void invalidate_all(Window& w) { invalidate(w, gdi::Region(w.window_rect), true, true, true); }
 
 void validate(Window& w, const gdi::Region* screen_area)
 {
@@ -382,14 +380,8 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
         *rect = w->update.empty() ? RECT{} : to_RECT(b.offset(-w->client_rect.left, -w->client_rect.top));
     if (w->update.empty())
         return call.ret(FALSE);
-    if (erase && w->erase_owed) {
-        w->erase_owed = false;
-        gdi::Region area = w->update;
-        if (HDC hdc = make_dc(hwnd, false, &area)) {
-            send(*w, WM_ERASEBKGND, hdc, 0);
-            release_dc(hdc, true);
-        }
-    }
+    if (erase)
+        erase_now(*w);
     return call.ret(TRUE);
 }
 
@@ -446,15 +438,10 @@ BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
     if (flags & RDW_UPDATENOW) {
         update_now(w->hwnd);
     } else if (flags & RDW_ERASENOW) {
-        paint_frames_now(w->hwnd);
-        if (Window* alive = find_window(w->hwnd); alive && alive->erase_owed) {
-            alive->erase_owed = false;
-            gdi::Region erase_area = alive->update;
-            if (HDC hdc = make_dc(alive->hwnd, false, &erase_area)) {
-                send(*alive, WM_ERASEBKGND, hdc, 0);
-                release_dc(hdc, true);
-            }
-        }
+        const HWND target = w->hwnd;
+        paint_frames_now(target);
+        if (Window* alive = find_window(target))
+            erase_now(*alive);
     }
     return call.ret(TRUE);
 }

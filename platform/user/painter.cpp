@@ -39,22 +39,12 @@ namespace {
 template <class Fn>
 void for_each_pixel_clipped(const gdi::TextTarget& t, const gdi::Rect& area, Fn&& fn)
 {
-    const gdi::Rect bounded = area.intersected(t.surface->bounds());
-    auto run = [&](const gdi::Rect& c) {
+    for_each_clip_rect(t, area, [&](const gdi::Rect& c) {
         for (int y = c.top; y < c.bottom; ++y)
             for (int x = c.left; x < c.right; ++x)
                 fn(x, y);
         t.surface->mark_changed(c);
-    };
-    if (bounded.empty())
-        return;
-    if (!t.clip) {
-        run(bounded);
-        return;
-    }
-    for (const gdi::Rect& r : t.clip->rects())
-        if (gdi::Rect c = r.intersected(bounded); !c.empty())
-            run(c);
+    });
 }
 
 }  // namespace

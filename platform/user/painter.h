@@ -40,6 +40,22 @@ private:
     gdi::Point m_origin;
 };
 
+// Calls fn with each part of area that lies on the surface and within the target's clip.
+template <class Fn>
+void for_each_clip_rect(const gdi::TextTarget& target, const gdi::Rect& area, Fn&& fn)
+{
+    const gdi::Rect bounded = area.intersected(target.surface->bounds());
+    if (bounded.empty())
+        return;
+    if (!target.clip) {
+        fn(bounded);
+        return;
+    }
+    for (const gdi::Rect& r : target.clip->rects())
+        if (const gdi::Rect c = r.intersected(bounded); !c.empty())
+            fn(c);
+}
+
 // The font a DC has selected, the system font when it has none of its own.
 const gdi::Font& dc_font(HDC hdc);
 // The font a control was given with WM_SETFONT (0: the system font).

@@ -1,4 +1,5 @@
 // Test support: USER back to its starting state, without a message to anyone.
+#include "menu.h"
 #include "window.h"
 
 namespace user {
@@ -6,6 +7,7 @@ namespace user {
 void reset_for_tests()
 {
     free_all_windows();
+    clear_menus();
     clear_module_classes();
     clear_timers();
     clear_hooks();

@@ -32,8 +32,8 @@ void set_caption_painter(CaptionPainter painter);
 // Paints the non-client area (frame and caption) as DefWindowProc does for WM_NCPAINT.
 void paint_nonclient(HWND hwnd);
 
-// Tests: everything back to the start (windows, module classes, timers, hooks, queue, focus,
-// capture, key and cursor state, the run's end) without sending any message.
+// Tests: everything back to the start (windows and their system menus, module classes, timers,
+// hooks, queue, focus, capture, key and cursor state, the run's end) without sending any message.
 void reset_for_tests();
 size_t live_windows();   // the desktop not counted
 size_t live_timers();

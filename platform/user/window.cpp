@@ -239,6 +239,18 @@ void free_all_windows()
     g_default_slot = 0;
 }
 
+int get_window_text(Window& w, LPSTR buffer, int size, kernel::ApiCall& call)
+{
+    buffer[0] = '\0';
+    const bool secret = is_password_edit(w.hwnd);   // asked first: WM_GETTEXT may destroy it
+    const int n = static_cast<int>(send(w, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), FarFromPtr(buffer)));
+    if (secret)   // a password field's text never reaches the trace
+        call.out("text", kernel::Secret{});
+    else
+        call.out("text", kernel::Str{buffer});
+    return n;
+}
+
 LRESULT call_proc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!proc)
@@ -513,14 +525,7 @@ int WINAPI GetWindowText(HWND hwnd, LPSTR buffer, int size)
     Window* w = find_window(hwnd);
     if (!w || !buffer || size <= 0)
         return call.ret(0);
-    buffer[0] = '\0';
-    const bool secret = w->cls && equal_nocase(w->cls->name, "EDIT") && (w->style & ES_PASSWORD);
-    const int n = static_cast<int>(send(*w, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), FarFromPtr(buffer)));
-    if (secret)   // a password field's text never reaches the trace
-        call.out("text", kernel::Secret{});
-    else
-        call.out("text", kernel::Str{buffer});
-    return call.ret(n);
+    return call.ret(get_window_text(*w, buffer, size, call));
 }
 
 int WINAPI GetWindowTextLength(HWND hwnd)
@@ -655,10 +660,7 @@ int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int size)
     Window* w = find_window(hwnd);
     if (!w || !w->cls || !buffer || size <= 0)
         return call.ret(0);
-    const size_t n = std::min(w->cls->name.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, w->cls->name.data(), n);
-    buffer[n] = '\0';
-    return call.ret(static_cast<int>(n));
+    return call.ret(static_cast<int>(copy_text(w->cls->name, buffer, static_cast<size_t>(size))));
 }
 
 LRESULT WINAPI CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -17,6 +17,9 @@
 namespace display {
 struct InputEvent;
 }
+namespace kernel {
+class ApiCall;
+}
 
 namespace user {
 
@@ -195,13 +198,19 @@ bool last_key_char(const MSG& msg, uint8_t& ch);
 void clear_hooks();
 
 // Text.
+// GetWindowText and GetDlgItemText: WM_GETTEXT into the caller's buffer, the text on the call's
+// trace line unless the window is a password field.
+int get_window_text(Window& w, LPSTR buffer, int size, kernel::ApiCall& call);
+bool is_password_edit(HWND hwnd);
 std::string upper_ascii(std::string_view s);
 bool equal_nocase(std::string_view a, std::string_view b);
+// Win16 style: at most size - 1 characters and a zero; nothing for a null buffer or size 0.
+// The characters copied.
+size_t copy_text(std::string_view text, char* buffer, size_t size);
 
-}  // namespace user
-
-namespace user {
+// System colours as brushes.
 HBRUSH system_brush(int index);            // COLOR_x as a brush, made once
 HBRUSH class_brush(HBRUSH background);     // a class background: a brush, or COLOR_x + 1
 void release_system_brushes();
+
 }  // namespace user

@@ -211,12 +211,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
         if (!a || a->parent != w->parent || a == w)
             return call.ret(FALSE);
     }
-    const gdi::Point origin = [&] {
-        if (w->is_child())
-            if (Window* p = parent_of(*w))
-                return gdi::Point{p->client_rect.left, p->client_rect.top};
-        return gdi::Point{};
-    }();
+    const gdi::Point origin = parent_origin(*w);
     gdi::Rect rect = w->window_rect;
     if (!(flags & SWP_NOMOVE))
         rect = rect.offset(static_cast<int16_t>(x) + origin.x - rect.left, static_cast<int16_t>(y) + origin.y - rect.top);

@@ -2,6 +2,9 @@
 // numbers GetDlgItemInt reads from it.
 #include "dialog_fixture.h"
 
+#include <fstream>
+
+#include "platform/kernel/api_call.h"
 #include "platform/user/window.h"
 
 using namespace dialog_test;
@@ -159,4 +162,26 @@ TEST(ControlEdit, GetDlgItemIntParsesSixteenBitNumbers)
     SetDlgItemInt(f.dlg, 101, 65535, FALSE);
     EXPECT_EQ(f.text(101), "65535");
     EXPECT_EQ(GetDlgItemInt(f.dlg, 999, nullptr, TRUE), 0u);
+}
+
+TEST(ControlEdit, APasswordFieldsTextStaysOutOfTheTrace)
+{
+    Fields f;
+    SetDlgItemText(f.dlg, 103, "S3CRET");
+    SetDlgItemText(f.dlg, 101, "visible");
+    const std::string trace = (std::filesystem::temp_directory_path() / "tess_edit_trace.txt").string();
+    ASSERT_TRUE(kernel::trace::open(trace));
+    char buf[16];
+    GetDlgItemText(f.dlg, 103, buf, sizeof buf);
+    EXPECT_STREQ(buf, "S3CRET");   // the module still gets it
+    GetWindowText(GetDlgItem(f.dlg, 103), buf, sizeof buf);
+    EXPECT_STREQ(buf, "S3CRET");
+    GetDlgItemText(f.dlg, 101, buf, sizeof buf);
+    GetWindowText(GetDlgItem(f.dlg, 101), buf, sizeof buf);
+    kernel::trace::close();
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(trace);
+    EXPECT_EQ(text.find("S3CRET"), std::string::npos) << text;
+    EXPECT_NE(text.find("visible"), std::string::npos) << text;
 }

@@ -2,6 +2,8 @@
 // system menu's Close, and what MessageBox shows and returns.
 #include "dialog_fixture.h"
 
+#include "platform/user/window.h"
+
 using namespace dialog_test;
 
 namespace {
@@ -191,4 +193,27 @@ TEST(DialogModal, WinHelpHasNoViewer)
     EXPECT_FALSE(WinHelp(0, "", HELP_CONTEXT, 9000));
     EXPECT_FALSE(WinHelp(0, "", HELP_INDEX, 0));
     EXPECT_TRUE(WinHelp(0, "", HELP_QUIT, 0));
+}
+
+namespace {
+
+BOOL CALLBACK vanishing_proc(HWND dlg, UINT msg, WPARAM, LPARAM)
+{
+    // Gone in the middle of the loop's GetMessage, which then reports the end of the run.
+    if (msg == WM_NCPAINT) {
+        DestroyWindow(dlg);
+        user::end_run_requested("the test ends it", 0);
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+}
+
+}  // namespace
+
+TEST(DialogModal, ADialogDestroyedInsideGetMessageEndsTheLoopAsCancelled)
+{
+    Env env(one_field());
+    EXPECT_EQ(DialogBox(env.instance(), MAKEINTRESOURCE(7), 0, vanishing_proc), 0);
+    EXPECT_TRUE(user::run_ended());
+    EXPECT_EQ(user::live_windows(), 0u);
 }

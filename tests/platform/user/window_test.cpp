@@ -1,7 +1,11 @@
 // Windows: creation and destruction sequences, classes, window words, stale handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/kernel/api_call.h"
+#include "platform/user/dialog.h"
 #include "platform/user/user.h"
 #include "tests/support/user_env.h"
 
@@ -270,6 +274,55 @@ TEST(Window, FindWindowAndWindowFromPoint)
     }
     EnableWindow(child, FALSE);
     EXPECT_EQ(WindowFromPoint(POINT{22, 22}), b);   // disabled windows are passed over
+}
+
+TEST(Window, TextCopiesStopOneShortOfTheBufferAndEndWithAZero)
+{
+    UserEnv env;
+    register_recording_classes();
+    user::ensure_dialog_classes();
+    HWND plain = CreateWindow("Rec", "Kreise", WS_POPUP, 0, 0, 10, 10, 0, 0, 1, nullptr);
+    HWND field = CreateWindow("EDIT", "Kreise", WS_CHILD, 0, 0, 10, 10, plain, 1, 1, nullptr);
+    ASSERT_TRUE(plain && field);
+    struct Case { const char* what; int size; int expected; const char* text; };
+    const Case cases[] = {
+        {"whole", 16, 6, "Kreise"},
+        {"exact", 7, 6, "Kreise"},
+        {"one short", 6, 5, "Kreis"},
+        {"room for the zero only", 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (HWND h : {plain, field}) {
+            char buf[24];
+            std::memset(buf, 'x', sizeof buf);
+            EXPECT_EQ(GetWindowText(h, buf, c.size), c.expected);
+            EXPECT_STREQ(buf, c.text);
+            EXPECT_EQ(buf[c.size], 'x');   // nothing written past the buffer
+        }
+        char name[16];
+        std::memset(name, 'x', sizeof name);
+        const int n = std::min(c.size - 1, 3);
+        EXPECT_EQ(GetClassName(plain, name, c.size), n);
+        EXPECT_EQ(std::string(name), std::string("Rec").substr(0, static_cast<size_t>(n)));
+    }
+    char untouched[4] = "abc";
+    EXPECT_EQ(GetWindowText(plain, untouched, 0), 0);
+    EXPECT_STREQ(untouched, "abc");
+}
+
+TEST(Window, ASystemMenuDoesNotOutliveTheReset)
+{
+    UserEnv env;
+    register_recording_classes();
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    const HWND first = CreateWindow("Rec", "", style, 0, 0, 40, 30, 0, 0, 1, nullptr);
+    EnableMenuItem(GetSystemMenu(first, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    user::reset_for_tests();
+    register_recording_classes();
+    const HWND again = CreateWindow("Rec", "", style, 0, 0, 40, 30, 0, 0, 1, nullptr);
+    ASSERT_EQ(again, first);   // the same handle, as the table starts over
+    EXPECT_EQ(GetMenuState(GetSystemMenu(again, FALSE), SC_CLOSE, MF_BYCOMMAND), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// Text helpers the USER files share: ASCII case folding and Win16-style copies into a caller's
+// buffer.
+#include <algorithm>
+#include <cstring>
+
+#include "window.h"
+
+namespace user {
+
+std::string upper_ascii(std::string_view s)
+{
+    std::string out(s);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    return out;
+}
+
+bool equal_nocase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && upper_ascii(a) == upper_ascii(b);
+}
+
+size_t copy_text(std::string_view text, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const size_t n = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+}  // namespace user
