@@ -1,5 +1,6 @@
 // The BUTTON class: push buttons, default push buttons, check boxes, radio buttons and group
 // boxes; clicks by mouse and Space, check states, BN_CLICKED to the parent.
+#include "control_common.h"
 #include "control_look.h"
 #include "dialog.h"
 
@@ -163,20 +164,10 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         default: return DLGC_BUTTON;
         }
     case WM_SETFONT:
-        b->font = static_cast<HFONT>(wParam);
-        if (lParam)
-            redraw(hwnd);
-        return 0;
     case WM_GETFONT:
-        return b->font;
-    case WM_SETTEXT: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        redraw(hwnd);
-        return r;
-    }
+    case WM_SETTEXT:
     case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
+        return *common_control_message(hwnd, msg, wParam, lParam, b->font, FALSE);
     case WM_SETFOCUS:
         b->focused = true;
         redraw(hwnd);

@@ -1,5 +1,6 @@
 // The STATIC class: text (left, centred, right; wrapped, with mnemonics), icons, frames and
 // filled rectangles.
+#include "control_common.h"
 #include "control_look.h"
 #include "dialog.h"
 #include "icons.h"
@@ -103,20 +104,10 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_SETFONT:
-        s->font = static_cast<HFONT>(wParam);
-        if (lParam)
-            redraw(hwnd);
-        return 0;
     case WM_GETFONT:
-        return s->font;
-    case WM_SETTEXT: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        redraw(hwnd);
-        return r;
-    }
+    case WM_SETTEXT:
     case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
+        return *common_control_message(hwnd, msg, wParam, lParam, s->font, TRUE);
     case STM_SETICON: {
         const HICON old = s->icon;
         set_icon(hwnd, *s, static_cast<HICON>(wParam));
