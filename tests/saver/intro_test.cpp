@@ -2,6 +2,8 @@
 // and what the effects leave on screen after some steps.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/support/module_run.h"
 
 using module_test::Picture;
@@ -70,6 +72,39 @@ TEST(Intro, EachEffectDrawsItsStepsThenFillsOnTheNextTick)
         Timeline t = IntroTimeline(r);
         EXPECT_EQ(t.fillTick, c.steps + 1);
         EXPECT_EQ(t.firstCircleTick, c.steps + 2);
+    }
+}
+
+TEST(Intro, SquaresOnAnAreaSmallerThanTheirSideStayInsideIt)
+{
+    // The side is limited to the area, so the placement never divides by zero or goes outside.
+    struct Case { const char* screen; int effect; int steps; int width; int height; };
+    const Case cases[] = {
+        { "100x60", 2, 128, 100, 60 }, { "100x60", 7, 127, 100, 60 }, { "100x60", 8, 127, 100, 60 },
+        { "100x60", 9, 127, 100, 60 }, { "100x60", 10, 127, 100, 60 }, { "1x1", 2, 128, 1, 1 },
+        { "1x1", 7, 127, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " effect " + std::to_string(c.effect));
+        RunResult r = RunIntro(std::to_string(c.effect), c.screen, c.steps + 2);
+        ASSERT_EQ(r.status, 3) << r.output;
+        EXPECT_EQ(IntroTimeline(r).fillTick, c.steps + 1);
+        int squares = 0;
+        for (const std::string& line : r.trace) {
+            int hdc, x, y, right, bottom, cx, cy, src, xs, ys;
+            if (std::sscanf(line.c_str(), "%*d Rectangle(0x%x, %d, %d, %d, %d)", &hdc, &x, &y, &right, &bottom) == 5 ||
+                std::sscanf(line.c_str(), "%*d BitBlt(0x%x, %d, %d, %d, %d, 0x%x, %d, %d", &hdc, &x, &y, &cx, &cy, &src,
+                            &xs, &ys) == 8) {
+                if (line.find("BitBlt(") != std::string::npos) {
+                    right = x + cx;
+                    bottom = y + cy;
+                    EXPECT_TRUE(xs >= 0 && ys >= 0 && xs + cx <= c.width && ys + cy <= c.height) << line;
+                }
+                EXPECT_TRUE(x >= 0 && y >= 0 && right <= c.width && bottom <= c.height) << line;
+                ++squares;
+            }
+        }
+        EXPECT_EQ(squares, c.steps);   // one square or copy a step
     }
 }
 
