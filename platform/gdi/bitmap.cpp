@@ -31,21 +31,21 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
     kernel::ApiCall call("CreateCompatibleBitmap", kernel::Hnd{hdc}, width, height);
     if (call.fail() || !gdi::find_dc(hdc) || !sane_size(width, height))
-        return call.ret(HBITMAP{0});
+        return call.ret_handle(HBITMAP{0});
     // Every surface here is 32-bit colour, so a compatible bitmap always is too, even for a
     // memory DC that still holds its 1x1 default bitmap.
-    return call.ret(make(width, height, 32));
+    return call.ret_handle(make(width, height, 32));
 }
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits)
 {
     kernel::ApiCall call("CreateBitmap", width, height, planes, bits_per_pixel, kernel::Ptr{bits});
     if (call.fail() || !sane_size(width, height) || planes != 1 || (bits_per_pixel != 1 && bits_per_pixel != 32))
-        return call.ret(HBITMAP{0});
+        return call.ret_handle(HBITMAP{0});
     HBITMAP h = make(width, height, bits_per_pixel);
     gdi::BitmapObject* bm = gdi::find_bitmap(h);
     if (!bm || !bits)
-        return call.ret(h);
+        return call.ret_handle(h);
     const auto* src = static_cast<const uint8_t*>(bits);
     if (bits_per_pixel == 1) {
         // Monochrome rows are padded to whole 16-bit words; a set bit is white.
@@ -65,5 +65,5 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bits_per_pi
                 out[x] &= 0xFFFFFF;
         }
     }
-    return call.ret(h);
+    return call.ret_handle(h);
 }

@@ -8,7 +8,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
     kernel::ApiCall call("CreateCompatibleDC", kernel::Hnd{hdc});
     if (call.fail() || (hdc != 0 && !gdi::find_dc(hdc)))
-        return call.ret(HDC{0});
+        return call.ret_handle(HDC{0});
     HBITMAP bitmap = gdi::stock_bitmap();
     gdi::BitmapObject* bm = gdi::find_bitmap(bitmap);
     HDC mem = gdi::create_dc(&bm->surface, {0, 0}, gdi::Region(bm->surface.bounds()), 0);
@@ -17,7 +17,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
         dc->bitmap = bitmap;
         gdi::add_selection(bitmap, 1);
     }
-    return call.ret(mem);
+    return call.ret_handle(mem);
 }
 
 // Only DCs made by CreateCompatibleDC: a window's DC goes back through ReleaseDC.

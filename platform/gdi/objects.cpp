@@ -180,8 +180,8 @@ HGDIOBJ WINAPI GetStockObject(int index)
 {
     kernel::ApiCall call("GetStockObject", index);
     if (call.fail())
-        return call.ret(HGDIOBJ{0});
-    return call.ret(gdi::stock_object(index));
+        return call.ret_handle(HGDIOBJ{0});
+    return call.ret_handle(gdi::stock_object(index));
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ obj)
@@ -241,21 +241,21 @@ HPEN WINAPI CreatePen(int style, int width, COLORREF colour)
 {
     kernel::ApiCall call("CreatePen", style, width, kernel::Hex{colour});
     if (call.fail() || style < 0 || style > static_cast<int>(PS_INSIDEFRAME))
-        return call.ret(HPEN{0});
+        return call.ret_handle(HPEN{0});
     auto p = std::make_unique<gdi::PenObject>();
     p->log = {static_cast<UINT>(style), {static_cast<int16_t>(width), 0}, colour & 0xFFFFFF};
-    return call.ret(tables().pens.add(std::move(p)));
+    return call.ret_handle(tables().pens.add(std::move(p)));
 }
 
 HPEN WINAPI CreatePenIndirect(const LOGPEN* pen)
 {
     kernel::ApiCall call("CreatePenIndirect", kernel::Ptr{pen});
     if (call.fail() || !pen || pen->lopnStyle > PS_INSIDEFRAME)
-        return call.ret(HPEN{0});
+        return call.ret_handle(HPEN{0});
     auto p = std::make_unique<gdi::PenObject>();
     p->log = *pen;
     p->log.lopnColor &= 0xFFFFFF;
-    return call.ret(tables().pens.add(std::move(p)));
+    return call.ret_handle(tables().pens.add(std::move(p)));
 }
 
 namespace {
@@ -288,24 +288,24 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF colour)
 {
     kernel::ApiCall call("CreateSolidBrush", kernel::Hex{colour});
     if (call.fail())
-        return call.ret(HBRUSH{0});
-    return call.ret(make_brush({BS_SOLID, colour, 0}));
+        return call.ret_handle(HBRUSH{0});
+    return call.ret_handle(make_brush({BS_SOLID, colour, 0}));
 }
 
 HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF colour)
 {
     kernel::ApiCall call("CreateHatchBrush", hatch, kernel::Hex{colour});
     if (call.fail())
-        return call.ret(HBRUSH{0});
-    return call.ret(make_brush({BS_HATCHED, colour, static_cast<int16_t>(hatch)}));
+        return call.ret_handle(HBRUSH{0});
+    return call.ret_handle(make_brush({BS_HATCHED, colour, static_cast<int16_t>(hatch)}));
 }
 
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush)
 {
     kernel::ApiCall call("CreateBrushIndirect", kernel::Ptr{brush});
     if (call.fail() || !brush)
-        return call.ret(HBRUSH{0});
-    return call.ret(make_brush(*brush));
+        return call.ret_handle(HBRUSH{0});
+    return call.ret_handle(make_brush(*brush));
 }
 
 HFONT WINAPI CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
@@ -316,7 +316,7 @@ HFONT WINAPI CreateFont(int height, int width, int escapement, int orientation, 
                          strike_out, charset, out_precision, clip_precision, quality, pitch_and_family,
                          kernel::Str{face});
     if (call.fail())
-        return call.ret(HFONT{0});
+        return call.ret_handle(HFONT{0});
     LOGFONT lf{};
     lf.lfHeight = static_cast<int16_t>(height);
     lf.lfWidth = static_cast<int16_t>(width);
@@ -333,13 +333,13 @@ HFONT WINAPI CreateFont(int height, int width, int escapement, int orientation, 
     lf.lfPitchAndFamily = pitch_and_family;
     if (face)
         std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return call.ret(gdi::add_font(lf));
+    return call.ret_handle(gdi::add_font(lf));
 }
 
 HFONT WINAPI CreateFontIndirect(const LOGFONT* font)
 {
     kernel::ApiCall call("CreateFontIndirect", kernel::Ptr{font});
     if (call.fail() || !font)
-        return call.ret(HFONT{0});
-    return call.ret(gdi::add_font(*font));
+        return call.ret_handle(HFONT{0});
+    return call.ret_handle(gdi::add_font(*font));
 }

@@ -27,16 +27,16 @@ HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom)
 {
     kernel::ApiCall call("CreateRectRgn", left, top, right, bottom);
     if (call.fail())
-        return call.ret(HRGN{0});
-    return call.ret(gdi::add_region(gdi::Region(ordered(left, top, right, bottom))));
+        return call.ret_handle(HRGN{0});
+    return call.ret_handle(gdi::add_region(gdi::Region(ordered(left, top, right, bottom))));
 }
 
 HRGN WINAPI CreateRectRgnIndirect(LPCRECT rect)
 {
     kernel::ApiCall call("CreateRectRgnIndirect", kernel::Ptr{rect});
     if (call.fail() || !rect)
-        return call.ret(HRGN{0});
-    return call.ret(gdi::add_region(gdi::Region(ordered(rect->left, rect->top, rect->right, rect->bottom))));
+        return call.ret_handle(HRGN{0});
+    return call.ret_handle(gdi::add_region(gdi::Region(ordered(rect->left, rect->top, rect->right, rect->bottom))));
 }
 
 BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom)

@@ -42,28 +42,28 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ obj)
     kernel::ApiCall call("SelectObject", kernel::Hnd{hdc}, kernel::Hnd{obj});
     gdi::Dc* dc = gdi::find_dc(hdc);
     if (call.fail() || !dc)
-        return call.ret(HGDIOBJ{0});
+        return call.ret_handle(HGDIOBJ{0});
     switch (kernel::handle_kind(obj)) {
     case kernel::HandleKind::Pen:
         if (gdi::find_pen(obj))
-            return call.ret(swap_in(dc->pen, obj));
+            return call.ret_handle(swap_in(dc->pen, obj));
         break;
     case kernel::HandleKind::Brush:
         if (gdi::find_brush(obj))
-            return call.ret(swap_in(dc->brush, obj));
+            return call.ret_handle(swap_in(dc->brush, obj));
         break;
     case kernel::HandleKind::Font:
         if (gdi::find_font_object(obj))
-            return call.ret(swap_in(dc->font, obj));
+            return call.ret_handle(swap_in(dc->font, obj));
         break;
     case kernel::HandleKind::Bitmap:
-        return call.ret(select_bitmap(*dc, obj));
+        return call.ret_handle(select_bitmap(*dc, obj));
     case kernel::HandleKind::Region:
         if (gdi::find_region(obj))   // the region type, as SelectClipRgn returns it
-            return call.ret(static_cast<HGDIOBJ>(SelectClipRgn(hdc, obj)));
+            return call.ret_handle(static_cast<HGDIOBJ>(SelectClipRgn(hdc, obj)));
         break;
     default:
         break;
     }
-    return call.ret(HGDIOBJ{0});
+    return call.ret_handle(HGDIOBJ{0});
 }

@@ -71,6 +71,16 @@ public:
         }
         return value;
     }
+    // A handle result reads like a handle argument: 0x1002, or NULL.
+    uint16_t ret_handle(uint16_t handle)
+    {
+        if (m_traced) {
+            std::string text;
+            append_arg(text, Hnd{handle});
+            set_result(text);
+        }
+        return handle;
+    }
     void ret_void() {}
     // Output parameters and other facts worth seeing in the trace, after the result.
     template <class V>

@@ -51,14 +51,14 @@ HMODULE WINAPI GetModuleHandle(LPCSTR module_name)
     kernel::ApiCall call("GetModuleHandle", kernel::Str{module_name});
     const kernel::ModuleImage* image = kernel::current_module_image();
     if (!module_name || IS_INTRESOURCE(module_name) || !image)
-        return call.ret(static_cast<HMODULE>(0));
+        return call.ret_handle(static_cast<HMODULE>(0));
     // A file-name form ("NAME.EXE") names the same module as its base name.
     std::string_view wanted(module_name);
     if (size_t dot = wanted.rfind('.'); dot != std::string_view::npos)
         wanted = wanted.substr(0, dot);
     if (kernel::ansi_equal_nocase(wanted, image->name))
-        return call.ret(kernel::current_module());
-    return call.ret(static_cast<HMODULE>(0));
+        return call.ret_handle(kernel::current_module());
+    return call.ret_handle(static_cast<HMODULE>(0));
 }
 
 int WINAPI GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size)

@@ -101,20 +101,20 @@ HRSRC WINAPI FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type)
     kernel::ApiCall call("FindResource", kernel::Hnd{instance}, kernel::Str{name}, kernel::Str{type});
     const kernel::ModuleImage* image = kernel::current_module_image();
     if (!image || !kernel::is_current_module(instance) || !name || !type || !IS_INTRESOURCE(type))
-        return call.ret(static_cast<HRSRC>(0));
+        return call.ret_handle(static_cast<HRSRC>(0));
     auto type_id = static_cast<WORD>(reinterpret_cast<uintptr_t>(type));
     if (type_id == RT_DIALOG_ID) {
         if (const auto* d = kernel::find_dialog(instance, name))
-            return call.ret(kernel::resource_handle(kernel::Kind::Dialog, static_cast<size_t>(d - image->dialogs.data())));
+            return call.ret_handle(kernel::resource_handle(kernel::Kind::Dialog, static_cast<size_t>(d - image->dialogs.data())));
     } else if (type_id == RT_GROUP_ICON_ID || type_id == RT_ICON_ID) {
         if (const auto* i = kernel::find_icon(instance, name))
-            return call.ret(kernel::resource_handle(kernel::Kind::Icon, static_cast<size_t>(i - image->icons.data())));
+            return call.ret_handle(kernel::resource_handle(kernel::Kind::Icon, static_cast<size_t>(i - image->icons.data())));
     } else if (type_id == RT_STRING_ID && IS_INTRESOURCE(name)) {
         // Strings live in blocks of sixteen: block n holds the ids 16(n-1) .. 16(n-1)+15.
         auto block = static_cast<unsigned>(reinterpret_cast<uintptr_t>(name));
         for (const auto& s : image->strings)
             if (block != 0 && s.id / 16 + 1u == block)
-                return call.ret(kernel::resource_handle(kernel::Kind::StringBlock, block - 1));
+                return call.ret_handle(kernel::resource_handle(kernel::Kind::StringBlock, block - 1));
     }
-    return call.ret(static_cast<HRSRC>(0));
+    return call.ret_handle(static_cast<HRSRC>(0));
 }

@@ -68,7 +68,7 @@ bool parse_int(const std::string& s, bool is_signed, long& value)
 HWND WINAPI GetDlgItem(HWND dlg, int id)
 {
     kernel::ApiCall call("GetDlgItem", kernel::Hnd{dlg}, id);
-    return call.ret(user::item(dlg, id));
+    return call.ret_handle(user::item(dlg, id));
 }
 
 int WINAPI GetDlgCtrlID(HWND hwnd)

@@ -95,11 +95,11 @@ HWND WINAPI CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND owner, D
 {
     kernel::ApiCall call("CreateDialog", kernel::Hnd{instance}, kernel::Str{template_name}, kernel::Hnd{owner}, proc);
     if (call.fail())
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     const kernel::DialogTemplate* tpl = kernel::find_dialog(instance, template_name);
     if (!tpl || (owner && !IsWindow(owner)))
-        return call.ret(HWND(0));
-    return call.ret(user::create_dialog(instance, *tpl, owner, proc, {}));
+        return call.ret_handle(HWND(0));
+    return call.ret_handle(user::create_dialog(instance, *tpl, owner, proc, {}));
 }
 
 void WINAPI EndDialog(HWND dlg, int result)

@@ -178,9 +178,9 @@ HWND WINAPI GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous)
         const int at = previous ? start - i : start + i;
         const HWND c = list[static_cast<size_t>((at % n + n) % n)];
         if (user::usable(c) && (user::style_of(c) & WS_TABSTOP))
-            return call.ret(c);
+            return call.ret_handle(c);
     }
-    return call.ret(ctl && IsChild(dlg, ctl) ? ctl : HWND(0));
+    return call.ret_handle(ctl && IsChild(dlg, ctl) ? ctl : HWND(0));
 }
 
 HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous)
@@ -189,7 +189,7 @@ HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous)
     const std::vector<HWND> list = user::controls_of(dlg);
     const int i = user::index_of(list, user::control_holding(dlg, ctl));
     if (i < 0)
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     // The group runs from the control that starts it (WS_GROUP, or the first) to the next start.
     int first = i;
     while (first > 0 && !(user::style_of(list[static_cast<size_t>(first)]) & WS_GROUP))
@@ -202,9 +202,9 @@ HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous)
         const int at = previous ? i - k : i + k;
         const HWND c = list[static_cast<size_t>(first + ((at - first) % n + n) % n)];
         if (user::usable(c))
-            return call.ret(c);
+            return call.ret_handle(c);
     }
-    return call.ret(list[static_cast<size_t>(i)]);
+    return call.ret_handle(list[static_cast<size_t>(i)]);
 }
 
 BOOL WINAPI IsDialogMessage(HWND dlg, LPMSG msg)

@@ -133,23 +133,23 @@ HWND WINAPI SetFocus(HWND hwnd)
     const HWND previous = focus_window();
     if (!hwnd) {
         set_focus(nullptr);
-        return call.ret(previous);
+        return call.ret_handle(previous);
     }
     Window* w = find_window(hwnd);
     if (!w || is_desktop(*w) || !can_take_focus(*w))
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     Window& top = top_level_of(*w);
     if (top.hwnd != active_window() && !activate(&top, false))
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     if (Window* alive = find_window(hwnd))
         set_focus(alive);
-    return call.ret(previous);
+    return call.ret_handle(previous);
 }
 
 HWND WINAPI GetFocus(void)
 {
     kernel::ApiCall call("GetFocus");
-    return call.ret(focus_window());
+    return call.ret_handle(focus_window());
 }
 
 HWND WINAPI SetActiveWindow(HWND hwnd)
@@ -158,13 +158,13 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     const HWND previous = active_window();
     Window* w = find_window(hwnd);
     if (!w || is_desktop(*w))
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     activate(&top_level_of(*w), false);
-    return call.ret(previous);
+    return call.ret_handle(previous);
 }
 
 HWND WINAPI GetActiveWindow(void)
 {
     kernel::ApiCall call("GetActiveWindow");
-    return call.ret(active_window());
+    return call.ret_handle(active_window());
 }

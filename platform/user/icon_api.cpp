@@ -10,16 +10,16 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
 {
     kernel::ApiCall call("LoadIcon", kernel::Hnd{instance}, kernel::Str{name});
     if (call.fail())
-        return call.ret(HICON(0));
+        return call.ret_handle(HICON(0));
     if (!name)
-        return call.ret(HICON(0));
+        return call.ret_handle(HICON(0));
     if (instance == 0) {
         if (!IS_INTRESOURCE(name))
-            return call.ret(HICON(0));
-        return call.ret(user::standard_icon(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))));
+            return call.ret_handle(HICON(0));
+        return call.ret_handle(user::standard_icon(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))));
     }
     const kernel::IconResource* resource = kernel::find_icon(instance, name);
-    return call.ret(resource ? user::module_icon(*resource) : HICON(0));
+    return call.ret_handle(resource ? user::module_icon(*resource) : HICON(0));
 }
 
 BOOL WINAPI DestroyIcon(HICON icon)
@@ -50,9 +50,9 @@ HCURSOR WINAPI LoadCursor(HINSTANCE instance, LPCSTR name)
 {
     kernel::ApiCall call("LoadCursor", kernel::Hnd{instance}, kernel::Str{name});
     if (call.fail())
-        return call.ret(HCURSOR(0));
+        return call.ret_handle(HCURSOR(0));
     // The module carries no cursor resources; only the standard cursors exist.
     if (instance != 0 || !name || !IS_INTRESOURCE(name))
-        return call.ret(HCURSOR(0));
-    return call.ret(user::standard_cursor(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))));
+        return call.ret_handle(HCURSOR(0));
+    return call.ret_handle(user::standard_cursor(static_cast<WORD>(reinterpret_cast<uintptr_t>(name))));
 }

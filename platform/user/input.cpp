@@ -404,7 +404,7 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor)
     g_system_arrow = false;
     g_shape = cursor;
     show_cursor_state();
-    return call.ret(previous);
+    return call.ret_handle(previous);
 }
 
 int WINAPI ShowCursor(BOOL show)
@@ -421,7 +421,7 @@ HWND WINAPI SetCapture(HWND hwnd)
     const HWND previous = find_window(g_capture) ? g_capture : 0;
     if (Window* w = find_window(hwnd); w && !is_desktop(*w))
         g_capture = hwnd;
-    return call.ret(previous);
+    return call.ret_handle(previous);
 }
 
 void WINAPI ReleaseCapture(void)
@@ -433,7 +433,7 @@ void WINAPI ReleaseCapture(void)
 HWND WINAPI GetCapture(void)
 {
     kernel::ApiCall call("GetCapture");
-    return call.ret(find_window(g_capture) ? g_capture : HWND(0));
+    return call.ret_handle(find_window(g_capture) ? g_capture : HWND(0));
 }
 
 void WINAPI MessageBeep(UINT type)

@@ -101,17 +101,17 @@ HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert)
 {
     kernel::ApiCall call("GetSystemMenu", kernel::Hnd{hwnd}, revert);
     if (!IsWindow(hwnd))
-        return call.ret(HMENU(0));
+        return call.ret_handle(HMENU(0));
     if (revert) {
         user::drop_system_menu(hwnd);
-        return call.ret(HMENU(0));
+        return call.ret_handle(HMENU(0));
     }
     if (call.fail())
-        return call.ret(HMENU(0));
+        return call.ret_handle(HMENU(0));
     const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     if (!(style & WS_SYSMENU))
-        return call.ret(HMENU(0));
-    return call.ret(user::system_menu_copy(hwnd, style));
+        return call.ret_handle(HMENU(0));
+    return call.ret_handle(user::system_menu_copy(hwnd, style));
 }
 
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT flags)

@@ -279,16 +279,16 @@ HDC WINAPI GetDC(HWND hwnd)
 {
     kernel::ApiCall call("GetDC", kernel::Hnd{hwnd});
     if (call.fail())
-        return call.ret(HDC(0));
-    return call.ret(make_dc(hwnd, false, nullptr));
+        return call.ret_handle(HDC(0));
+    return call.ret_handle(make_dc(hwnd, false, nullptr));
 }
 
 HDC WINAPI GetWindowDC(HWND hwnd)
 {
     kernel::ApiCall call("GetWindowDC", kernel::Hnd{hwnd});
     if (call.fail())
-        return call.ret(HDC(0));
-    return call.ret(make_dc(hwnd, hwnd != 0, nullptr));
+        return call.ret_handle(HDC(0));
+    return call.ret_handle(make_dc(hwnd, hwnd != 0, nullptr));
 }
 
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc)
@@ -304,16 +304,16 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 {
     kernel::ApiCall call("BeginPaint", kernel::Hnd{hwnd}, kernel::Ptr{ps});
     if (call.fail())
-        return call.ret(HDC(0));
+        return call.ret_handle(HDC(0));
     Window* w = find_window(hwnd);
     if (!w || !ps)
-        return call.ret(HDC(0));
+        return call.ret_handle(HDC(0));
     if (w->frame_owed) {
         w->frame_owed = false;
         send(*w, WM_NCPAINT, 1, 0);
         w = find_window(hwnd);
         if (!w)
-            return call.ret(HDC(0));
+            return call.ret_handle(HDC(0));
     }
     gdi::Region area = w->update;
     area.intersect(w->client_rect);
@@ -323,14 +323,14 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     *ps = PAINTSTRUCT{};
     const HDC hdc = make_dc(hwnd, false, &area);
     if (!hdc)
-        return call.ret(HDC(0));
+        return call.ret_handle(HDC(0));
     ps->hdc = hdc;
     ps->rcPaint = to_RECT(area.bounds().offset(-w->client_rect.left, -w->client_rect.top));
     if (erase)
         ps->fErase = send(*w, WM_ERASEBKGND, hdc, 0) == 0 ? TRUE : FALSE;
     call.out("rcPaint", std::to_string(ps->rcPaint.left) + "," + std::to_string(ps->rcPaint.top) + "," +
                             std::to_string(ps->rcPaint.right) + "," + std::to_string(ps->rcPaint.bottom));
-    return call.ret(hdc);
+    return call.ret_handle(hdc);
 }
 
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps)

@@ -313,16 +313,16 @@ HWND WINAPI CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
                          kernel::Hex{style}, x, y, width, height, kernel::Hnd{parent}, kernel::Hnd{menu},
                          kernel::Hnd{instance}, kernel::Ptr{param});
     if (call.fail())
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     WindowClass* cls = find_class(class_name, instance);
     if (!cls)
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     Window* parent_w = parent ? find_window(parent) : nullptr;
     if (parent && (!parent_w || parent_w->destroying))
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     const bool child = (style & WS_CHILD) != 0;
     if (child && !parent_w)
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
 
     auto record = std::make_unique<Window>();
     record->cls = cls;
@@ -343,7 +343,7 @@ HWND WINAPI CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
     record->client_rect = record->window_rect;
     const HWND hwnd = table().add(std::move(record));
     if (!hwnd)
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     Window* w = find_window(hwnd);
     w->hwnd = hwnd;
     ++cls->windows;
@@ -370,13 +370,13 @@ HWND WINAPI CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
     auto abandon = [&]() -> HWND {
         if (Window* dead = find_window(hwnd))
             DestroyWindow(dead->hwnd);
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     };
     if (!send(*w, WM_NCCREATE, 0, cs_far) || !find_window(hwnd))
         return abandon();
     place_window(*w, wr);
     if (!find_window(hwnd))
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     if (send(*w, WM_CREATE, 0, cs_far) == -1 || !find_window(hwnd))
         return abandon();
 
@@ -388,10 +388,10 @@ HWND WINAPI CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
              MAKELPARAM(static_cast<WORD>(cr.left - origin.x), static_cast<WORD>(cr.top - origin.y)));
     w = find_window(hwnd);
     if (!w)
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     if (style & WS_VISIBLE)
         show(*w, true, !child);
-    return call.ret(find_window(hwnd) ? hwnd : HWND(0));
+    return call.ret_handle(find_window(hwnd) ? hwnd : HWND(0));
 }
 
 HWND WINAPI CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width, int height,
@@ -401,8 +401,8 @@ HWND WINAPI CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, in
                          width, height, kernel::Hnd{parent}, kernel::Hnd{menu}, kernel::Hnd{instance},
                          kernel::Ptr{param});
     if (call.fail())
-        return call.ret(HWND(0));
-    return call.ret(CreateWindowEx(0, class_name, title, style, x, y, width, height, parent, menu, instance, param));
+        return call.ret_handle(HWND(0));
+    return call.ret_handle(CreateWindowEx(0, class_name, title, style, x, y, width, height, parent, menu, instance, param));
 }
 
 BOOL WINAPI DestroyWindow(HWND hwnd)
@@ -454,20 +454,20 @@ HWND WINAPI GetParent(HWND hwnd)
     kernel::ApiCall call("GetParent", kernel::Hnd{hwnd});
     Window* w = find_window(hwnd);
     if (!w)
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     // As in 16-bit Windows: a child's parent, a popup's owner.
-    return call.ret(w->is_child() ? w->parent : w->owner);
+    return call.ret_handle(w->is_child() ? w->parent : w->owner);
 }
 
 HWND WINAPI SetParent(HWND hwnd, HWND parent)
 {
     kernel::ApiCall call("SetParent", kernel::Hnd{hwnd}, kernel::Hnd{parent});
     if (call.fail())
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     Window* w = find_window(hwnd);
     Window* np = parent ? find_window(parent) : desktop();
     if (!w || !np || is_desktop(*w) || is_descendant(*w, *np))
-        return call.ret(HWND(0));
+        return call.ret_handle(HWND(0));
     Window* op = parent_of(*w);
     const HWND previous = w->is_child() ? w->parent : w->owner;
     {
@@ -482,13 +482,13 @@ HWND WINAPI SetParent(HWND hwnd, HWND parent)
         place_window(*w, moved);
     }
     refresh_dcs();
-    return call.ret(previous);
+    return call.ret_handle(previous);
 }
 
 HWND WINAPI GetDesktopWindow(void)
 {
     kernel::ApiCall call("GetDesktopWindow");
-    return call.ret(desktop()->hwnd);
+    return call.ret_handle(desktop()->hwnd);
 }
 
 HWND WINAPI FindWindow(LPCSTR class_name, LPCSTR title)
@@ -506,9 +506,9 @@ HWND WINAPI FindWindow(LPCSTR class_name, LPCSTR title)
         }
         if (title && !equal_nocase(w->text, title))
             continue;
-        return call.ret(h);
+        return call.ret_handle(h);
     }
-    return call.ret(HWND(0));
+    return call.ret_handle(HWND(0));
 }
 
 void WINAPI SetWindowText(HWND hwnd, LPCSTR text)

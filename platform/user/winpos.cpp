@@ -344,7 +344,7 @@ HWND WINAPI WindowFromPoint(POINT pt)
         if (!is_enabled(*w))
             continue;
         Window* c = enabled_child_at(*w, pt.x, pt.y);
-        return call.ret(c ? c->hwnd : w->hwnd);
+        return call.ret_handle(c ? c->hwnd : w->hwnd);
     }
-    return call.ret(d->hwnd);
+    return call.ret_handle(d->hwnd);
 }

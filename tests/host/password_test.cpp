@@ -2,6 +2,8 @@
 // change-password dialog reached from the settings dialog.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstring>
 
 #include "password/scramble.h"
@@ -132,7 +134,9 @@ TEST(UnlockPrompt, TheAreaItLeavesIsErasedBlack)
     const std::vector<long> fill = module_test::call_numbers(r.trace[fill_at]);   // the rectangle is a pointer
     ASSERT_EQ(fill.size(), 2u);
     EXPECT_EQ(module_test::call_numbers(erases[1])[1], fill[0]);
-    EXPECT_TRUE(r.trace[fill_at - 1].ends_with(" GetStockObject(4) = " + std::to_string(fill[1]))) << r.trace[fill_at - 1];
+    char brush[16];
+    std::snprintf(brush, sizeof brush, "0x%04lX", static_cast<unsigned long>(fill[1]));
+    EXPECT_TRUE(r.trace[fill_at - 1].ends_with(std::string(" GetStockObject(4) = ") + brush)) << r.trace[fill_at - 1];
     std::optional<module_test::Picture> start = r.snapshot("start.png");
     std::optional<module_test::Picture> after = r.snapshot("after.png");
     ASSERT_TRUE(start && after);
