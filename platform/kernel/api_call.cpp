@@ -1,6 +1,7 @@
 // Call tracing and fault injection behind ApiCall and ModuleCallback.
 #include "api_call.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -126,6 +127,14 @@ void append_arg(std::string& out, StrN v)
 }
 
 void append_arg(std::string& out, Secret) { out += "\"***\""; }
+
+void append_arg(std::string& out, MaybeSecret v)
+{
+    if (trace::is_secret(v.value))
+        append_arg(out, Secret{});
+    else
+        append_arg(out, Str{v.value});
+}
 
 void append_arg(std::string& out, Ptr v) { out += v.value ? "ptr" : "NULL"; }
 
@@ -316,6 +325,34 @@ void close()
 }
 
 bool enabled() { return g_trace.file != nullptr; }
+
+namespace {
+std::vector<std::pair<uintptr_t, uintptr_t>> g_secret_bytes;   // [begin, end)
+}
+
+void mark_secret(const void* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return;
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(buffer);
+    const uintptr_t end = begin + size;
+    for (auto& [b, e] : g_secret_bytes)
+        if (begin <= e && b <= end) {   // overlapping or touching: one range
+            b = std::min(b, begin);
+            e = std::max(e, end);
+            return;
+        }
+    g_secret_bytes.emplace_back(begin, end);
+}
+
+bool is_secret(const void* text)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(text);
+    for (const auto& [b, e] : g_secret_bytes)
+        if (at >= b && at < e)
+            return true;
+    return false;
+}
 
 void note(std::string_view text)
 {

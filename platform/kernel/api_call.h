@@ -15,6 +15,9 @@ struct Hex { uint32_t value; };                 // a flag set or style: 0x800000
 struct Str { const char* value; };              // a text, or #id for MAKEINTRESOURCE, or NULL
 struct StrN { const char* value; int count; };  // a text of given length (-1: zero-terminated)
 struct Secret {};                               // a password: always "***"
+// A text that may hold a password: "***" when it lies in bytes the platform has handed a secret
+// (a password field's text, the stored password), else as Str.
+struct MaybeSecret { const char* value; };
 struct Ptr { const void* value; };              // an address: ptr or NULL
 struct Msg { uint16_t value; };                 // a message number, by name where known
 
@@ -23,6 +26,7 @@ void append_arg(std::string& out, Hex v);
 void append_arg(std::string& out, Str v);
 void append_arg(std::string& out, StrN v);
 void append_arg(std::string& out, Secret v);
+void append_arg(std::string& out, MaybeSecret v);
 void append_arg(std::string& out, Ptr v);
 void append_arg(std::string& out, Msg v);
 void append_arg(std::string& out, const std::string& v);   // preformatted, written as is
@@ -141,6 +145,10 @@ void close();   // writes what is pending and closes the file
 bool enabled();
 // A line of the platform's own (a run's end, a snapshot), in call order.
 void note(std::string_view text);
+// The platform wrote a secret into these bytes: texts read from them are masked from then on.
+// Marks are never taken back, so a buffer reused for something else stays masked: the safe side.
+void mark_secret(const void* buffer, size_t size);
+bool is_secret(const void* text);
 }  // namespace trace
 
 namespace faults {

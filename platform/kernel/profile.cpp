@@ -332,6 +332,8 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_va
     kernel::ApiCall call("GetPrivateProfileString", kernel::Str{section}, kernel::Str{key},
                          kernel::shown(default_value, secret), kernel::Ptr{buffer}, size, kernel::Str{file});
     int n = kernel::get_string(section, key, default_value, buffer, size, file);
+    if (secret && buffer && size > 0)
+        kernel::trace::mark_secret(buffer, static_cast<size_t>(size));
     if (buffer && size > 0 && section && key)
         call.out("buffer", kernel::shown(buffer, secret));
     return call.ret(n);

@@ -69,17 +69,18 @@ LPSTR convert_case(LPSTR text, unsigned char (*fn)(unsigned char))
 }  // namespace kernel
 
 // A password passes through these functions in clear (it is upper-cased and measured before it
-// is scrambled), and they cannot tell it from other text, so the trace never shows their texts.
+// is scrambled): a text in bytes the platform handed a secret is masked, and a copy of it makes
+// its destination secret too.
 
 int WINAPI lstrlen(LPCSTR text)
 {
-    kernel::ApiCall call("lstrlen", kernel::Secret{});
+    kernel::ApiCall call("lstrlen", kernel::MaybeSecret{text});
     return call.ret(text ? static_cast<int>(std::strlen(text)) : 0);
 }
 
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b)
 {
-    kernel::ApiCall call("lstrcmp", kernel::Secret{}, kernel::Secret{});
+    kernel::ApiCall call("lstrcmp", kernel::MaybeSecret{a}, kernel::MaybeSecret{b});
     std::string_view va = kernel::view(a), vb = kernel::view(b);
     // char_traits<char> compares as unsigned bytes, so 1252 letters sort after ASCII.
     int r = va.compare(vb);
@@ -88,17 +89,19 @@ int WINAPI lstrcmp(LPCSTR a, LPCSTR b)
 
 int WINAPI lstrcmpi(LPCSTR a, LPCSTR b)
 {
-    kernel::ApiCall call("lstrcmpi", kernel::Secret{}, kernel::Secret{});
+    kernel::ApiCall call("lstrcmpi", kernel::MaybeSecret{a}, kernel::MaybeSecret{b});
     return call.ret(kernel::ansi_compare_nocase(kernel::view(a), kernel::view(b)));
 }
 
 LPSTR WINAPI lstrcpy(LPSTR dest, LPCSTR src)
 {
-    kernel::ApiCall call("lstrcpy", kernel::Ptr{dest}, kernel::Secret{});
+    kernel::ApiCall call("lstrcpy", kernel::Ptr{dest}, kernel::MaybeSecret{src});
     if (dest) {
         std::string_view s = kernel::view(src);
         std::memmove(dest, s.data(), s.size());
         dest[s.size()] = '\0';
+        if (kernel::trace::is_secret(src))
+            kernel::trace::mark_secret(dest, s.size() + 1);
     }
     call.ret(kernel::Ptr{dest});
     return dest;
@@ -106,12 +109,14 @@ LPSTR WINAPI lstrcpy(LPSTR dest, LPCSTR src)
 
 LPSTR WINAPI lstrcat(LPSTR dest, LPCSTR src)
 {
-    kernel::ApiCall call("lstrcat", kernel::Ptr{dest}, kernel::Secret{});
+    kernel::ApiCall call("lstrcat", kernel::Ptr{dest}, kernel::MaybeSecret{src});
     if (dest) {
         std::string_view s = kernel::view(src);
         size_t len = std::strlen(dest);
         std::memmove(dest + len, s.data(), s.size());
         dest[len + s.size()] = '\0';
+        if (kernel::trace::is_secret(src) || kernel::trace::is_secret(dest))
+            kernel::trace::mark_secret(dest, len + s.size() + 1);
     }
     call.ret(kernel::Ptr{dest});
     return dest;
@@ -119,7 +124,7 @@ LPSTR WINAPI lstrcat(LPSTR dest, LPCSTR src)
 
 LPSTR WINAPI AnsiUpper(LPSTR text)
 {
-    kernel::ApiCall call("AnsiUpper", kernel::Secret{});
+    kernel::ApiCall call("AnsiUpper", kernel::MaybeSecret{text});
     LPSTR r = text ? kernel::convert_case(text, kernel::ansi_upper) : text;
     call.ret(kernel::Ptr{r});
     return r;
@@ -127,7 +132,7 @@ LPSTR WINAPI AnsiUpper(LPSTR text)
 
 LPSTR WINAPI AnsiLower(LPSTR text)
 {
-    kernel::ApiCall call("AnsiLower", kernel::Secret{});
+    kernel::ApiCall call("AnsiLower", kernel::MaybeSecret{text});
     LPSTR r = text ? kernel::convert_case(text, kernel::ansi_lower) : text;
     call.ret(kernel::Ptr{r});
     return r;

@@ -244,8 +244,10 @@ int get_window_text(Window& w, LPSTR buffer, int size, kernel::ApiCall& call)
     buffer[0] = '\0';
     const bool secret = is_password_edit(w.hwnd);   // asked first: WM_GETTEXT may destroy it
     const int n = static_cast<int>(send(w, WM_GETTEXT, static_cast<WPARAM>(std::min(size, 0xFFFF)), FarFromPtr(buffer)));
-    if (secret)   // a password field's text never reaches the trace
+    if (secret) {   // a password field's text never reaches the trace, nor do copies of it
+        kernel::trace::mark_secret(buffer, static_cast<size_t>(size));
         call.out("text", kernel::Secret{});
+    }
     else
         call.out("text", kernel::Str{buffer});
     return n;
