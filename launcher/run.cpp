@@ -107,7 +107,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         input = std::move(script.events);
     }
 
-    std::optional<gdi::Surface> picture;
+    std::optional<surface::Surface> picture;
     if (!o.desktop.empty()) {
         std::string error;
         picture = display::read_png(o.desktop, error);

@@ -15,14 +15,14 @@ constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint32_t kDarkGrey = 0x808080;
 constexpr uint32_t kNavy = 0x000080;
 
-void fill(gdi::Surface& s, gdi::Rect r, uint32_t colour)
+void fill(surface::Surface& s, surface::Rect r, uint32_t colour)
 {
     r = r.intersected(s.bounds());
     for (int y = r.top; y < r.bottom; ++y)
         std::fill(s.row(y) + r.left, s.row(y) + r.right, colour);
 }
 
-void frame(gdi::Surface& s, gdi::Rect r, uint32_t colour)
+void frame(surface::Surface& s, surface::Rect r, uint32_t colour)
 {
     fill(s, {r.left, r.top, r.right, r.top + 1}, colour);
     fill(s, {r.left, r.bottom - 1, r.right, r.bottom}, colour);
@@ -31,7 +31,7 @@ void frame(gdi::Surface& s, gdi::Rect r, uint32_t colour)
 }
 
 // A raised button face: white top-left, dark grey bottom-right.
-void bevel(gdi::Surface& s, gdi::Rect r)
+void bevel(surface::Surface& s, surface::Rect r)
 {
     fill(s, r, kGrey);
     fill(s, {r.left, r.top, r.right, r.top + 1}, kWhite);
@@ -41,7 +41,7 @@ void bevel(gdi::Surface& s, gdi::Rect r)
 }
 
 // A program icon: a coloured tile with a dark outline and a label bar underneath.
-void icon(gdi::Surface& s, int x, int y, int size, uint32_t colour, uint32_t label)
+void icon(surface::Surface& s, int x, int y, int size, uint32_t colour, uint32_t label)
 {
     fill(s, {x, y, x + size, y + size}, colour);
     frame(s, {x, y, x + size, y + size}, kBlack);
@@ -50,19 +50,19 @@ void icon(gdi::Surface& s, int x, int y, int size, uint32_t colour, uint32_t lab
 }
 
 struct WindowLook {
-    gdi::Rect box;
+    surface::Rect box;
     bool active;
     int title;   // title bar height
 };
 
 // Frame, caption with its menu and size boxes, and a white client area; returns the client.
-gdi::Rect window(gdi::Surface& s, const WindowLook& w)
+surface::Rect window(surface::Surface& s, const WindowLook& w)
 {
-    const gdi::Rect& b = w.box;
+    const surface::Rect& b = w.box;
     const int border = std::max(2, w.title / 5);
     fill(s, b, kGrey);
     frame(s, b, kBlack);
-    const gdi::Rect caption{b.left + border, b.top + border, b.right - border, b.top + border + w.title};
+    const surface::Rect caption{b.left + border, b.top + border, b.right - border, b.top + border + w.title};
     fill(s, caption, w.active ? kNavy : kWhite);
     frame(s, caption, kBlack);
     // The system-menu box on the left, minimise and maximise on the right.
@@ -77,7 +77,7 @@ gdi::Rect window(gdi::Surface& s, const WindowLook& w)
     const int half = std::max(4, caption.width() / 6);
     fill(s, {cx - half, caption.top + w.title / 3, cx + half, caption.bottom - w.title / 3},
          w.active ? kWhite : kBlack);
-    gdi::Rect client{b.left + border, caption.bottom, b.right - border, b.bottom - border};
+    surface::Rect client{b.left + border, caption.bottom, b.right - border, b.bottom - border};
     fill(s, client, kWhite);
     frame(s, client, kBlack);
     return client;
@@ -85,9 +85,9 @@ gdi::Rect window(gdi::Surface& s, const WindowLook& w)
 
 }  // namespace
 
-gdi::Surface make_desktop(int width, int height)
+surface::Surface make_desktop(int width, int height)
 {
-    gdi::Surface s(width, height, kTeal);
+    surface::Surface s(width, height, kTeal);
     // A sparse diamond weave, one per 8x8 cell, so large flat areas do not look empty.
     for (int y = 0; y < height; ++y) {
         uint32_t* row = s.row(y);
@@ -104,7 +104,7 @@ gdi::Surface make_desktop(int width, int height)
 
     // The program manager: active, with two rows of program icons.
     const WindowLook manager{{width / 12, height / 12, width * 8 / 12, height * 7 / 12}, true, title};
-    const gdi::Rect client = window(s, manager);
+    const surface::Rect client = window(s, manager);
     const int icon_size = std::max(4, unit * 3 / 2);
     const uint32_t colours[] = {0xFFFF00, 0x00C000, 0xFF0000, 0x0000FF, 0x00FFFF, 0xFF00FF, 0x808000};
     int k = 0;
@@ -115,7 +115,7 @@ gdi::Surface make_desktop(int width, int height)
 
     // An inactive file list overlapping it on the lower right.
     const WindowLook files{{width * 5 / 12, height * 5 / 12, width * 11 / 12, height * 10 / 12}, false, title};
-    const gdi::Rect list = window(s, files);
+    const surface::Rect list = window(s, files);
     for (int y = list.top + unit / 2 + 1, i = 0; y + 2 < list.bottom - 1; y += std::max(4, unit), ++i)
         fill(s, {list.left + unit, y, list.left + unit + (list.width() - 2 * unit) * (3 + i % 4) / 7, y + std::max(2, unit / 3)},
              i == 1 ? kNavy : kDarkGrey);
@@ -128,11 +128,11 @@ gdi::Surface make_desktop(int width, int height)
     return s;
 }
 
-gdi::Surface fit_desktop(const gdi::Surface& picture, int width, int height)
+surface::Surface fit_desktop(const surface::Surface& picture, int width, int height)
 {
     if (picture.width() == width && picture.height() == height)
         return picture;
-    gdi::Surface out(width, height, 0);
+    surface::Surface out(width, height, 0);
     const int w = std::min(width, picture.width());
     for (int y = 0; y < std::min(height, picture.height()); ++y)
         std::copy(picture.row(y), picture.row(y) + w, out.row(y));

@@ -2,15 +2,15 @@
 // given one fitted to the screen.
 #pragma once
 
-#include "platform/gdi/surface.h"
+#include "platform/surface/surface.h"
 
 namespace display {
 
 // A teal patterned desktop with a few windows and icons in the look of the time, laid out in
 // proportion to the size so an intro wipe is visible at any resolution.
-gdi::Surface make_desktop(int width, int height);
+surface::Surface make_desktop(int width, int height);
 
 // A given picture on a screen of this size, unscaled: at the top left, cut or on black.
-gdi::Surface fit_desktop(const gdi::Surface& picture, int width, int height);
+surface::Surface fit_desktop(const surface::Surface& picture, int width, int height);
 
 }  // namespace display

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/gdi/surface.h"
+#include "platform/surface/surface.h"
 #include "platform/kernel/clock.h"
 
 namespace display {
@@ -41,9 +41,9 @@ public:
     virtual ~Display() = default;
 
     // The surface every window draws on (the screen); its size is the screen size.
-    virtual gdi::Surface& screen() = 0;
+    virtual surface::Surface& screen() = 0;
     // The picture the screen showed before the module started: what the desktop window paints.
-    virtual const gdi::Surface& desktop() const = 0;
+    virtual const surface::Surface& desktop() const = 0;
     // Shows what changed on the screen since the last call.
     virtual void present() = 0;
 

@@ -8,7 +8,7 @@
 
 namespace display {
 
-std::string write_png(const gdi::Surface& surface, const std::string& path)
+std::string write_png(const surface::Surface& surface, const std::string& path)
 {
     if (surface.width() <= 0 || surface.height() <= 0)
         return path + ": cannot write an empty picture";
@@ -34,7 +34,7 @@ std::string write_png(const gdi::Surface& surface, const std::string& path)
     return {};
 }
 
-std::optional<gdi::Surface> read_png(const std::string& path, std::string& error)
+std::optional<surface::Surface> read_png(const std::string& path, std::string& error)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -58,7 +58,7 @@ std::optional<gdi::Surface> read_png(const std::string& path, std::string& error
         png_image_free(&image);
         return std::nullopt;
     }
-    gdi::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
+    surface::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
     const png_byte* in = rgba.data();
     for (uint32_t& p : surface.pixels()) {
         const unsigned a = in[3];

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/gdi/surface.h"
+#include "platform/surface/surface.h"
 
 namespace display {
 
 // Writes the surface as 8-bit RGB. Returns an error message, empty on success.
-std::string write_png(const gdi::Surface& surface, const std::string& path);
+std::string write_png(const surface::Surface& surface, const std::string& path);
 
 // Reads a PNG of any colour type as XRGB; transparent pixels are composited over black.
 // On failure returns nullopt and sets error to a message naming the file.
-std::optional<gdi::Surface> read_png(const std::string& path, std::string& error);
+std::optional<surface::Surface> read_png(const std::string& path, std::string& error);
 
 }  // namespace display

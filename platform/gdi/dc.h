@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry.h"
 #include "platform/api/windef.h"
 #include "region.h"
 #include "surface.h"

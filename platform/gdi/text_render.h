@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "font.h"
-#include "geometry.h"
 #include "region.h"
 #include "surface.h"
 

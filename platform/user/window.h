@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/api/windows.h"
-#include "platform/gdi/geometry.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/surface.h"
 #include "user.h"

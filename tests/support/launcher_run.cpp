@@ -79,7 +79,7 @@ std::optional<std::string> LauncherRun::read_file(const std::string& name) const
     return s.str();
 }
 
-std::optional<gdi::Surface> LauncherRun::snapshot(const std::string& name) const
+std::optional<surface::Surface> LauncherRun::snapshot(const std::string& name) const
 {
     std::string error;
     return display::read_png(path(name), error);

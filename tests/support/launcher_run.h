@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/surface.h"
+#include "platform/surface/surface.h"
 
 namespace launcher_test {
 
@@ -57,7 +57,7 @@ public:
     void set_interrupt_after_ms(int ms) { m_interrupt_after_ms = ms; }
 
     // A PNG in the temporary directory (as written by --snapshot MS:path(name)).
-    std::optional<gdi::Surface> snapshot(const std::string& name) const;
+    std::optional<surface::Surface> snapshot(const std::string& name) const;
 
 private:
     pid_t spawn(std::vector<std::string> args, const std::string& input_script, const std::string& prefix,

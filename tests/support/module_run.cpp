@@ -109,7 +109,7 @@ std::optional<Picture> RunResult::snapshot(const std::string& name) const
 {
     if (!files)
         return std::nullopt;
-    const std::optional<gdi::Surface> surface = files->snapshot(name);
+    const std::optional<surface::Surface> surface = files->snapshot(name);
     if (!surface)
         return std::nullopt;
     Picture picture;

@@ -8,7 +8,7 @@
 namespace user_test {
 
 namespace {
-gdi::Surface desktop_picture(int w, int h) { return gdi::Surface(w, h, kDesktopPixel); }
+surface::Surface desktop_picture(int w, int h) { return surface::Surface(w, h, kDesktopPixel); }
 }  // namespace
 
 UserEnv::UserEnv(int width, int height)

@@ -12,7 +12,7 @@
 
 namespace display {
 
-HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, const gdi::Surface& desktop)
+HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, const surface::Surface& desktop)
     : m_clock(clock), m_desktop(fit_desktop(desktop, width, height)), m_screen(m_desktop)
 {
     m_desktop.take_changes();
@@ -20,7 +20,7 @@ HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, co
 }
 
 HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock,
-                                 const gdi::Surface& desktop)
+                                 const surface::Surface& desktop)
     : HeadlessDisplay(width, height, *clock, desktop)
 {
     m_owned_clock = std::move(clock);   // the clock itself stays where m_clock refers

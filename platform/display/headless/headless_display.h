@@ -18,11 +18,11 @@ class HeadlessDisplay final : public Display, public RunEnd {
 public:
     // The screen starts as a copy of the desktop picture, scaled by nothing: a picture of another
     // size is placed at the top left on black.
-    HeadlessDisplay(int width, int height, kernel::Clock& clock, const gdi::Surface& desktop);
-    HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, const gdi::Surface& desktop);
+    HeadlessDisplay(int width, int height, kernel::Clock& clock, const surface::Surface& desktop);
+    HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, const surface::Surface& desktop);
 
-    gdi::Surface& screen() override { return m_screen; }
-    const gdi::Surface& desktop() const override { return m_desktop; }
+    surface::Surface& screen() override { return m_screen; }
+    const surface::Surface& desktop() const override { return m_desktop; }
     void present() override;
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;
     kernel::Clock& clock() override { return m_clock; }
@@ -45,7 +45,7 @@ public:
     size_t pending_snapshots() const { return m_snapshots.size(); }
 
     int present_count() const { return m_presents; }
-    gdi::Point cursor() const { return m_cursor; }
+    surface::Point cursor() const { return m_cursor; }
     bool cursor_visible() const { return m_cursor_visible; }
 
 private:
@@ -61,14 +61,14 @@ private:
 
     std::unique_ptr<kernel::Clock> m_owned_clock;
     kernel::Clock& m_clock;
-    gdi::Surface m_desktop;
-    gdi::Surface m_screen;
+    surface::Surface m_desktop;
+    surface::Surface m_screen;
     std::deque<InputEvent> m_input;
     std::deque<Snapshot> m_snapshots;
     std::optional<uint32_t> m_stop_at;
     std::vector<std::string> m_snapshot_errors;
     int m_presents = 0;
-    gdi::Point m_cursor;
+    surface::Point m_cursor;
     bool m_cursor_visible = true;
 };
 

@@ -94,8 +94,8 @@ public:
 
     bool open(const SdlOptions& o, std::string& error);
 
-    gdi::Surface& screen() override { return m_screen; }
-    const gdi::Surface& desktop() const override { return m_desktop; }
+    surface::Surface& screen() override { return m_screen; }
+    const surface::Surface& desktop() const override { return m_desktop; }
     void present() override;
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;
     kernel::Clock& clock() override { return m_clock; }
@@ -112,8 +112,8 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
-    gdi::Surface m_desktop;
-    gdi::Surface m_screen;
+    surface::Surface m_desktop;
+    surface::Surface m_screen;
     std::deque<InputEvent> m_pending;
 };
 
@@ -184,7 +184,7 @@ void SdlDisplayImpl::present()
     if (!m_screen.has_changes())
         return;
     const int pitch = m_screen.width() * 4;
-    for (const gdi::Rect& r : m_screen.take_changes()) {
+    for (const surface::Rect& r : m_screen.take_changes()) {
         const SDL_Rect rect{r.left, r.top, r.width(), r.height()};
         SDL_UpdateTexture(m_texture, &rect, m_screen.row(r.top) + r.left, pitch);
     }

@@ -17,7 +17,7 @@ struct SdlOptions {
     bool full_screen = true;                      // the saver; false: a window of `screen` size
     std::optional<std::pair<int, int>> screen;    // full screen: the real screen's size unless given
     std::optional<unsigned long> window_id;       // draw into this window (XSCREENSAVER_WINDOW)
-    std::optional<gdi::Surface> desktop;          // none: the built-in picture
+    std::optional<surface::Surface> desktop;          // none: the built-in picture
     std::optional<uint32_t> stop_at;
 };
 

@@ -90,7 +90,7 @@ TEST(HeadlessWait, MovesVirtualTimeToTheEarliestOfDeadlineInputAndBound)
         SCOPED_TRACE(s.name);
         kernel::VirtualClock clock(0);
         clock.advance_to(s.start);
-        HeadlessDisplay d(8, 8, clock, gdi::Surface(8, 8));
+        HeadlessDisplay d(8, 8, clock, surface::Surface(8, 8));
         for (uint32_t t : s.inputs)
             d.queue_input(key_at(t));
         d.set_stop_at(s.stop_at);
@@ -116,7 +116,7 @@ TEST(HeadlessWait, MovesVirtualTimeToTheEarliestOfDeadlineInputAndBound)
 TEST(HeadlessWait, QueuedInputComesOutInTimeOrderKeepingTiesInQueueOrder)
 {
     kernel::VirtualClock clock(0);
-    HeadlessDisplay d(4, 4, clock, gdi::Surface(4, 4));
+    HeadlessDisplay d(4, 4, clock, surface::Surface(4, 4));
     d.queue_input(key_at(20, 1));
     d.queue_input(key_at(10, 2));
     d.queue_input(key_at(20, 3));
@@ -140,7 +140,7 @@ TEST(HeadlessWait, SnapshotShowsTheScreenBetweenWhatIsDueAtItsTimeAndWhatComesLa
 {
     TempDir dir;
     kernel::VirtualClock clock(0);
-    HeadlessDisplay d(2, 2, clock, gdi::Surface(2, 2, 0x111111));
+    HeadlessDisplay d(2, 2, clock, surface::Surface(2, 2, 0x111111));
     d.schedule_snapshot(100, dir.file("at100.png"));
     d.schedule_snapshot(150, dir.file("at150.png"));
     d.schedule_snapshot(0, dir.file("at0.png"));
@@ -174,7 +174,7 @@ TEST(HeadlessWait, NothingLeftTakesTheRemainingSnapshotsAndFailedWritesAreReport
 {
     TempDir dir;
     kernel::VirtualClock clock(0);
-    HeadlessDisplay d(2, 2, clock, gdi::Surface(2, 2, 0x123456));
+    HeadlessDisplay d(2, 2, clock, surface::Surface(2, 2, 0x123456));
     d.schedule_snapshot(60'000, dir.file("late.png"));
     d.schedule_snapshot(70'000, dir.file("missing-dir/x.png"));
     const WaitResult r = d.wait({});
@@ -187,7 +187,7 @@ TEST(HeadlessWait, NothingLeftTakesTheRemainingSnapshotsAndFailedWritesAreReport
 TEST(HeadlessDisplay, ScreenStartsAsTheDesktopPlacedTopLeft)
 {
     kernel::VirtualClock clock(0);
-    gdi::Surface picture(3, 2, 0xABCDEF);
+    surface::Surface picture(3, 2, 0xABCDEF);
     HeadlessDisplay d(4, 3, clock, picture);
     EXPECT_EQ(d.screen().width(), 4);
     EXPECT_EQ(d.screen().height(), 3);
@@ -208,7 +208,7 @@ double cpu_seconds()
 
 TEST(HeadlessWait, RealClockSleepsUntilTheDeadlineWithoutSpinning)
 {
-    HeadlessDisplay d(2, 2, std::make_unique<kernel::RealClock>(), gdi::Surface(2, 2));
+    HeadlessDisplay d(2, 2, std::make_unique<kernel::RealClock>(), surface::Surface(2, 2));
     const double cpu_before = cpu_seconds();
     const WaitResult r = d.wait(120);
     EXPECT_EQ(r.kind, Kind::Deadline);
@@ -225,7 +225,7 @@ TEST(HeadlessWaitDeathTest, StopSignalEndsABlockedRealTimeWaitWithItsStatus)
         EXPECT_EXIT(
             {
                 display::install_stop_signals();
-                HeadlessDisplay d(2, 2, std::make_unique<kernel::RealClock>(), gdi::Surface(2, 2));
+                HeadlessDisplay d(2, 2, std::make_unique<kernel::RealClock>(), surface::Surface(2, 2));
                 std::thread killer([sig] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     kill(getpid(), sig);

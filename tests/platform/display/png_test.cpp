@@ -19,7 +19,7 @@ std::string temp_file(const char* name)
 
 TEST(Png, WriteThenReadGivesTheSamePixels)
 {
-    gdi::Surface s(5, 3);
+    surface::Surface s(5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             s.set_pixel(x, y, static_cast<uint32_t>(x * 0x330000 + y * 0x005500 + (x ^ y) * 0x21));
@@ -77,7 +77,7 @@ TEST(Png, BadFilesAreRejectedWithAMessageNamingThem)
         EXPECT_FALSE(display::read_png(path, error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
-    EXPECT_NE(display::write_png(gdi::Surface(2, 2), "/nonexistent-dir/x.png"), "");
+    EXPECT_NE(display::write_png(surface::Surface(2, 2), "/nonexistent-dir/x.png"), "");
     std::filesystem::remove(garbage);
     std::filesystem::remove(truncated);
 }
@@ -86,7 +86,7 @@ TEST(Desktop, FillsAnySizeAndShowsMoreThanOneColour)
 {
     for (auto [w, h] : {std::pair{1, 1}, {7, 5}, {640, 480}, {1921, 1079}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const gdi::Surface s = display::make_desktop(w, h);
+        const surface::Surface s = display::make_desktop(w, h);
         EXPECT_EQ(s.width(), w);
         EXPECT_EQ(s.height(), h);
         EXPECT_FALSE(s.has_changes());

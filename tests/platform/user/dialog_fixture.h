@@ -14,6 +14,7 @@
 #include "platform/api/windows.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/kernel/profile.h"
+#include "platform/gdi/surface.h"
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
 

@@ -1,9 +1,9 @@
-// Device-space rectangles and points in plain ints; right and bottom edges are outside.
+// Pixel rectangles and points in plain ints; right and bottom edges are outside.
 #pragma once
 
 #include <algorithm>
 
-namespace gdi {
+namespace surface {
 
 struct Point {
     int x = 0;
@@ -42,4 +42,4 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-}  // namespace gdi
+}  // namespace surface
