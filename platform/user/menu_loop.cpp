@@ -110,7 +110,7 @@ bool second_press_on_box(const MenuLoop& l, const MSG& msg)
            std::abs(msg.pt.y - l.opened_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
-// Every mouse message is the menu's, wherever it points; none reaches a window meanwhile.
+// None of the mouse messages reaches a window while the menu is open.
 void on_mouse(MenuLoop& l, UINT message, const MSG& msg)
 {
     const Window* popup = find_window(l.popup);
@@ -162,15 +162,10 @@ void handle(MenuLoop& l, const MSG& msg)
     case WM_KEYUP:
     case WM_SYSKEYUP: return;
     }
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
-        on_mouse(l, msg.message, msg);
-        return;
-    }
-    if (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMOUSEMOVE + (WM_MOUSELAST - WM_MOUSEFIRST)) {
-        on_mouse(l, msg.message + (WM_MOUSEFIRST - WM_NCMOUSEMOVE), msg);
-        return;
-    }
-    DispatchMessage(&msg);
+    if (const UINT mouse = as_client_mouse_message(msg.message))
+        on_mouse(l, mouse, msg);
+    else
+        DispatchMessage(&msg);
 }
 
 // The menu goes when its window, the owner or the menu does, or when another window takes over.

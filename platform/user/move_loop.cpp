@@ -20,18 +20,6 @@ gdi::Point keep_on_screen(gdi::Point p, const gdi::Rect& window_rect)
     return p;
 }
 
-bool is_button_down(UINT msg)
-{
-    return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_NCLBUTTONDOWN ||
-           msg == WM_NCRBUTTONDOWN || msg == WM_NCMBUTTONDOWN;
-}
-
-bool is_mouse(UINT msg)
-{
-    return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
-           (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMOUSEMOVE + (WM_MOUSELAST - WM_MOUSEFIRST));
-}
-
 }  // namespace
 
 void move_by_keys(HWND hwnd)
@@ -72,13 +60,16 @@ void move_by_keys(HWND hwnd)
                 done = true;
                 break;
             }
-        } else if (is_button_down(msg.message)) {
-            done = true;   // a click keeps the window where it is
-        } else if (!is_mouse(msg.message) && msg.message != WM_KEYUP && msg.message != WM_SYSKEYUP &&
-                   msg.message != WM_CHAR && msg.message != WM_SYSCHAR) {
-            // Keys and the mouse belong to the move; the rest of the task goes on.
-            DispatchMessage(&msg);
+            continue;
         }
+        // The keyboard and the mouse belong to the move; the rest of the task goes on.
+        const UINT mouse = as_client_mouse_message(msg.message);
+        const bool key = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP || msg.message == WM_CHAR ||
+                         msg.message == WM_SYSCHAR;
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)
+            done = true;   // a click keeps the window where it is
+        else if (!mouse && !key)
+            DispatchMessage(&msg);
     }
     if (GetCapture() == hwnd)
         ReleaseCapture();

@@ -59,6 +59,15 @@ void switch_window(Window& w, bool next)
 
 }  // namespace
 
+UINT as_client_mouse_message(UINT msg)
+{
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST)
+        return msg;
+    if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMOUSEMOVE + (WM_MOUSELAST - WM_MOUSEFIRST))
+        return msg + (WM_MOUSEFIRST - WM_NCMOUSEMOVE);
+    return 0;
+}
+
 void system_key_down(Window& w, WPARAM vk, LPARAM lParam)
 {
     if (!alt_held(lParam))

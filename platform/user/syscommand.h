@@ -14,6 +14,10 @@ void nc_button_down(Window& w, WPARAM hit, LPARAM lParam);
 // The default answer to WM_SYSCOMMAND.
 void system_command(Window& w, WPARAM command, LPARAM lParam);
 
+// The client-area twin of a mouse message (WM_NCLBUTTONDOWN: WM_LBUTTONDOWN); 0 for a message
+// that is not the mouse's. The modal loops take every mouse message, wherever it points.
+UINT as_client_mouse_message(UINT msg);
+
 // The system menu of a top-level window, until it is left; the chosen entry is posted to the
 // window as WM_SYSCOMMAND. by_mouse: opened by a press on the box, which is still held.
 void track_system_menu(HWND hwnd, bool by_mouse);
