@@ -114,12 +114,13 @@ TEST(SettingsDialog, CancelWritesNothing)
 
 TEST(SettingsDialog, TaskKeysLeaveItOpenAndAltF4EndsOnlyTheAboutBox)
 {
-    struct Case { const char* keys; size_t about; const char* why; };
+    struct Case { const char* keys; size_t about; bool menu; const char* why; };
     const Case cases[] = {
-        { "key CONTROL+ESCAPE", 0, "Ctrl+Esc asks for the task list: no Escape" },
-        { "key ALT+TAB\n810 key ALT+SHIFT+ESCAPE", 0, "no other window to switch to" },
-        { "key ALT+SPACE\n810 key ESCAPE", 0, "the system menu opened and left" },
-        { "key ALT+I\n810 key ALT+F4", 1, "Alt+F4 in the About box ends it, not the settings" },
+        { "key CONTROL+ESCAPE", 0, false, "Ctrl+Esc asks for the task list: no Escape" },
+        { "key ALT+TAB\n810 key ALT+SHIFT+ESCAPE", 0, false, "no other window to switch to" },
+        { "key ALT+SPACE\n810 key F1\n820 key ESCAPE", 0, true,
+          "the system menu opened and left; the help hook passes its F1" },
+        { "key ALT+I\n810 key ALT+F4", 1, false, "Alt+F4 in the About box ends it, not the settings" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -127,6 +128,7 @@ TEST(SettingsDialog, TaskKeysLeaveItOpenAndAltF4EndsOnlyTheAboutBox)
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_EQ(r.count("DialogBoxParam"), c.about);
         EXPECT_EQ(r.count("EndDialog"), 1 + c.about);
+        EXPECT_EQ(r.count("HookProc", "HookProc(2, ") > 0, c.menu);   // the menu's own filter code
         // Every field was still there for OK to read.
         const char* const keys[] = { "Speed", "xPosition", "yPosition", "xVelocity", "yVelocity", "usedObjects" };
         const char* const stored[] = { "250", "-5", "-12", "7", "9", "3" };
