@@ -29,9 +29,12 @@ bool choosable(const MenuItem& item) { return !(item.state & (MF_GRAYED | MF_DIS
 void choose(MenuLoop& l, int item, LPARAM pos)
 {
     const MenuObject* m = find_menu(l.menu);
-    if (!m || item < 0 || static_cast<size_t>(item) >= m->items.size() || !choosable(m->items[static_cast<size_t>(item)]))
+    if (!m || item < 0 || static_cast<size_t>(item) >= m->items.size())
         return;
-    l.command = m->items[static_cast<size_t>(item)].id;
+    const MenuItem& entry = m->items[static_cast<size_t>(item)];
+    if (!choosable(entry))
+        return;
+    l.command = entry.id;
     l.command_pos = pos;
     l.done = true;
 }
@@ -205,17 +208,9 @@ void track_system_menu(HWND hwnd, bool by_mouse)
         step(l, +1);   // from the keyboard the first entry is highlighted
     SetCapture(l.popup);
 
-    while (still_open(l)) {
-        MSG msg{};
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            // The quit belongs to the loop outside; a run that ended says so to every loop.
-            if (!run_ended())
-                PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (!CallMsgFilter(&msg, MSGF_MENU))
-            handle(l, msg);
-    }
+    MSG msg{};
+    while (still_open(l) && next_loop_message(msg, MSGF_MENU))
+        handle(l, msg);
     if (GetCapture() == l.popup)
         ReleaseCapture();
     if (IsWindow(l.popup))

@@ -37,15 +37,8 @@ void move_by_keys(HWND hwnd)
     };
     SetCapture(hwnd);
     bool done = false;
-    while (!done && IsWindow(hwnd) && GetActiveWindow() == hwnd) {
-        MSG msg{};
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            if (!run_ended())
-                PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (CallMsgFilter(&msg, MSGF_MOVE))
-            continue;
+    MSG msg{};
+    while (!done && IsWindow(hwnd) && GetActiveWindow() == hwnd && next_loop_message(msg, MSGF_MOVE)) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
             const Window* now = find_window(hwnd);
             const gdi::Rect rect = now ? now->window_rect : gdi::Rect{};

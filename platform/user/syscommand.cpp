@@ -59,6 +59,20 @@ void switch_window(Window& w, bool next)
 
 }  // namespace
 
+bool next_loop_message(MSG& msg, int filter_code)
+{
+    for (;;) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            // The quit belongs to the loop outside; a run that ended says so to every loop.
+            if (!run_ended())
+                PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (!CallMsgFilter(&msg, filter_code))
+            return true;
+    }
+}
+
 UINT as_client_mouse_message(UINT msg)
 {
     if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST)

@@ -14,6 +14,9 @@ void nc_button_down(Window& w, WPARAM hit, LPARAM lParam);
 // The default answer to WM_SYSCOMMAND.
 void system_command(Window& w, WPARAM command, LPARAM lParam);
 
+// The next message of a modal loop that the message filter lets through; false when the loop
+// must end, the quit message put back for the loop outside.
+bool next_loop_message(MSG& msg, int filter_code);
 // The client-area twin of a mouse message (WM_NCLBUTTONDOWN: WM_LBUTTONDOWN); 0 for a message
 // that is not the mouse's. The modal loops take every mouse message, wherever it points.
 UINT as_client_mouse_message(UINT msg);

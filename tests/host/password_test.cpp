@@ -241,7 +241,8 @@ TEST(WrongPasswordNotice, SwallowsTheSwitchKeysAndCloseEndsItWithOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        RunResult r = RunSaver(ini, std::string("500 key A\n550 char falsch\n600 key RETURN\n") + c.keys + "900 key RETURN\n", 3000);
+        const std::string wrong = "500 key A\n550 char falsch\n600 key RETURN\n";
+        RunResult r = RunSaver(ini, wrong + c.keys + "900 key RETURN\n", 3000);
         EXPECT_EQ(r.status, 3) << r.output;
         EXPECT_EQ(r.count("DialogBox", "#2002"), 1u);
         EXPECT_EQ(r.count("PostMessage", "WM_CLOSE"), 0u);

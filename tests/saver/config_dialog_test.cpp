@@ -124,7 +124,8 @@ TEST(SettingsDialog, TaskKeysLeaveItOpenAndAltF4EndsOnlyTheAboutBox)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        RunResult r = RunSettings(FillFields({ "250", "-5", "-12", "7", "9", "3" }, std::string(c.keys) + "\n900 key RETURN"));
+        RunResult r =
+            RunSettings(FillFields({ "250", "-5", "-12", "7", "9", "3" }, std::string(c.keys) + "\n900 key RETURN"));
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_EQ(r.count("DialogBoxParam"), c.about);
         EXPECT_EQ(r.count("EndDialog"), 1 + c.about);

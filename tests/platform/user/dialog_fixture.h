@@ -81,6 +81,16 @@ public:
     }
 
     HINSTANCE instance() const { return m_task->instance(); }
+    // A top-level window whose procedure is DefWindowProc alone.
+    HWND plain_window(DWORD style, int x, int y, int cx, int cy)
+    {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT { return DefWindowProc(h, m, w, l); };
+        wc.hInstance = instance();
+        wc.lpszClassName = "Plain";
+        RegisterClass(&wc);   // fails harmlessly once it is there
+        return CreateWindow("Plain", "", style, x, y, cx, cy, 0, 0, instance(), nullptr);
+    }
     display::HeadlessDisplay& display() { return m_display; }
     gdi::Surface& screen() { return m_display.screen(); }
     uint32_t now() const { return m_clock.now_ms(); }

@@ -118,14 +118,8 @@ TEST(SystemKeys, TaskSwitchKeysAskTheActiveWindowAndTypeNothing)
 TEST(SystemKeys, SwitchCommandsHandTheActivationOnAmongTheTasksWindows)
 {
     Env env({});
-    WNDCLASS wc{};
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT { return DefWindowProc(h, m, w, l); };
-    wc.hInstance = env.instance();
-    wc.lpszClassName = "Plain";
-    RegisterClass(&wc);
     auto make = [&](DWORD extra) {
-        return CreateWindow("Plain", "", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | extra, 10, 10, 100, 60, 0, 0,
-                            env.instance(), nullptr);
+        return env.plain_window(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | extra, 10, 10, 100, 60);
     };
     const HWND c = make(WS_DISABLED);
     const HWND b = make(0);

@@ -106,7 +106,14 @@ struct Key {
 TEST(SystemMenu, KeysMoveTheHighlightAndChooseAnEntry)
 {
     // The dialog's menu: Verschieben, a separator, Schließen.
-    struct Case { std::vector<Key> keys; bool grey_close; bool drop_down; std::vector<WPARAM> chosen; bool still_open; const char* why; };
+    struct Case {
+        std::vector<Key> keys;
+        bool grey_close;
+        bool drop_down;
+        std::vector<WPARAM> chosen;
+        bool still_open;
+        const char* why;
+    };
     const Case cases[] = {
         { {{VK_RETURN, '\r'}}, false, false, {SC_MOVE}, false, "the first entry is highlighted" },
         { {{VK_DOWN}, {VK_RETURN, '\r'}}, false, false, {SC_CLOSE}, false, "Down passes over the separator" },
@@ -288,14 +295,9 @@ TEST(SystemMenu, EntriesFollowTheStyleEachWithItsOwnMnemonic)
           "no sizing frame, no maximise box" },
     };
     Env env({});
-    WNDCLASS wc{};
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT { return DefWindowProc(h, m, w, l); };
-    wc.hInstance = env.instance();
-    wc.lpszClassName = "Plain";
-    RegisterClass(&wc);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const HWND w = CreateWindow("Plain", "", c.style, 10, 10, 200, 100, 0, 0, env.instance(), nullptr);
+        const HWND w = env.plain_window(c.style, 10, 10, 200, 100);
         const user::MenuObject* menu = user::find_menu(GetSystemMenu(w, FALSE));
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->items.size(), c.entries.size());
