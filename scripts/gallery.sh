@@ -35,5 +35,6 @@ shot settings-dialog 0 5 100 c
 SHOT_INPUT='50 key ALT+I\n' shot about-box 0 5 100 c
 SHOT_INPUT='50 char 250\n60 key TAB\n70 key TAB\n80 key TAB\n90 key TAB\n100 key TAB\n110 key TAB\n120 key TAB\n130 key TAB\n140 key TAB\n150 key SPACE\n' \
   shot settings-protected 0 5 200 c
+SHOT_INPUT='50 key ALT+SPACE\n60 key DOWN\n500 key ESCAPE\n' shot system-menu 0 5 100 c
 SHOT_INI='PWProtected=1\n' SHOT_INPUT='9000 move 300 200\n9100 move 310 210\n9200 char geheim\n' \
   shot unlock-prompt 13 32 12000 /s

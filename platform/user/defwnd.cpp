@@ -1,5 +1,6 @@
 // DefWindowProc: the default answer to every message a window procedure passes on.
 #include "platform/kernel/api_call.h"
+#include "syscommand.h"
 #include "window.h"
 
 namespace user {
@@ -110,15 +111,11 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 SetFocus(hwnd);
         }
         return call.ret(LRESULT(0));
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            send(*w, WM_CLOSE, 0, 0);
-        return call.ret(LRESULT(0));
+    case WM_SYSCOMMAND: system_command(*w, wParam, lParam); return call.ret(LRESULT(0));
     case WM_CLOSE: DestroyWindow(hwnd); return call.ret(LRESULT(0));
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
-            send(*w, WM_SYSCOMMAND, SC_CLOSE, 0);
-        return call.ret(LRESULT(0));
+    case WM_SYSKEYDOWN: system_key_down(*w, wParam, lParam); return call.ret(LRESULT(0));
+    case WM_SYSCHAR: system_char(*w, wParam, lParam); return call.ret(LRESULT(0));
+    case WM_NCLBUTTONDOWN: nc_button_down(*w, wParam, lParam); return call.ret(LRESULT(0));
     case WM_CTLCOLOR: {
         // wParam is the control's DC; the answer is the brush its background is painted with.
         SetBkColor(wParam, GetSysColor(COLOR_WINDOW));

@@ -12,8 +12,6 @@ namespace user {
 
 namespace {
 
-constexpr uint32_t kDoubleClickMs = 500;
-
 std::array<uint8_t, 256> g_keys{};   // 0x80 down, 0x01 toggled
 POINT g_cursor{};
 bool g_cursor_known = false;
@@ -244,6 +242,14 @@ void key_event(const display::InputEvent& ev)
         state = static_cast<uint8_t>(state & ~0x80);
 
     const bool alt = key_down(VK_MENU) || (vk == VK_MENU);
+    // Ctrl+Esc belongs to the system: it asks the active window for the task list and never
+    // reaches the keyboard focus as an Escape.
+    if (down && vk == VK_ESCAPE && key_down(VK_CONTROL) && !alt) {
+        ensure_cursor();
+        if (const HWND active = active_window())
+            post(active, WM_SYSCOMMAND, SC_TASKLIST, 0, true, g_cursor, ev.time_ms);
+        return;
+    }
     bool sys = (alt && !key_down(VK_CONTROL)) || vk == VK_F10;
     HWND target = focus_window();
     if (!target) {

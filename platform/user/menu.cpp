@@ -37,15 +37,22 @@ std::vector<MenuItem> default_system_menu(DWORD style)
         return {{SC_MOVE, "&Verschieben", 0}, separator, close};
     const bool sized = (style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
     auto grey_unless = [](bool on) { return on ? UINT(0) : kGrey; };
-    return {
-        {SC_RESTORE, "&Wiederherstellen", grey_unless(sized)},
+    // Each entry has a mnemonic of its own, so that a letter always chooses.
+    std::vector<MenuItem> items = {
+        {SC_RESTORE, "Wieder&herstellen", grey_unless(sized)},
         {SC_MOVE, "&Verschieben", grey_unless(!(style & WS_MAXIMIZE))},
         {SC_SIZE, "&Gr\xF6\xDF" "e \xE4ndern", grey_unless((style & WS_THICKFRAME) && !sized)},
-        {SC_MINIMIZE, "&Symbol", grey_unless((style & WS_MINIMIZEBOX) && !(style & WS_MINIMIZE))},
-        {SC_MAXIMIZE, "&Vollbild", grey_unless((style & WS_MAXIMIZEBOX) && !(style & WS_MAXIMIZE))},
+        {SC_MINIMIZE, "Sy&mbol", grey_unless((style & WS_MINIMIZEBOX) && !(style & WS_MINIMIZE))},
+        {SC_MAXIMIZE, "Vollb&ild", grey_unless((style & WS_MAXIMIZEBOX) && !(style & WS_MAXIMIZE))},
         separator,
         close,
     };
+    // The task list belongs to top-level windows; a child's menu ends with Close.
+    if (!(style & WS_CHILD)) {
+        items.push_back(separator);
+        items.push_back({SC_TASKLIST, "&Wechseln zu...\tStrg+Esc", 0});
+    }
+    return items;
 }
 
 HMENU system_menu_copy(HWND hwnd, DWORD style)

@@ -22,7 +22,8 @@ struct MenuObject {
 MenuObject* find_menu(HMENU menu);
 
 // The system menu a window of this style starts with: a dialog frame gets Move and Close, a
-// window with a sizing frame or boxes the whole set, the commands its style rules out greyed.
+// window with a sizing frame or boxes the whole set (a top-level one with Switch To as well),
+// the commands its style rules out greyed.
 std::vector<MenuItem> default_system_menu(DWORD style);
 
 // The window's own copy of its system menu, made from style on first use.

@@ -124,6 +124,15 @@ LRESULT hit_test(Window& w, POINT pt)
     return HTBORDER;
 }
 
+gdi::Rect system_menu_box(const Window& w)
+{
+    if (!has_caption(w.style) || !(w.style & WS_SYSMENU))
+        return {};
+    const gdi::Rect bar = caption_bar(w);
+    const gdi::Rect box{bar.left, bar.top, bar.left + GetSystemMetrics(SM_CXSIZE), bar.bottom};
+    return box.offset(w.window_rect.left, w.window_rect.top);
+}
+
 void draw_frame(Window& w, bool active)
 {
     w.caption_active = active;

@@ -1,5 +1,4 @@
-// Text helpers the USER files share: ASCII case folding and Win16-style copies into a caller's
-// buffer.
+// Text helpers the USER files share: case folding and Win16-style copies into a caller's buffer.
 #include <algorithm>
 #include <cstring>
 
@@ -14,6 +13,13 @@ std::string upper_ascii(std::string_view s)
         if (ch >= 'a' && ch <= 'z')
             ch = static_cast<char>(ch - 'a' + 'A');
     return out;
+}
+
+uint8_t upper_ansi(uint8_t ch)
+{
+    char s[2] = {static_cast<char>(ch), 0};
+    AnsiUpper(s);
+    return static_cast<uint8_t>(s[0]);
 }
 
 bool equal_nocase(std::string_view a, std::string_view b)

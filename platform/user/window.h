@@ -158,6 +158,8 @@ void invalidate_all(Window& w);   // whole window and its children, with erase a
 
 // Non-client area.
 LRESULT hit_test(Window& w, POINT screen_pt);
+// The system-menu box on the caption, in screen coordinates; empty without caption or box.
+gdi::Rect system_menu_box(const Window& w);
 void draw_frame(Window& w, bool active);
 
 // Focus and activation.
@@ -187,6 +189,7 @@ std::optional<DueTimer> take_due_timer(HWND filter, bool remove);
 std::optional<uint32_t> next_timer_deadline();
 
 // Input.
+constexpr uint32_t kDoubleClickMs = 500;   // the longest time between the presses of a double click
 void handle_input(const display::InputEvent& ev);
 void clear_input_state();
 POINT cursor_pos();
@@ -202,6 +205,7 @@ void clear_hooks();
 int get_window_text(Window& w, LPSTR buffer, int size, kernel::ApiCall& call);
 bool is_password_edit(HWND hwnd);
 std::string upper_ascii(std::string_view s);
+uint8_t upper_ansi(uint8_t ch);   // a Windows-1252 character's capital, as AnsiUpper makes it
 bool equal_nocase(std::string_view a, std::string_view b);
 // Win16 style: at most size - 1 characters and a zero; nothing for a null buffer or size 0.
 // The characters copied.

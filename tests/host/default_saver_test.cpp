@@ -35,7 +35,8 @@ long CloseTime(const RunResult& r)
 TEST(DefaultSaver, KeysAndButtonsEndTheSaverAtOnce)
 {
     const char* const inputs[] = {
-        "500 key A\n", "500 key ESCAPE\n", "500 key ALT+K\n", "500 key F1\n",
+        "500 key A\n", "500 key ESCAPE\n", "500 key ALT+K\n", "500 key F1\n", "500 key ALT+F4\n",
+        "500 key CONTROL+ESCAPE\n", "500 key ALT+TAB\n", "500 key ALT+SPACE\n",
         "500 click 320 240 left\n", "500 click 320 240 right\n", "500 click 320 240 middle\n",
     };
     for (const char* input : inputs) {

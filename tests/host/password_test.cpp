@@ -190,6 +190,73 @@ TEST(UnlockPrompt, FailuresNeverUnlock)
 
 namespace {
 
+long TimeOf(const std::string& trace_line) { return std::stol(trace_line); }
+
+// What a dialog procedure's trace line shows of a system command.
+std::string Command(WPARAM command) { return "WM_SYSCOMMAND, " + std::to_string(command) + ","; }
+
+}  // namespace
+
+TEST(UnlockPrompt, SwallowsCloseAndTheSwitchKeysAndKeepsItsField)
+{
+    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
+    struct Case { const char* keys; WPARAM command; const char* why; };
+    const Case cases[] = {
+        { "500 key ALT+F4\n", SC_CLOSE, "the saver's Alt opens the prompt, its F4 reaches the prompt" },
+        { "500 key A\n600 key ALT+F4\n", SC_CLOSE, "Alt+F4" },
+        { "500 key A\n600 key ALT+TAB\n", SC_NEXTWINDOW, "Alt+Tab" },
+        { "500 key A\n600 key ALT+SHIFT+TAB\n", SC_PREVWINDOW, "Alt+Shift+Tab" },
+        { "500 key A\n600 key ALT+ESCAPE\n", SC_NEXTWINDOW, "Alt+Esc" },
+        { "500 key A\n600 key ALT+SHIFT+ESCAPE\n", SC_PREVWINDOW, "Alt+Shift+Esc" },
+        { "500 key A\n600 key CONTROL+ESCAPE\n", SC_TASKLIST, "Ctrl+Esc is no Escape" },
+        { "500 key A\n600 key ALT+SPACE\n610 key S\n620 key DOWN\n630 key RETURN\n640 key ESCAPE\n", SC_KEYMENU,
+          "the menu's Close is greyed: neither its letter nor Enter chooses it" },
+        { "500 key A\n600 key ALT+SPACE\n610 key V\n620 key RIGHT\n630 key RETURN\n", SC_MOVE,
+          "the menu's Move gets the default: moved by the keys" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunResult r = RunSaver(ini, std::string(c.keys) + "700 char geheim\n900 key RETURN\n");
+        EXPECT_EQ(r.status, 0) << r.output;   // the field was still there to take the password
+        EXPECT_EQ(r.count("DialogBox", "#2001"), 1u);
+        EXPECT_EQ(r.count("DialogBox", "#2002"), 0u);
+        EXPECT_EQ(r.count("DlgProc", Command(c.command)), 1u);
+        EXPECT_EQ(r.count("DlgProc", Command(SC_CLOSE)), c.command == SC_CLOSE ? 1u : 0u);
+    }
+}
+
+TEST(WrongPasswordNotice, SwallowsTheSwitchKeysAndCloseEndsItWithOne)
+{
+    // The notice is the active window: the keys ask it, not the prompt behind it.
+    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
+    struct Case { const char* keys; WPARAM command; long ended_at; const char* why; };
+    const Case cases[] = {
+        { "700 key ALT+TAB\n", SC_NEXTWINDOW, 900, "Alt+Tab" },
+        { "700 key ALT+SHIFT+TAB\n", SC_PREVWINDOW, 900, "Alt+Shift+Tab" },
+        { "700 key ALT+ESCAPE\n", SC_NEXTWINDOW, 900, "Alt+Esc" },
+        { "700 key ALT+SHIFT+ESCAPE\n", SC_PREVWINDOW, 900, "Alt+Shift+Esc" },
+        { "700 key CONTROL+ESCAPE\n", SC_TASKLIST, 900, "Ctrl+Esc" },
+        { "700 key ALT+F4\n", SC_CLOSE, 700, "Close gets the default, which ends the notice" },
+        { "700 key ALT+SPACE\n710 key S\n", SC_CLOSE, 710, "its system menu's Close" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string wrong = "500 key A\n550 char falsch\n600 key RETURN\n";
+        RunResult r = RunSaver(ini, wrong + c.keys + "900 key RETURN\n", 3000);
+        EXPECT_EQ(r.status, 3) << r.output;
+        EXPECT_EQ(r.count("DialogBox", "#2002"), 1u);
+        EXPECT_EQ(r.count("PostMessage", "WM_CLOSE"), 0u);
+        EXPECT_EQ(r.count("DlgProc", Command(c.command)), 1u);
+        std::vector<std::string> ends = r.calls("EndDialog");
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_EQ(TimeOf(ends[0]), c.ended_at);
+        EXPECT_TRUE(ends[0].ends_with(", 1)")) << ends[0];   // the notice
+        EXPECT_TRUE(ends[1].ends_with(", 0)")) << ends[1];   // then the prompt, refused
+    }
+}
+
+namespace {
+
 // Settings dialog with protection on; ten tabs from the first field reach "&Setze Kennwort...".
 std::string OpenChangePassword()
 {
@@ -268,6 +335,32 @@ TEST(ChangePassword, ChecksTheOldPasswordFirst)
     }
 }
 
+TEST(ChangePassword, AltF4EndsTheActiveDialogOnly)
+{
+    struct Case { const char* input; size_t boxes; std::optional<std::string> stored; const char* why; };
+    const Case cases[] = {
+        { "600 char neu\n700 key ALT+F4\n800 key ESCAPE\n", 0, std::nullopt, "the dialog: as Cancel" },
+        { "600 char abc\n700 key TAB\n800 char abd\n900 key RETURN\n1000 key ALT+F4\n1100 char neu\n1200 key TAB\n"
+          "1300 char neu\n1400 key RETURN\n1500 key ESCAPE\n",
+          1, Stored("neu"), "the message box: as its OK; the dialog's fields are still there" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunResult r = RunChange("", c.input);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(StoredAfter(r), c.stored);
+        std::vector<std::string> boxes = r.calls("MessageBox");
+        ASSERT_EQ(boxes.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_TRUE(boxes[0].ends_with(" = 1")) << boxes[0];   // IDOK
+        }
+        std::vector<std::string> ends = r.calls("EndDialog");
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_EQ(TimeOf(ends[0]), c.boxes ? 1400 : 700);
+        EXPECT_TRUE(ends[0].ends_with(c.boxes ? ", 1)" : ", 0)")) << ends[0];
+    }
+}
+
 TEST(ChangePassword, F1AsksForHelpAndSaysSoWhenThereIsNone)
 {
     RunResult r = RunChange("", "600 key F1\n700 key RETURN\n800 key ESCAPE\n900 key ESCAPE\n");
@@ -297,6 +390,9 @@ TEST(PasswordTrace, NeitherTheTypedNorTheStoredPasswordReachesTheTrace)
           "500 key A\n700 char geheimnis\n900 key RETURN\n1000 key RETURN\n", "/s" },
         { "setting the first password", "", "100 key ALT+K\n200 key ALT+S\n300 char Geheim\n400 key TAB\n"
                                              "500 char Geheim\n600 key RETURN\n700 key RETURN\n", "c" },
+        { "the system keys and an open menu before the typing", ProtectedIni(("Password=" + stored + "\n").c_str()),
+          "500 key A\n550 key ALT+F4\n560 key CONTROL+ESCAPE\n570 key ALT+SPACE\n580 char geheim\n590 key ESCAPE\n"
+          "700 char gEhEiM\n900 key RETURN\n", "/s" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

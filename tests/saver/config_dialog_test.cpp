@@ -101,12 +101,40 @@ TEST(SettingsDialog, ShowsTheProfileOrTheDefaultsAndWritesThemBackSigned)
 
 TEST(SettingsDialog, CancelWritesNothing)
 {
-    for (const char* key : { "key ESCAPE", "key ALT+A" }) {
+    // Alt+F4 and the system menu's Close ask the dialog to close, which is its Cancel.
+    for (const char* key : { "key ESCAPE", "key ALT+A", "key ALT+F4", "key ALT+SPACE\n900 key S",
+                             "key ALT+SPACE\n900 key DOWN\n910 key RETURN" }) {
         SCOPED_TRACE(key);
         RunResult r = RunSettings(FillFields({ "5", "5", "5", "5", "5", "5" }, key), "[Other]\nx=1\n");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.count("WritePrivateProfileString"), 0u);
         EXPECT_EQ(r.ini(), "[Other]\nx=1\n");
+    }
+}
+
+TEST(SettingsDialog, TaskKeysLeaveItOpenAndAltF4EndsOnlyTheAboutBox)
+{
+    struct Case { const char* keys; size_t about; bool menu; const char* why; };
+    const Case cases[] = {
+        { "key CONTROL+ESCAPE", 0, false, "Ctrl+Esc asks for the task list: no Escape" },
+        { "key ALT+TAB\n810 key ALT+SHIFT+ESCAPE", 0, false, "no other window to switch to" },
+        { "key ALT+SPACE\n810 key F1\n820 key ESCAPE", 0, true,
+          "the system menu opened and left; the help hook passes its F1" },
+        { "key ALT+I\n810 key ALT+F4", 1, false, "Alt+F4 in the About box ends it, not the settings" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunResult r =
+            RunSettings(FillFields({ "250", "-5", "-12", "7", "9", "3" }, std::string(c.keys) + "\n900 key RETURN"));
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.count("DialogBoxParam"), c.about);
+        EXPECT_EQ(r.count("EndDialog"), 1 + c.about);
+        EXPECT_EQ(r.count("HookProc", "HookProc(2, ") > 0, c.menu);   // the menu's own filter code
+        // Every field was still there for OK to read.
+        const char* const keys[] = { "Speed", "xPosition", "yPosition", "xVelocity", "yVelocity", "usedObjects" };
+        const char* const stored[] = { "250", "-5", "-12", "7", "9", "3" };
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(Value(r, keys[i]), stored[i]) << keys[i];
     }
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +81,16 @@ public:
     }
 
     HINSTANCE instance() const { return m_task->instance(); }
+    // A top-level window whose procedure is DefWindowProc alone.
+    HWND plain_window(DWORD style, int x, int y, int cx, int cy)
+    {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT { return DefWindowProc(h, m, w, l); };
+        wc.hInstance = instance();
+        wc.lpszClassName = "Plain";
+        RegisterClass(&wc);   // fails harmlessly once it is there
+        return CreateWindow("Plain", "", style, x, y, cx, cy, 0, 0, instance(), nullptr);
+    }
     display::HeadlessDisplay& display() { return m_display; }
     gdi::Surface& screen() { return m_display.screen(); }
     uint32_t now() const { return m_clock.now_ms(); }
@@ -92,6 +104,15 @@ public:
         key(vk, ch, at);
         press(modifier, 0, false, at);
     }
+    // Modifiers go down in order before the key and come up after it in reverse.
+    void chord(std::initializer_list<WPARAM> modifiers, WPARAM vk, uint8_t ch = 0, uint32_t at = 0)
+    {
+        for (WPARAM m : modifiers)
+            press(m, 0, true, at);
+        key(vk, ch, at);
+        for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+            press(*it, 0, false, at);
+    }
     uint32_t input_end() const { return m_next; }
     void type(const std::string& text, uint32_t at = 0)
     {
@@ -104,11 +125,15 @@ public:
                 key(vk, ch, at);
         }
     }
-    void click(int x, int y, uint32_t at = 0)
+    void click(int x, int y, uint32_t at = 0) { drag(x, y, x, y, at); }
+    // The left button pressed at one point and let go at another.
+    void drag(int x0, int y0, int x1, int y1, uint32_t at = 0)
     {
-        mouse(display::InputEvent::Kind::MouseMove, x, y, at);
-        mouse(display::InputEvent::Kind::ButtonDown, x, y, at);
-        mouse(display::InputEvent::Kind::ButtonUp, x, y, at);
+        mouse(display::InputEvent::Kind::MouseMove, x0, y0, at);
+        mouse(display::InputEvent::Kind::ButtonDown, x0, y0, at);
+        if (x1 != x0 || y1 != y0)
+            mouse(display::InputEvent::Kind::MouseMove, x1, y1, 0);
+        mouse(display::InputEvent::Kind::ButtonUp, x1, y1, 0);
     }
 
     // Handles everything due now for a modeless dialog, as its owner's loop would.
