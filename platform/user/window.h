@@ -31,6 +31,8 @@ struct WindowClass {
     int windows = 0;         // live windows of the class; a class in use cannot go
 };
 
+// Registers the system classes and installs the caption painter, once; find_class calls it.
+void start_user();
 WindowClass* find_class(LPCSTR name, HINSTANCE instance);
 void clear_module_classes();
 
@@ -85,8 +87,10 @@ Data* window_data(HWND hwnd)
         w->data = std::make_unique<Data>();
     return dynamic_cast<Data*>(w->data.get());
 }
+constexpr const char* kDesktopClass = "#32769";
 Window* desktop();                    // created on first use, sized to the screen
 WindowClass* desktop_class();
+LRESULT CALLBACK desktop_proc(HWND, UINT, WPARAM, LPARAM);
 bool is_desktop(const Window& w);
 Window* parent_of(const Window& w);   // nullptr for the desktop
 Window& top_level_of(Window& w);
