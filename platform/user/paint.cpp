@@ -251,12 +251,14 @@ ExposeGuard::ExposeGuard(Window& w) : m_hwnd(w.hwnd), m_before(footprint(w)) {}
 
 ExposeGuard::~ExposeGuard()
 {
+    Window* w = find_window(m_hwnd);
+    const gdi::Region after = w ? footprint(*w) : gdi::Region{};
+    if (m_moved || !(after == m_before))
+        note_layout_change();
     if (m_suppressed) {
         refresh_dcs();
         return;
     }
-    Window* w = find_window(m_hwnd);
-    const gdi::Region after = w ? footprint(*w) : gdi::Region{};
     // What the window no longer covers shows the windows below; what it newly shows is its own.
     gdi::Region exposed = m_before;
     exposed.subtract(after);

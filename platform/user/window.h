@@ -192,6 +192,9 @@ std::optional<uint32_t> next_timer_deadline();
 
 // Input.
 void handle_input(const display::InputEvent& ev);
+// Windows appeared, went, moved or changed places: the next look at the queue tells the window
+// now under the cursor, when that is another one than before.
+void note_layout_change();
 void clear_input_state();
 POINT cursor_pos();
 void use_system_arrow();
