@@ -136,8 +136,8 @@ void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool fram
 void invalidate_screen(const gdi::Region& screen_area);
 void validate(Window& w, const gdi::Region* screen_area);
 bool needs_paint(const Window& w);
-// Sends WM_NCPAINT to every window whose frame was uncovered, before any WM_PAINT is made up.
-void paint_frames_now(HWND filter);
+// The next window whose client area is to be painted, in paint order (parents first), drawing
+// on the way the frames owed by windows that have nothing else to paint.
 Window* find_window_to_paint(HWND filter);
 // Tells every DC handed out by GetDC/BeginPaint where its window is now.
 void refresh_dcs();

@@ -40,7 +40,61 @@ std::string Value(const RunResult& r, const char* key)
     return module_test::ini_value(r.ini(), Section, key).value_or("(missing)");
 }
 
+// A black 1-pixel frame around a white inside, as edit fields and check boxes are drawn:
+// the frame's corners, inclusive.
+struct Box {
+    int left, top, right, bottom;
+};
+
+std::vector<Box> FramedWhiteBoxes(const module_test::Picture& p)
+{
+    const module_test::Pixel black{0, 0, 0}, white{255, 255, 255};
+    std::vector<Box> out;
+    for (int y = 1; y + 1 < p.height; ++y)
+        for (int x = 1; x + 1 < p.width; ++x) {
+            if (p.at(x, y) != black || p.at(x - 1, y) == black || p.at(x, y - 1) == black ||
+                p.at(x + 1, y) != black || p.at(x, y + 1) != black || p.at(x + 1, y + 1) != white)
+                continue;
+            Box b{x, y, x, y};
+            while (b.right + 1 < p.width && p.at(b.right + 1, y) == black)
+                ++b.right;
+            while (b.bottom + 1 < p.height && p.at(x, b.bottom + 1) == black)
+                ++b.bottom;
+            bool closed = p.at(b.right - 1, b.bottom - 1) == white;
+            for (int i = b.left; i <= b.right; ++i)
+                closed = closed && p.at(i, b.bottom) == black;
+            for (int j = b.top; j <= b.bottom; ++j)
+                closed = closed && p.at(b.right, j) == black;
+            if (closed)
+                out.push_back(b);
+        }
+    return out;
+}
+
 }  // namespace
+
+TEST(SettingsDialog, EveryFieldShowsItsBorder)
+{
+    RunOptions o;
+    o.tail = "/c";
+    o.input = "500 key ESCAPE\n";
+    o.snapshots = { { 400, "dialog.png" } };
+    RunResult r = module_test::run(o);
+    std::optional<module_test::Picture> picture = r.snapshot("dialog.png");
+    ASSERT_TRUE(picture);
+    // The six fields, one below the other; the check box is the only smaller framed box.
+    std::vector<Box> fields;
+    for (const Box& b : FramedWhiteBoxes(*picture))
+        if (b.bottom - b.top >= 14)
+            fields.push_back(b);
+    ASSERT_EQ(fields.size(), 6u);
+    for (const Box& f : fields) {
+        SCOPED_TRACE(std::to_string(f.left) + "," + std::to_string(f.top));
+        EXPECT_EQ(f.left, fields[0].left);
+        EXPECT_EQ(f.right, fields[0].right);
+        EXPECT_EQ(f.bottom - f.top, fields[0].bottom - fields[0].top);
+    }
+}
 
 TEST(SettingsDialog, OkLimitsAndStoresAllSevenSettings)
 {
