@@ -71,7 +71,45 @@ std::vector<Box> FramedWhiteBoxes(const module_test::Picture& p)
     return out;
 }
 
+// Where the dotted focus rectangle inverts the grey button face.
+std::vector<std::pair<int, int>> FocusDots(const module_test::Picture& p)
+{
+    const module_test::Pixel inverted_face{0x3F, 0x3F, 0x3F};
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.at(x, y) == inverted_face)
+                out.emplace_back(x, y);
+    return out;
+}
+
 }  // namespace
+
+TEST(SettingsDialog, AfterTheChangePasswordDialogOkHasTheFocusAndShowsIt)
+{
+    // The same picture as when Tab brings the focus to OK (six fields on), and Space presses it.
+    struct Case { const char* to_ok; const char* why; };
+    const Case cases[] = {
+        { "200 key ALT+K\n300 key ALT+S\n500 key ESCAPE\n", "after the change-password dialog" },
+        { "200 key TAB\n210 key TAB\n220 key TAB\n230 key TAB\n240 key TAB\n250 key TAB\n", "by Tab" },
+    };
+    std::vector<std::pair<int, int>> dots[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].why);
+        RunOptions o;
+        o.tail = "/c";
+        o.input = std::string(cases[i].to_ok) + "700 key SPACE\n";
+        o.snapshots = { { 600, "focus.png" } };
+        RunResult r = module_test::run(o);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.count("WritePrivateProfileString"), 7u);   // Space pressed OK, which stored them
+        std::optional<module_test::Picture> picture = r.snapshot("focus.png");
+        ASSERT_TRUE(picture);
+        dots[i] = FocusDots(*picture);
+        EXPECT_GT(dots[i].size(), 20u);
+    }
+    EXPECT_EQ(dots[0], dots[1]);
+}
 
 TEST(SettingsDialog, EveryFieldShowsItsBorder)
 {
