@@ -4,7 +4,6 @@
 
 #include "dialog.h"
 #include "platform/gdi/font.h"
-#include "user.h"
 
 namespace user {
 
