@@ -54,6 +54,9 @@ public:
 
     virtual kernel::Clock& clock() = 0;
 
+    // Where the pointer is, in screen pixels; none when it is off the screen or cannot be told.
+    // USER asks once, at start: later positions come as input events.
+    virtual std::optional<surface::Point> cursor_position() const = 0;
     // The platform moved the pointer (SetCursorPos) or changed its visibility.
     virtual void warp_cursor(int x, int y) = 0;
     virtual void set_cursor_visible(bool visible) = 0;

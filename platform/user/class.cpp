@@ -60,6 +60,7 @@ WindowClass make_record(const WNDCLASS& wc, bool system)
 
 WindowClass* find_class(LPCSTR name, HINSTANCE instance)
 {
+    start_user();
     if (!name)
         return nullptr;
     // The instance's own classes come first, so a module may shadow a system class.
@@ -87,12 +88,6 @@ ATOM register_system_class(const WNDCLASS& wc)
     g_system_classes.push_back(make_record(wc, true));
     g_platform_procs.insert(wc.lpfnWndProc);
     return g_system_classes.back().atom;
-}
-
-void mark_platform_proc(WNDPROC proc)
-{
-    if (proc)
-        g_platform_procs.insert(proc);
 }
 
 bool is_platform_proc(WNDPROC proc) { return g_platform_procs.count(proc) != 0; }

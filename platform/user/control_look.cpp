@@ -27,10 +27,11 @@ gdi::Rect place_text(Painter& p, const gdi::Rect& box, const ButtonLook& look, u
     if (l.lines.empty())
         return {};
     int left = box.right, right = box.left;
+    // A line's width counts from where its first piece starts, centred or not.
     for (const gdi::TextLine& line : l.lines)
         if (!line.pieces.empty()) {
             left = std::min(left, box.left + line.pieces.front().x);
-            right = std::max(right, box.left + line.pieces.front().x + line.width - line.pieces.front().x);
+            right = std::max(right, box.left + line.pieces.front().x + line.width);
         }
     if (right <= left)
         return {};

@@ -26,6 +26,8 @@ LRESULT paint_desktop_picture(HDC hdc)
     return 1;
 }
 
+}  // namespace
+
 LRESULT CALLBACK desktop_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_ERASEBKGND)
@@ -33,17 +35,6 @@ LRESULT CALLBACK desktop_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-}  // namespace
-
-WindowClass* desktop_class()
-{
-    if (WindowClass* c = find_class("#32769", 0))
-        return c;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = desktop_proc;
-    wc.lpszClassName = "#32769";
-    register_system_class(wc);
-    return find_class("#32769", 0);
-}
+WindowClass* desktop_class() { return find_class(kDesktopClass, 0); }
 
 }  // namespace user

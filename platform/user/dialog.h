@@ -33,9 +33,6 @@ DialogData* dialog_data(HWND hwnd);   // nullptr for a window that is not a dial
 // Calls the dialog's procedure, under the module-callback guard when it is module code.
 BOOL call_dialog_proc(const DialogData& d, HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Registers BUTTON, EDIT, STATIC and the dialog class, and the caption painter, once.
-void ensure_dialog_classes();
-
 struct DialogOptions {
     LPARAM init_param = 0;
     bool module_proc = true;

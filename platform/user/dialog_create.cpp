@@ -4,27 +4,10 @@
 
 #include "dialog.h"
 #include "platform/gdi/font.h"
-#include "user.h"
 
 namespace user {
 
 namespace {
-
-LRESULT CALLBACK dialog_class_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefDlgProc(hwnd, msg, wParam, lParam);
-}
-
-void register_class(const char* name, WNDPROC proc, int extra, UINT style)
-{
-    WNDCLASS wc{};
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = extra;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = name;
-    register_system_class(wc);
-}
 
 // Frame widths a window of this style has around its client area.
 gdi::Rect frame_insets(DWORD style, DWORD ex_style)
@@ -37,20 +20,6 @@ gdi::Rect frame_insets(DWORD style, DWORD ex_style)
 int du_to_px(int du, int base, int per) { return du * base / per; }
 
 }  // namespace
-
-void ensure_dialog_classes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    register_class(kDialogClass, dialog_class_proc, DLGWINDOWEXTRA, CS_SAVEBITS | CS_DBLCLKS);
-    register_class("BUTTON", button_proc, 0, CS_DBLCLKS | CS_PARENTDC);
-    register_class("EDIT", edit_proc, 0, CS_DBLCLKS);
-    register_class("STATIC", static_proc, 0, CS_PARENTDC);
-    mark_platform_proc(reinterpret_cast<WNDPROC>(&DefDlgProc));
-    set_caption_painter(&paint_caption);
-}
 
 DialogData* dialog_data(HWND hwnd)
 {
@@ -72,8 +41,6 @@ int system_base_y() { return gdi::system_font().metrics().tmHeight; }
 HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND owner, DLGPROC proc,
                    const DialogOptions& options)
 {
-    ensure_dialog_classes();
-
     HFONT font = 0;
     const gdi::Font* metrics_font = &gdi::system_font();
     if (tpl.point_size) {

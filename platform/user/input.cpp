@@ -16,6 +16,10 @@ std::array<uint8_t, 256> g_keys{};   // 0x80 down, 0x01 toggled
 POINT g_cursor{};
 bool g_cursor_known = false;
 HWND g_capture = 0;
+// The window the last mouse message found under the cursor, and whether windows have appeared,
+// gone or moved since, so that another one may be there now.
+HWND g_under = 0;
+bool g_under_check_owed = false;
 int g_show_count = 0;
 HCURSOR g_shape = 0;
 bool g_system_arrow = true;          // no SetCursor yet: the system's arrow shows
@@ -41,21 +45,24 @@ struct KeyRecord {
 };
 std::deque<KeyRecord> g_key_records;
 
-void ensure_cursor()
-{
-    if (g_cursor_known)
-        return;
-    const gdi::Rect s = screen_bounds();
-    g_cursor = POINT{static_cast<int16_t>(s.width() / 2), static_cast<int16_t>(s.height() / 2)};
-    g_cursor_known = true;
-}
-
 POINT clamp_to_screen(int x, int y)
 {
     const gdi::Rect s = screen_bounds();
     x = std::clamp(x, s.left, std::max(s.left, s.right - 1));
     y = std::clamp(y, s.top, std::max(s.top, s.bottom - 1));
     return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
+// Where the pointer rests before its first event: the display's word for it, else the middle.
+void ensure_cursor()
+{
+    if (g_cursor_known)
+        return;
+    const gdi::Rect s = screen_bounds();
+    const display::Display* d = display::current();
+    const std::optional<surface::Point> at = d ? d->cursor_position() : std::nullopt;
+    g_cursor = at ? clamp_to_screen(at->x, at->y) : POINT{static_cast<int16_t>(s.width() / 2), static_cast<int16_t>(s.height() / 2)};
+    g_cursor_known = true;
 }
 
 void show_cursor_state()
@@ -162,7 +169,8 @@ bool is_double_click(const Window& w, UINT msg, POINT pt, uint32_t time, bool cl
            std::abs(pt.y - c.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
-void mouse_event(const display::InputEvent& ev, bool warped)
+// under: the window under the point when the caller has already asked, with its hit-test code.
+void mouse_event(const display::InputEvent& ev, bool warped, const Target* under = nullptr)
 {
     ensure_cursor();
     const POINT pt = clamp_to_screen(ev.x, ev.y);
@@ -185,8 +193,9 @@ void mouse_event(const display::InputEvent& ev, bool warped)
     if (capture) {
         t = {capture, HTCLIENT};
     } else {
-        t = target_at(pt);
+        t = under ? *under : target_at(pt);
         const HWND hwnd = t.w->hwnd;
+        g_under = hwnd;
         send(*t.w, WM_SETCURSOR, hwnd, MAKELPARAM(static_cast<WORD>(t.hit), msg));
         t.w = find_window(hwnd);
         if (!t.w)
@@ -308,6 +317,8 @@ void handle_input(const display::InputEvent& ev)
     }
 }
 
+void note_layout_change() { g_under_check_owed = true; }
+
 void process_pending_input()
 {
     while (!g_pending.empty()) {
@@ -315,6 +326,21 @@ void process_pending_input()
         g_pending.pop_front();
         mouse_event(ev, true);
     }
+    if (!g_under_check_owed)
+        return;
+    g_under_check_owed = false;
+    // As in Windows, a window that comes to lie under the cursor hears of it at once, as a move
+    // to where the mouse rests, though the mouse itself did not move.
+    ensure_cursor();
+    const Target t = target_at(g_cursor);
+    if (t.w->hwnd == g_under)
+        return;
+    display::InputEvent ev;
+    ev.kind = display::InputEvent::Kind::MouseMove;
+    ev.x = g_cursor.x;
+    ev.y = g_cursor.y;
+    ev.time_ms = kernel::clock().now_ms();
+    mouse_event(ev, true, &t);
 }
 
 bool last_key_char(const MSG& msg, uint8_t& ch)
@@ -347,6 +373,8 @@ void clear_input_state()
     g_keys.fill(0);
     g_cursor_known = false;
     g_capture = 0;
+    g_under = 0;
+    g_under_check_owed = false;
     g_show_count = 0;
     g_shape = 0;
     g_system_arrow = true;

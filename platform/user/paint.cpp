@@ -127,6 +127,23 @@ void erase_now(Window& w)
     }
 }
 
+void paint_frame_now(Window& w)
+{
+    if (!w.frame_owed)
+        return;
+    w.frame_owed = false;
+    if (is_visible(w))
+        send(w, WM_NCPAINT, 1, 0);
+}
+
+std::vector<HWND> paint_order(HWND root_hwnd)
+{
+    std::vector<HWND> tree;
+    if (Window* root = root_hwnd ? find_window(root_hwnd) : desktop())
+        collect_tree(*root, tree);
+    return tree;
+}
+
 gdi::Region client_area(const Window& w, LPCRECT rect)
 {
     if (!rect)
@@ -196,30 +213,17 @@ bool needs_paint(const Window& w) { return !w.update.empty() && is_visible(w); }
 
 Window* find_window_to_paint(HWND filter)
 {
-    Window* root = filter ? find_window(filter) : desktop();
-    if (!root)
-        return nullptr;
-    std::vector<HWND> tree;
-    collect_tree(*root, tree);
-    for (HWND h : tree)
-        if (Window* w = find_window(h); w && needs_paint(*w))
-            return w;
+    // Frames are painted on the way, in paint order: a parent without WS_CLIPCHILDREN paints
+    // over its children's frames, so a child's frame is drawn only after the parent's turn.
+    for (HWND h : paint_order(filter)) {
+        Window* w = find_window(h);
+        if (!w)
+            continue;
+        if (needs_paint(*w))
+            return w;   // its BeginPaint draws the frame first
+        paint_frame_now(*w);
+    }
     return nullptr;
-}
-
-void paint_frames_now(HWND filter)
-{
-    Window* root = filter ? find_window(filter) : desktop();
-    if (!root)
-        return;
-    std::vector<HWND> tree;
-    collect_tree(*root, tree);
-    for (HWND h : tree)
-        if (Window* w = find_window(h); w && w->frame_owed) {
-            w->frame_owed = false;
-            if (is_visible(*w))
-                send(*w, WM_NCPAINT, 1, 0);
-        }
 }
 
 void refresh_dcs()
@@ -251,12 +255,14 @@ ExposeGuard::ExposeGuard(Window& w) : m_hwnd(w.hwnd), m_before(footprint(w)) {}
 
 ExposeGuard::~ExposeGuard()
 {
+    Window* w = find_window(m_hwnd);
+    const gdi::Region after = w ? footprint(*w) : gdi::Region{};
+    if (m_moved || !(after == m_before))
+        note_layout_change();
     if (m_suppressed) {
         refresh_dcs();
         return;
     }
-    Window* w = find_window(m_hwnd);
-    const gdi::Region after = w ? footprint(*w) : gdi::Region{};
     // What the window no longer covers shows the windows below; what it newly shows is its own.
     gdi::Region exposed = m_before;
     exposed.subtract(after);
@@ -309,8 +315,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     if (!w || !ps)
         return call.ret_handle(HDC(0));
     if (w->frame_owed) {
-        w->frame_owed = false;
-        send(*w, WM_NCPAINT, 1, 0);
+        paint_frame_now(*w);
         w = find_window(hwnd);
         if (!w)
             return call.ret_handle(HDC(0));
@@ -389,15 +394,24 @@ namespace {
 
 void update_now(HWND hwnd)
 {
-    Window* root = find_window(hwnd);
-    if (!root)
-        return;
-    paint_frames_now(hwnd);
-    std::vector<HWND> tree;
-    collect_tree(*root, tree);
-    for (HWND h : tree)
-        if (Window* w = find_window(h); w && needs_paint(*w))
-            send(*w, WM_PAINT, 0, 0);
+    for (HWND h : paint_order(hwnd))
+        if (Window* w = find_window(h)) {
+            if (needs_paint(*w))
+                send(*w, WM_PAINT, 0, 0);
+            else
+                paint_frame_now(*w);
+        }
+}
+
+// What RDW_ERASENOW asks: frames and backgrounds owed, each window in paint order.
+void erase_tree_now(HWND hwnd)
+{
+    for (HWND h : paint_order(hwnd))
+        if (Window* w = find_window(h)) {
+            paint_frame_now(*w);
+            if (Window* alive = find_window(h))
+                erase_now(*alive);
+        }
 }
 
 }  // namespace
@@ -438,10 +452,7 @@ BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
     if (flags & RDW_UPDATENOW) {
         update_now(w->hwnd);
     } else if (flags & RDW_ERASENOW) {
-        const HWND target = w->hwnd;
-        paint_frames_now(target);
-        if (Window* alive = find_window(target))
-            erase_now(*alive);
+        erase_tree_now(w->hwnd);
     }
     return call.ret(TRUE);
 }

@@ -132,7 +132,6 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
         if (take(g_posted, filter, first, last, remove, out) || take(g_input, filter, first, last, remove, out))
             return true;
         if (in_range(WM_PAINT, first, last)) {
-            paint_frames_now(filter);
             if (Window* w = find_window_to_paint(filter)) {
                 *out = make_msg(w->hwnd, WM_PAINT, 0, 0);
                 return true;

@@ -75,9 +75,12 @@ std::optional<DueTimer> take_due_timer(HWND filter, bool remove)
     if (!best)
         return std::nullopt;
     DueTimer out{best->hwnd, best->id, best->proc};
-    // One WM_TIMER stands for however many intervals have passed.
-    if (remove)
-        best->due = now + best->interval;
+    // One WM_TIMER stands for however many intervals have passed, and the ticks stay on the
+    // schedule SetTimer started: a late retrieval neither delays the next tick nor owes a burst.
+    if (remove) {
+        const uint32_t late = now - best->due;
+        best->due += (late / best->interval + 1) * best->interval;
+    }
     return out;
 }
 

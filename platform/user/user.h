@@ -13,9 +13,7 @@ namespace user {
 // desktop): global to every instance, called without the module-callback guard. Returns the
 // class atom, 0 when the name is taken or the record is incomplete.
 ATOM register_system_class(const WNDCLASS& wc);
-// Procedures that are platform code although no system class names them (DefDlgProc and
-// the like): calling them never counts as calling the module.
-void mark_platform_proc(WNDPROC proc);
+// Procedures of system classes: calling them never counts as calling the module.
 bool is_platform_proc(WNDPROC proc);
 
 // The end of the run, as the display reported it: from then on every GetMessage returns FALSE

@@ -31,6 +31,8 @@ struct WindowClass {
     int windows = 0;         // live windows of the class; a class in use cannot go
 };
 
+// Registers the system classes and installs the caption painter, once; find_class calls it.
+void start_user();
 WindowClass* find_class(LPCSTR name, HINSTANCE instance);
 void clear_module_classes();
 
@@ -85,8 +87,10 @@ Data* window_data(HWND hwnd)
         w->data = std::make_unique<Data>();
     return dynamic_cast<Data*>(w->data.get());
 }
+constexpr const char* kDesktopClass = "#32769";
 Window* desktop();                    // created on first use, sized to the screen
 WindowClass* desktop_class();
+LRESULT CALLBACK desktop_proc(HWND, UINT, WPARAM, LPARAM);
 bool is_desktop(const Window& w);
 Window* parent_of(const Window& w);   // nullptr for the desktop
 Window& top_level_of(Window& w);
@@ -132,8 +136,8 @@ void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool fram
 void invalidate_screen(const gdi::Region& screen_area);
 void validate(Window& w, const gdi::Region* screen_area);
 bool needs_paint(const Window& w);
-// Sends WM_NCPAINT to every window whose frame was uncovered, before any WM_PAINT is made up.
-void paint_frames_now(HWND filter);
+// The next window whose client area is to be painted, in paint order (parents first), drawing
+// on the way the frames owed by windows that have nothing else to paint.
 Window* find_window_to_paint(HWND filter);
 // Tells every DC handed out by GetDC/BeginPaint where its window is now.
 void refresh_dcs();
@@ -191,6 +195,9 @@ std::optional<uint32_t> next_timer_deadline();
 // Input.
 constexpr uint32_t kDoubleClickMs = 500;   // the longest time between the presses of a double click
 void handle_input(const display::InputEvent& ev);
+// Windows appeared, went, moved or changed places: the next look at the queue tells the window
+// now under the cursor, when that is another one than before.
+void note_layout_change();
 void clear_input_state();
 POINT cursor_pos();
 void use_system_arrow();

@@ -48,23 +48,48 @@ TEST(DefaultSaver, KeysAndButtonsEndTheSaverAtOnce)
     }
 }
 
+TEST(DefaultSaver, TheRestingCursorIsTheOriginSoOneJumpEndsTheSaver)
+{
+    // The saver window appears under the resting cursor (the middle of the headless screen) and
+    // hears of it at once, with no movement of the mouse: that records the origin.
+    RunResult rest = RunSaver("", 1000);
+    EXPECT_EQ(rest.status, 3) << rest.output;
+    const std::vector<std::string> reads = rest.calls("GetCursorPos");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(std::stol(reads[0]), 0);
+    EXPECT_NE(reads[0].find("pt=320,240"), std::string::npos) << reads[0];
+
+    struct Case { const char* jump; long closes_at; int status; };
+    const Case cases[] = {
+        { "600 move 340 240\n", 600, 0 },   // 20 pixels: the first movement already ends it
+        { "600 move 323 240\n", -1, 3 },    // 3 pixels: within the threshold
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jump);
+        RunResult r = RunSaver(c.jump);
+        EXPECT_EQ(CloseTime(r), c.closes_at);
+        EXPECT_EQ(r.status, c.status) << r.output;
+    }
+}
+
 TEST(DefaultSaver, MovementsCountFromTheRecordedOrigin)
 {
+    // The origin is where the cursor rests when the saver starts: 320, 240.
     struct Case { const char* moves; long closes_at; const char* why; };
     const Case cases[] = {
-        { "600 move 303 300\n", -1, "3 and 0: within the threshold" },
-        { "600 move 301 302\n", -1, "1 and 2" },
-        { "600 move 297 300\n", -1, "3 to the left" },
-        { "600 move 302 302\n", 600, "2 and 2: 4 away" },
-        { "600 move 300 296\n", 600, "4 up" },
-        { "600 move 301 300\n700 move 302 300\n800 move 303 300\n900 move 304 300\n", 900,
+        { "600 move 323 240\n", -1, "3 and 0: within the threshold" },
+        { "600 move 321 242\n", -1, "1 and 2" },
+        { "600 move 317 240\n", -1, "3 to the left" },
+        { "600 move 322 242\n", 600, "2 and 2: 4 away" },
+        { "600 move 320 236\n", 600, "4 up" },
+        { "600 move 321 240\n700 move 322 240\n800 move 323 240\n900 move 324 240\n", 900,
           "small steps add up; the fourth pixel closes" },
-        { "600 move 303 300\n700 move 300 300\n800 move 303 300\n", -1, "moving back changes nothing" },
-        { "600 move 303 300\n700 move 297 300\n", -1, "6 from the last position but 3 from the origin" },
+        { "600 move 323 240\n700 move 320 240\n800 move 323 240\n", -1, "moving back changes nothing" },
+        { "600 move 323 240\n700 move 317 240\n", -1, "6 from the last position but 3 from the origin" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        RunResult r = RunSaver(std::string("500 move 300 300\n") + c.moves);
+        RunResult r = RunSaver(c.moves);
         EXPECT_EQ(CloseTime(r), c.closes_at);
         EXPECT_EQ(r.status, c.closes_at < 0 ? 3 : 0) << r.output;
     }

@@ -88,13 +88,14 @@ TEST(UnlockPrompt, CancelKeepsTheSaverAndTheOriginRulesApply)
     struct Case { const char* input; size_t prompts; const char* why; };
     const Case cases[] = {
         { "500 key A\n700 key ESCAPE\n", 1u, "Escape cancels" },
-        // After a mouse-triggered attempt the next movement only records a new origin.
-        { "400 move 300 300\n500 move 310 300\n700 key ESCAPE\n900 move 320 300\n1000 move 322 300\n", 1u,
-          "mouse: new origin at 320" },
-        { "400 move 300 300\n500 move 310 300\n700 key ESCAPE\n900 move 320 300\n1000 move 330 300\n1200 key ESCAPE\n", 2u,
+        // The origin is where the cursor rests at the start, 320, 240. After a mouse-triggered
+        // attempt the saver hears where the cursor rests as soon as the prompt goes, and that
+        // becomes the new origin.
+        { "500 move 330 240\n700 key ESCAPE\n900 move 333 240\n", 1u, "mouse: new origin at 330" },
+        { "500 move 330 240\n700 key ESCAPE\n900 move 334 240\n1100 key ESCAPE\n", 2u,
           "mouse: beyond the new origin" },
         // After a key-triggered attempt the old origin holds.
-        { "400 move 300 300\n500 key A\n700 key ESCAPE\n900 move 304 300\n1100 key ESCAPE\n", 2u, "key: old origin" },
+        { "500 key A\n700 key ESCAPE\n900 move 324 240\n1100 key ESCAPE\n", 2u, "key: old origin" },
         // Input while the prompt is up opens no second prompt.
         { "500 key A\n600 move 400 400\n650 click 10 10 left\n700 key ESCAPE\n", 1u, "input during the prompt" },
     };

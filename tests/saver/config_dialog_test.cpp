@@ -40,7 +40,99 @@ std::string Value(const RunResult& r, const char* key)
     return module_test::ini_value(r.ini(), Section, key).value_or("(missing)");
 }
 
+// A black 1-pixel frame around a white inside, as edit fields and check boxes are drawn:
+// the frame's corners, inclusive.
+struct Box {
+    int left, top, right, bottom;
+};
+
+std::vector<Box> FramedWhiteBoxes(const module_test::Picture& p)
+{
+    const module_test::Pixel black{0, 0, 0}, white{255, 255, 255};
+    std::vector<Box> out;
+    for (int y = 1; y + 1 < p.height; ++y)
+        for (int x = 1; x + 1 < p.width; ++x) {
+            if (p.at(x, y) != black || p.at(x - 1, y) == black || p.at(x, y - 1) == black ||
+                p.at(x + 1, y) != black || p.at(x, y + 1) != black || p.at(x + 1, y + 1) != white)
+                continue;
+            Box b{x, y, x, y};
+            while (b.right + 1 < p.width && p.at(b.right + 1, y) == black)
+                ++b.right;
+            while (b.bottom + 1 < p.height && p.at(x, b.bottom + 1) == black)
+                ++b.bottom;
+            bool closed = p.at(b.right - 1, b.bottom - 1) == white;
+            for (int i = b.left; i <= b.right; ++i)
+                closed = closed && p.at(i, b.bottom) == black;
+            for (int j = b.top; j <= b.bottom; ++j)
+                closed = closed && p.at(b.right, j) == black;
+            if (closed)
+                out.push_back(b);
+        }
+    return out;
+}
+
+// Where the dotted focus rectangle inverts the grey button face.
+std::vector<std::pair<int, int>> FocusDots(const module_test::Picture& p)
+{
+    const module_test::Pixel inverted_face{0x3F, 0x3F, 0x3F};
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.at(x, y) == inverted_face)
+                out.emplace_back(x, y);
+    return out;
+}
+
 }  // namespace
+
+TEST(SettingsDialog, AfterTheChangePasswordDialogOkHasTheFocusAndShowsIt)
+{
+    // The same picture as when Tab brings the focus to OK (six fields on), and Space presses it.
+    struct Case { const char* to_ok; const char* why; };
+    const Case cases[] = {
+        { "200 key ALT+K\n300 key ALT+S\n500 key ESCAPE\n", "after the change-password dialog" },
+        { "200 key TAB\n210 key TAB\n220 key TAB\n230 key TAB\n240 key TAB\n250 key TAB\n", "by Tab" },
+    };
+    std::vector<std::pair<int, int>> dots[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].why);
+        RunOptions o;
+        o.tail = "/c";
+        o.input = std::string(cases[i].to_ok) + "700 key SPACE\n";
+        o.snapshots = { { 600, "focus.png" } };
+        RunResult r = module_test::run(o);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.count("WritePrivateProfileString"), 7u);   // Space pressed OK, which stored them
+        std::optional<module_test::Picture> picture = r.snapshot("focus.png");
+        ASSERT_TRUE(picture);
+        dots[i] = FocusDots(*picture);
+        EXPECT_GT(dots[i].size(), 20u);
+    }
+    EXPECT_EQ(dots[0], dots[1]);
+}
+
+TEST(SettingsDialog, EveryFieldShowsItsBorder)
+{
+    RunOptions o;
+    o.tail = "/c";
+    o.input = "500 key ESCAPE\n";
+    o.snapshots = { { 400, "dialog.png" } };
+    RunResult r = module_test::run(o);
+    std::optional<module_test::Picture> picture = r.snapshot("dialog.png");
+    ASSERT_TRUE(picture);
+    // The six fields, one below the other; the check box is the only smaller framed box.
+    std::vector<Box> fields;
+    for (const Box& b : FramedWhiteBoxes(*picture))
+        if (b.bottom - b.top >= 14)
+            fields.push_back(b);
+    ASSERT_EQ(fields.size(), 6u);
+    for (const Box& f : fields) {
+        SCOPED_TRACE(std::to_string(f.left) + "," + std::to_string(f.top));
+        EXPECT_EQ(f.left, fields[0].left);
+        EXPECT_EQ(f.right, fields[0].right);
+        EXPECT_EQ(f.bottom - f.top, fields[0].bottom - fields[0].top);
+    }
+}
 
 TEST(SettingsDialog, OkLimitsAndStoresAllSevenSettings)
 {

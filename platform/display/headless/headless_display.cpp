@@ -73,15 +73,22 @@ bool HeadlessDisplay::sleep_until(uint32_t ms)
         m_clock.advance_to(ms);
         return true;
     }
-    // Our own sleep rather than the clock's, so that a stop signal cuts it short.
+    // Our own sleep rather than the clock's, so that a stop signal cuts it short. The clock
+    // counts whole milliseconds, so sleeping (ms - now) of them would wake up to one late, and at
+    // a 1 ms timer interval that loses ticks: whole milliseconds while more than one is left,
+    // then short slices up to the boundary.
+    constexpr long kLastMillisecondSliceNs = 200'000;
     for (;;) {
         if (stop_signal_received())
             return false;
         const uint32_t now = m_clock.now_ms();
         if (now >= ms)
             return true;
+        const uint32_t whole = std::min<uint32_t>(ms - now - 1, 1'000'000);
+        const timespec slice = whole ? timespec{static_cast<time_t>(whole / 1000), static_cast<long>(whole % 1000) * 1'000'000}
+                                     : timespec{0, kLastMillisecondSliceNs};
         pollfd fd{stop_signal_fd(), POLLIN, 0};
-        poll(&fd, fd.fd >= 0 ? 1 : 0, static_cast<int>(std::min<uint32_t>(ms - now, 1'000'000)));
+        ppoll(&fd, fd.fd >= 0 ? 1 : 0, &slice, nullptr);
     }
 }
 

@@ -26,6 +26,7 @@ public:
     void present() override;
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;
     kernel::Clock& clock() override { return m_clock; }
+    std::optional<surface::Point> cursor_position() const override { return m_cursor; }
     void warp_cursor(int x, int y) override;
     void set_cursor_visible(bool visible) override { m_cursor_visible = visible; }
 
@@ -45,7 +46,6 @@ public:
     size_t pending_snapshots() const { return m_snapshots.size(); }
 
     int present_count() const { return m_presents; }
-    surface::Point cursor() const { return m_cursor; }
     bool cursor_visible() const { return m_cursor_visible; }
 
 private:

@@ -99,6 +99,7 @@ public:
     void present() override;
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;
     kernel::Clock& clock() override { return m_clock; }
+    std::optional<surface::Point> cursor_position() const override;
     void warp_cursor(int x, int y) override;
     void set_cursor_visible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
@@ -189,6 +190,22 @@ void SdlDisplayImpl::present()
         SDL_UpdateTexture(m_texture, &rect, m_screen.row(r.top) + r.left, pitch);
     }
     show_all();
+}
+
+std::optional<surface::Point> SdlDisplayImpl::cursor_position() const
+{
+    // SDL learns the pointer's place in the window only from motion events; before the first
+    // one, only the server can say where it rests.
+    int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(m_window, &wx, &wy);
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    if (ww <= 0 || wh <= 0)
+        return std::nullopt;
+    const surface::Point p{(gx - wx) * m_screen.width() / ww, (gy - wy) * m_screen.height() / wh};
+    if (gx < wx || gy < wy || !m_screen.bounds().contains(p.x, p.y))
+        return std::nullopt;
+    return p;
 }
 
 void SdlDisplayImpl::warp_cursor(int x, int y)

@@ -155,7 +155,7 @@ TEST(Cursor, SetCursorPosClampsAndMovesTheMouse)
         GetCursorPos(&p);
         EXPECT_EQ(p.x, c.ex);   // seen at once, before any message
         EXPECT_EQ(p.y, c.ey);
-        EXPECT_EQ(env.display().cursor(), (surface::Point{c.ex, c.ey}));
+        EXPECT_EQ(env.display().cursor_position(), (surface::Point{c.ex, c.ey}));
         pump();
         const std::vector<UINT> moves = recorder().messages(w, {WM_MOUSEMOVE});
         EXPECT_EQ(moves.size(), c.message ? 1u : 0u);

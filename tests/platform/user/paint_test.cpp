@@ -1,6 +1,8 @@
 // Painting: erase and paint DCs, clipping by the windows above, uncovering, frames.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/gdi/dc.h"
 #include "platform/user/user.h"
 #include "tests/support/user_env.h"
@@ -139,6 +141,47 @@ TEST(Paint, TheDesktopShowsItsPictureWhereAWindowWas)
     pump();
     EXPECT_EQ(env.pixel(10, 10), kDesktopPixel);
     EXPECT_EQ(env.pixel(35, 35), kWhite);
+}
+
+TEST(Paint, AChildsFrameIsPaintedAgainAfterItsParentPaintsOverIt)
+{
+    // The parent, without WS_CLIPCHILDREN, erases white over the black border of its child.
+    struct Case {
+        const char* name;
+        DWORD parent_clip;
+        bool painted_first;   // the first paint done before the repaint
+        std::function<void(HWND parent)> repaint;
+    };
+    const Case cases[] = {
+        {"shown with its child", 0, false, [](HWND) { pump(); }},
+        {"parent invalidated", 0, true, [](HWND p) { InvalidateRect(p, nullptr, TRUE); pump(); }},
+        {"parent updated at once", 0, true, [](HWND p) { InvalidateRect(p, nullptr, TRUE); UpdateWindow(p); }},
+        {"parent erased at once", 0, true,
+         [](HWND p) { RedrawWindow(p, nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); }},
+        {"parent clipping its children", WS_CLIPCHILDREN, true, [](HWND p) { InvalidateRect(p, nullptr, TRUE); pump(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserEnv env;
+        register_recording_classes();
+        HWND parent = make_popup(0, 0, 40, 30, 0, WS_POPUP | WS_VISIBLE | c.parent_clip);
+        HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 8, 20, 12, parent, 1, 1, nullptr);
+        if (c.painted_first)
+            pump();
+        recorder().clear();
+        c.repaint(parent);
+        for (const auto& [x, y] : {std::pair{10, 8}, {29, 8}, {10, 19}, {29, 19}, {20, 8}, {20, 19}, {10, 14}, {29, 14}})
+            EXPECT_EQ(env.pixel(x, y), kBlack) << x << "," << y;
+        EXPECT_EQ(env.pixel(20, 14), kWhite);   // the child's own client area
+        std::vector<UINT> order;
+        for (const Seen& s : recorder().seen)
+            if ((s.hwnd == parent && s.msg == WM_ERASEBKGND) || (s.hwnd == child && s.msg == WM_NCPAINT))
+                order.push_back(s.msg);
+        // With WS_CLIPCHILDREN nothing of the child was painted over, so its frame is not owed.
+        const std::vector<UINT> expected = c.parent_clip ? std::vector<UINT>{WM_ERASEBKGND}
+                                                         : std::vector<UINT>{WM_ERASEBKGND, WM_NCPAINT};
+        EXPECT_EQ(order, expected);
+    }
 }
 
 TEST(Paint, FramesFollowTheStyleAndTheActivation)

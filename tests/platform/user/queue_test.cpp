@@ -92,6 +92,32 @@ TEST(Timer, TicksArriveOnTheVirtualClockUntilKilled)
     EXPECT_TRUE(user::run_ended());
 }
 
+TEST(Timer, ALateTickComesOnceAndTheScheduleIsKept)
+{
+    UserEnv env;
+    register_recording_classes();
+    HWND w = make_popup(0, 0, 10, 10);
+    pump();
+    ASSERT_EQ(SetTimer(w, 7, 100, nullptr), 7);
+    struct Case { uint32_t pump_at; uint32_t next_tick; const char* why; };
+    const Case cases[] = {
+        { 130, 200, "30 ms late: the next tick is not pushed back" },
+        { 470, 500, "two periods missed: one tick, then the next on the schedule" },
+        { 10'050, 10'100, "a hundred periods missed" },
+        { 10'300, 10'400, "late by exactly one period: still one tick" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        env.clock().advance_to(c.pump_at);
+        MSG msg;
+        ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, WM_TIMER);
+        EXPECT_EQ(msg.time, c.pump_at);
+        EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));   // no second WM_TIMER for the missed ones
+        EXPECT_EQ(next_messages(1), (std::vector<Got>{{WM_TIMER, 7, c.next_tick}}));
+    }
+}
+
 TEST(Timer, ShortIntervalsAreKeptAndZeroMeansOneMillisecond)
 {
     UserEnv env;

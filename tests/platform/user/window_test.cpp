@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/surface.h"
 #include "platform/kernel/api_call.h"
-#include "platform/user/dialog.h"
 #include "platform/user/user.h"
 #include "tests/support/user_env.h"
 
@@ -280,7 +280,6 @@ TEST(Window, TextCopiesStopOneShortOfTheBufferAndEndWithAZero)
 {
     UserEnv env;
     register_recording_classes();
-    user::ensure_dialog_classes();
     HWND plain = CreateWindow("Rec", "Kreise", WS_POPUP, 0, 0, 10, 10, 0, 0, 1, nullptr);
     HWND field = CreateWindow("EDIT", "Kreise", WS_CHILD, 0, 0, 10, 10, plain, 1, 1, nullptr);
     ASSERT_TRUE(plain && field);
@@ -309,6 +308,41 @@ TEST(Window, TextCopiesStopOneShortOfTheBufferAndEndWithAZero)
     char untouched[4] = "abc";
     EXPECT_EQ(GetWindowText(plain, untouched, 0), 0);
     EXPECT_STREQ(untouched, "abc");
+}
+
+TEST(Window, SystemClassesWorkBeforeAnyDialogAndOutliveTheReset)
+{
+    UserEnv env;
+    for (const char* round : {"at start", "after a reset"}) {
+        SCOPED_TRACE(round);
+        register_recording_classes();
+        const HWND top = CreateWindow("Rec", "Titel", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 60, 40, 0, 0, 1, nullptr);
+        const HWND check = CreateWindow("button", "&Kreis", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 2, 2, 50, 10,
+                                        top, 1, 1, nullptr);
+        const HWND edit = CreateWindow("EDIT", "12", WS_CHILD | WS_VISIBLE | WS_BORDER, 2, 14, 30, 10, top, 2, 1, nullptr);
+        const HWND label = CreateWindow("Static", "ms", WS_CHILD | WS_VISIBLE, 34, 14, 20, 10, top, 3, 1, nullptr);
+        ASSERT_TRUE(top && check && edit && label);
+        // Each answers with its own class's procedure.
+        SendMessage(check, BM_SETCHECK, 1, 0);
+        EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), 1);
+        SendMessage(edit, EM_LIMITTEXT, 3, 0);
+        EXPECT_EQ(GetWindowTextLength(edit), 2);
+        EXPECT_EQ(GetWindowTextLength(label), 2);
+        WNDCLASS wc{};
+        EXPECT_TRUE(GetClassInfo(0, "#32770", &wc));
+        EXPECT_EQ(wc.cbWndExtra, DLGWINDOWEXTRA);
+        // The caption painter is there too: the title shows in the caption text colour.
+        pump();
+        const uint32_t xrgb = gdi::xrgb_from_colorref(GetSysColor(COLOR_CAPTIONTEXT));
+        RECT bar;
+        GetWindowRect(top, &bar);
+        int title = 0;
+        for (int y = bar.top; y < bar.top + GetSystemMetrics(SM_CYCAPTION); ++y)
+            for (int x = bar.left; x < bar.right; ++x)
+                title += env.pixel(x, y) == xrgb;
+        EXPECT_GT(title, 0);
+        user::reset_for_tests();
+    }
 }
 
 TEST(Window, ASystemMenuDoesNotOutliveTheReset)
