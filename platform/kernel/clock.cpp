@@ -37,9 +37,15 @@ int64_t RealClock::unix_seconds() const
 
 void RealClock::advance_to(uint32_t ms)
 {
-    int32_t wait = static_cast<int32_t>(ms - now_ms());
-    if (wait > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    if (const int64_t wait = ns_until(ms); wait > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+}
+
+int64_t RealClock::ns_until(uint32_t ms) const
+{
+    const int64_t elapsed = steady_ns() - m_start_steady_ns;
+    const auto ahead = static_cast<int32_t>(ms - static_cast<uint32_t>(elapsed / 1'000'000));   // survives the wrap
+    return int64_t{ahead} * 1'000'000 - elapsed % 1'000'000;
 }
 
 Clock& clock()

@@ -13,6 +13,9 @@ public:
     virtual bool is_virtual() const = 0;
     // A virtual clock jumps here; a real clock sleeps until then (never spinning).
     virtual void advance_to(uint32_t ms) = 0;
+    // How long until the clock reads ms, to the nanosecond, so a sleep can end on the millisecond
+    // it aims at instead of up to one late; 0 or less once it is there (always, when virtual).
+    virtual int64_t ns_until(uint32_t ms) const = 0;
 };
 
 // Jumps straight to the next due event, so a minute of saver time costs milliseconds.
@@ -27,6 +30,7 @@ public:
         if (static_cast<int32_t>(ms - m_now) > 0)
             m_now = ms;
     }
+    int64_t ns_until(uint32_t) const override { return 0; }
 
 private:
     int64_t m_start;
@@ -41,6 +45,7 @@ public:
     int64_t unix_seconds() const override;
     bool is_virtual() const override { return false; }
     void advance_to(uint32_t ms) override;
+    int64_t ns_until(uint32_t ms) const override;
 
 private:
     int64_t m_start_unix;

@@ -73,22 +73,19 @@ bool HeadlessDisplay::sleep_until(uint32_t ms)
         m_clock.advance_to(ms);
         return true;
     }
-    // Our own sleep rather than the clock's, so that a stop signal cuts it short. The clock
-    // counts whole milliseconds, so sleeping (ms - now) of them would wake up to one late, and at
-    // a 1 ms timer interval that loses ticks: whole milliseconds while more than one is left,
-    // then short slices up to the boundary.
-    constexpr long kLastMillisecondSliceNs = 200'000;
+    // Our own sleep rather than the clock's, so that a stop signal cuts it short. It aims at the
+    // nanosecond the millisecond begins: a sleep of whole milliseconds would wake up to one late,
+    // and at a 1 ms timer interval that loses ticks.
+    constexpr int64_t kMaxSleepNs = 1'000'000'000;
     for (;;) {
         if (stop_signal_received())
             return false;
-        const uint32_t now = m_clock.now_ms();
-        if (now >= ms)
+        const int64_t left = std::min(m_clock.ns_until(ms), kMaxSleepNs);
+        if (left <= 0)
             return true;
-        const uint32_t whole = std::min<uint32_t>(ms - now - 1, 1'000'000);
-        const timespec slice = whole ? timespec{static_cast<time_t>(whole / 1000), static_cast<long>(whole % 1000) * 1'000'000}
-                                     : timespec{0, kLastMillisecondSliceNs};
+        const timespec span{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
         pollfd fd{stop_signal_fd(), POLLIN, 0};
-        ppoll(&fd, fd.fd >= 0 ? 1 : 0, &slice, nullptr);
+        ppoll(&fd, fd.fd >= 0 ? 1 : 0, &span, nullptr);
     }
 }
 
