@@ -137,6 +137,10 @@ TEST(Profile, WritesChangeOnlyTheirOwnLine)
         // The CR must not end up inside the value of the line before.
         {"a last line ending in a lone CR only gets its LF", "[S]\r\nA=1\r", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
         {"a new section after a lone CR", "[S]\r\nA=1\r", "T", "B", "2", "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n"},
+        // Lines end only at LF: in a file of lone CRs a CR line end would hide the new lines.
+        {"a file of lone CRs gets LF lines", "[Other]\rX=1\r", "S", "B", "2", "[Other]\rX=1\r\n\n[S]\nB=2\n"},
+        {"a lone CR after a section of its own", "[S]\r", "S", "B", "2", "[S]\r\nB=2\n"},
+        {"a lone CR in a file that uses LF", "[S]\nA=1\n; x\r", "T", "B", "2", "[S]\nA=1\n; x\r\n\n[T]\nB=2\n"},
         {"new section at the end of the file", "[S]\nA=1\n", "New", "K", "v", "[S]\nA=1\n\n[New]\nK=v\n"},
         {"new section after a file without a final line end", "x", "N", "K", "v", "x\n\n[N]\nK=v\n"},
         {"new section in an empty file", "", "N", "K", "v", "[N]\nK=v\n"},
