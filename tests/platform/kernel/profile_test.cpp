@@ -12,43 +12,13 @@
 #include "platform/api/winkernel.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/profile.h"
+#include "tests/platform/kernel/profile_fixture.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-// A fresh Windows directory per test, holding "t.ini" with the given bytes.
-class TempWindir {
-public:
-    explicit TempWindir(const std::string& ini = {}, bool create = true)
-    {
-        char tmpl[] = "/tmp/tess_profile.XXXXXX";
-        m_root = mkdtemp(tmpl);
-        m_dir = m_root + "/windows";
-        kernel::set_windows_directory(m_dir);
-        if (create) {
-            std::filesystem::create_directory(m_dir);
-            std::ofstream(path(), std::ios::binary) << ini;
-        }
-    }
-    ~TempWindir()
-    {
-        kernel::set_windows_directory("");
-        std::filesystem::remove_all(m_root);
-    }
-    std::string path(const char* name = "t.ini") const { return m_dir + "/" + name; }
-    const std::string& dir() const { return m_dir; }
-    std::string bytes(const char* name = "t.ini") const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    std::string m_root, m_dir;
-};
+using profile_test::TempWindir;
 
 std::string read_string(const char* section, const char* key, int size = 64, const char* file = "t.ini")
 {
