@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "tests/support/launcher_run.h"
@@ -15,6 +16,17 @@ using launcher_test::LauncherRun;
 constexpr char kTypeAndConfirm[] = "200 char 250\n300 key RETURN\n";
 
 bool has_program() { return !launcher_test::launcher_binary().empty(); }
+
+// The program's own lines on stderr (a sanitizer build adds its summary after them).
+std::string said(const std::string& err)
+{
+    std::string out;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("tessaring: "))
+            out += line + "\n";
+    return out;
+}
 
 TEST(ProfileProgram, AWindowsDirectoryOthersCanWriteRefusesTheRun)
 {
@@ -30,7 +42,7 @@ TEST(ProfileProgram, AWindowsDirectoryOthersCanWriteRefusesTheRun)
             std::snprintf(mode_text, sizeof mode_text, "%04o", static_cast<unsigned>(mode));
             auto r = run.run({"--stop-at", "5000", tail});
             EXPECT_EQ(r.status, 2);
-            EXPECT_EQ(r.err, "tessaring: refusing the Windows directory " + run.windir() +
+            EXPECT_EQ(said(r.err), "tessaring: refusing the Windows directory " + run.windir() +
                                  ": it can be written by other users (mode " + mode_text +
                                  "); make it private with chmod go-w " + run.windir() + "\n");
             std::error_code ec;
@@ -50,7 +62,7 @@ TEST(ProfileProgram, AReadOnlyWindowsDirectorySaysOnceWhatCouldNotBeWritten)
     ASSERT_EQ(chmod(run.windir().c_str(), 0555), 0);
     auto r = run.run({"--stop-at", "5000", "c"}, kTypeAndConfirm);
     EXPECT_EQ(r.status, 1);   // the dialog ended with OK, as it would with the file written
-    EXPECT_EQ(r.err, "tessaring: cannot write " + run.windir() + "/control.ini: Permission denied\n");
+    EXPECT_EQ(said(r.err), "tessaring: cannot write " + run.windir() + "/control.ini: Permission denied\n");
     chmod(run.windir().c_str(), 0700);
     EXPECT_EQ(run.read_file("windir/control.ini"), "[Other]\nx=1\n");
 }
@@ -65,7 +77,7 @@ TEST(ProfileProgram, AFifoForControlIniDoesNotHangTheStart)
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 3);   // the saver ran, on its defaults, to the bound
     const std::string path = run.windir() + "/control.ini";
-    EXPECT_EQ(r.err, "tessaring: not reading " + path + ": it is not a regular file; its settings read as the defaults\n"
+    EXPECT_EQ(said(r.err), "tessaring: not reading " + path + ": it is not a regular file; its settings read as the defaults\n"
                      "tessaring: not writing " + path + ": it is not a regular file\n");
 }
 
