@@ -42,7 +42,7 @@ bool make_directories(const std::string& path)
 {
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
-        errno = ENOTDIR;   // for the message, should it be no directory
+        errno = ENOTDIR;   // says why, should it be no directory
         return S_ISDIR(st.st_mode);
     }
     size_t slash = path.find_last_of('/');

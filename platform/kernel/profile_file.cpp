@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -27,9 +28,8 @@ constexpr size_t kTempRandom = 6;   // mkstemp's XXXXXX
 std::string why(int error) { return std::strerror(error); }
 
 // The bytes of an open file, if it is a regular file within the cap; else the reason.
-std::optional<std::string> read_regular(int fd, std::string& problem)
+std::optional<std::string> read_regular(int fd, struct stat& st, std::string& problem)
 {
-    struct stat st;
     if (fstat(fd, &st) != 0) {
         problem = why(errno);
         return std::nullopt;
@@ -153,8 +153,9 @@ std::string read_profile_file(const std::string& path)
             report_once("cannot read " + path + ": " + why(errno) + "; its settings read as the defaults");
         return {};
     }
+    struct stat st;
     std::string problem;
-    std::optional<std::string> bytes = read_regular(fd, problem);
+    std::optional<std::string> bytes = read_regular(fd, st, problem);
     close(fd);
     if (!bytes)
         report_once("not reading " + path + ": " + problem + "; its settings read as the defaults");
@@ -253,14 +254,13 @@ std::optional<LockedProfile> LockedProfile::open(const ProfileTarget& target, st
         return std::nullopt;
     }
     std::string reason;
-    std::optional<std::string> bytes = read_regular(fd, reason);
-    const bool stat_ok = fstat(fd, &st) == 0;
+    std::optional<std::string> bytes = read_regular(fd, st, reason);
     close(fd);
     if (!bytes) {
         problem = "not writing " + path + ": " + reason;
         return std::nullopt;
     }
-    if (!stat_ok || !writable(path, st)) {
+    if (!writable(path, st)) {
         problem = "cannot write " + path + ": " + why(errno);
         return std::nullopt;
     }
