@@ -71,7 +71,7 @@ private:
 // The lines the platform would say on stderr during the scope; lock waits are short in it.
 class Reports {
 public:
-    Reports()
+    Reports() : m_limit(kernel::lock_wait_limit())
     {
         kernel::set_report_sink([this](const std::string& line) { m_lines.push_back(line); });
         kernel::set_lock_wait_limit(std::chrono::milliseconds(200));
@@ -79,7 +79,7 @@ public:
     ~Reports()
     {
         kernel::set_report_sink(nullptr);
-        kernel::set_lock_wait_limit(std::chrono::milliseconds(3000));
+        kernel::set_lock_wait_limit(m_limit);
     }
     Reports(const Reports&) = delete;
     Reports& operator=(const Reports&) = delete;
@@ -95,6 +95,7 @@ public:
     }
 
 private:
+    std::chrono::milliseconds m_limit;
     std::vector<std::string> m_lines;
 };
 
