@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +64,8 @@ inline std::vector<pid_t> start_together(const std::vector<std::vector<std::stri
 // the result is -1.
 inline int wait_bounded(pid_t pid, std::chrono::milliseconds bound = std::chrono::seconds(30))
 {
+    if (pid <= 0)
+        return -1;   // no process: and waitpid or kill of -1 would reach others
     const auto give_up = std::chrono::steady_clock::now() + bound;
     for (;;) {
         int status = 0;
@@ -101,6 +104,7 @@ public:
         close(ready[1]);
         close(go[0]);
         m_release = go[1];
+        EXPECT_GT(m_pid, 0);
         char c = 0;
         EXPECT_EQ(read(ready[0], &c, 1), 1);
         EXPECT_EQ(c, 'y');
@@ -111,11 +115,11 @@ public:
     LockHolder& operator=(const LockHolder&) = delete;
     void let_go()
     {
-        if (m_pid < 0)
+        if (m_release < 0)
             return;
-        close(m_release);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+        close(std::exchange(m_release, -1));
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
     }
 
 private:

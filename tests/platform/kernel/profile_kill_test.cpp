@@ -52,6 +52,7 @@ TEST(ProfileKill, KilledWritersLeaveWholeFilesAndNoLeftoverPastTheNextWrite)
         pid_t pid = fork();
         if (pid == 0)
             write_forever();
+        ASSERT_GT(pid, 0);   // kill(-1) would reach every process of the user
         std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 4000));
         kill(pid, SIGKILL);
         ASSERT_EQ(process_test::wait_bounded(pid), 128 + SIGKILL);

@@ -140,6 +140,7 @@ TEST(ProfileTransaction, AFailedWriteFailsTheRestUntilTheTaskYields)
         pause();
         _exit(0);
     }
+    ASSERT_GT(holder, 0);
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     close(ready[0]);

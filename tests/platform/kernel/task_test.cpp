@@ -251,6 +251,8 @@ TEST(Task, TwentySaversStartedAtOnceRunExactlyOne)
         const TempWindir windir;
         std::vector<std::vector<std::string>> runs(20, {"--windir", windir.dir(), "--realtime", "/s"});
         std::vector<pid_t> running = process_test::start_together(runs);
+        for (pid_t pid : running)
+            ASSERT_GT(pid, 0);
         int zeros = 0;
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (running.size() > 1 && std::chrono::steady_clock::now() < give_up) {
