@@ -16,6 +16,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/diagnostics.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
@@ -71,6 +72,7 @@ struct PlatformGuard {
         kernel::set_clock(nullptr);
         kernel::faults::clear();
         kernel::trace::close();
+        kernel::set_report_sink(nullptr);
     }
 };
 
@@ -120,6 +122,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         if (!kernel::ensure_windows_directory())
             return usage_error("--windir " + o.windir + " is not a directory that can be made");
     }
+    // Settings others could write (a protection switch turned off, a planted link) must not
+    // be used; a protected saver must not come up unprotected without a word either.
+    if (auto problem = kernel::windows_directory_problem())
+        return usage_error(*problem);
 
     // Declared before the guard, so the platform lets go of them before they go away.
     std::unique_ptr<kernel::Clock> clock;
@@ -128,6 +134,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     std::unique_ptr<display::SdlDisplay> sdl_display;
 #endif
     PlatformGuard guard;
+    kernel::set_report_sink([&err](const std::string& line) { err << "tessaring: " << line << "\n"; });
     for (const std::string& f : o.faults)
         if (!kernel::faults::arm_from_text(f))
             return usage_error("--fail " + f + " is not understood");

@@ -57,12 +57,13 @@ void IniDocument::parse()
     }
 }
 
-// A written line ends like the file's first line does; a file without one gets LF.
+// A written line ends like the file's first line that ends in LF: CRLF or LF. A lone CR is no
+// line end of its own (the reader only ends lines at LF), and a file without LF gets LF.
 std::string IniDocument::eol() const
 {
     for (const Line& l : m_lines)
-        if (l.next > l.end)
-            return std::string(m_bytes, l.end, l.next - l.end);
+        if (l.next > l.end && m_bytes[l.next - 1] == '\n')
+            return l.next - l.end == 2 ? "\r\n" : "\n";
     return "\n";
 }
 

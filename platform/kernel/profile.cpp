@@ -1,23 +1,23 @@
 // Profile files: GetPrivateProfileInt/String, WritePrivateProfileString, their win.ini forms and
-// GetWindowsDirectory. Writes replace the file atomically under an advisory lock.
+// GetWindowsDirectory.
 #include "profile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ansi.h"
 #include "api_call.h"
+#include "diagnostics.h"
 #include "ini_document.h"
 #include "platform/api/winkernel.h"
+#include "profile_file.h"
+#include "profile_transaction.h"
 
 namespace kernel {
 
@@ -41,8 +41,10 @@ std::string default_windows_directory()
 bool make_directories(const std::string& path)
 {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0)
+    if (stat(path.c_str(), &st) == 0) {
+        errno = ENOTDIR;   // says why, should it be no directory
         return S_ISDIR(st.st_mode);
+    }
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !make_directories(path.substr(0, slash)))
         return false;
@@ -65,145 +67,29 @@ std::string shown(LPCSTR text, bool secret)
     return out;
 }
 
-std::optional<std::string> read_whole(const std::string& path)
-{
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    char chunk[65536];
-    while (true) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, static_cast<size_t>(n));
-    }
-    close(fd);
-    return bytes;
-}
-
+// Every read goes through here: the task's own pending writes first, else the file on disk.
 // A missing or unreadable file reads as an empty one: every lookup gives its default.
 IniDocument load(const char* file)
 {
     auto path = resolve_profile_path(file);
     if (!path)
         return IniDocument();
-    auto bytes = read_whole(*path);
-    return IniDocument(bytes ? std::move(*bytes) : std::string());
+    if (const IniDocument* pending = pending_profile(*path))
+        return *pending;
+    return IniDocument(read_profile_file(*path));
 }
 
-bool write_all(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-class FileLock {
-public:
-    explicit FileLock(const std::string& path) : m_fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_fd < 0)
-            return;
-        while (flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                close(m_fd);
-                m_fd = -1;
-                return;
-            }
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            close(m_fd);   // closing releases the lock
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool held() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-// Read, change, write to a temporary file in the same directory, flush, rename over the old
-// file: readers see the old or the new file, never a mix, and a crash leaves the old one. The
-// lock beside the file serialises writers, so none loses another's change.
 bool update_profile(const char* file, const std::function<bool(IniDocument&)>& change)
 {
-    auto resolved = resolve_profile_path(file);
-    if (!resolved)
+    auto path = resolve_profile_path(file);
+    if (!path)
         return false;
-    std::string path = *resolved;
-    if (std::strchr(file, '/') == nullptr && !ensure_windows_directory())
-        return false;
-    // A symbolic link is followed, so the link stays and its target gets the new text.
-    char real[PATH_MAX];
-    struct stat lst;
-    if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && realpath(path.c_str(), real))
-        path = real;
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-
-    FileLock lock(dir + "/." + base + ".lock");
-    if (!lock.held())
-        return false;
-
-    struct stat st;
-    bool exists = stat(path.c_str(), &st) == 0;
-    std::string bytes;
-    mode_t mode = 0600;
-    if (exists) {
-        // Read-only means read-only here even for a user whom the system would let write.
-        if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0)
-            return false;
-        auto old = read_whole(path);
-        if (!old)
-            return false;
-        bytes = std::move(*old);
-        mode = st.st_mode & 07777;
-    } else if (errno != ENOENT) {
+    if (std::strchr(file, '/') == nullptr && !ensure_windows_directory()) {
+        report_once("cannot write " + *path + ": cannot make the Windows directory " + windows_directory() + ": " +
+                    std::strerror(errno));
         return false;
     }
-    IniDocument doc(std::move(bytes));
-    if (!change(doc))
-        return true;   // nothing to change: the file is left alone
-
-    std::string temp = dir + "/." + base + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    // The new file keeps the old one's owner where the system allows it (root writing a
-    // user's file), so the user is not locked out of their own settings. Where it does not,
-    // the file becomes the writer's, as any replacement by rename does.
-    if (exists && (st.st_uid != geteuid() || st.st_gid != getegid()))
-        (void)!fchown(fd, st.st_uid, st.st_gid);
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, doc.bytes()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);   // the rename itself survives a crash
-        close(dfd);
-    }
-    return true;
+    return update_profile_file(*path, change);
 }
 
 bool has_any(LPCSTR text, const char* bad) { return text && std::strpbrk(text, bad) != nullptr; }
@@ -260,6 +146,13 @@ int get_string(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, i
 
 }  // namespace
 
+// The file then holds a secret: the replace keeps it from group and others.
+bool holds_stored_password(const IniDocument& doc)
+{
+    auto stored = doc.get("ScreenSaver", "Password");
+    return stored && !stored->empty();
+}
+
 void set_windows_directory(const std::string& path)
 {
     g_windir = path;
@@ -277,6 +170,15 @@ const std::string& windows_directory()
 }
 
 bool ensure_windows_directory() { return make_directories(windows_directory()); }
+
+std::optional<std::string> windows_directory_problem()
+{
+    auto shared = shared_directory_problem(windows_directory());
+    if (!shared)
+        return std::nullopt;
+    const std::string& dir = windows_directory();
+    return "refusing the Windows directory " + dir + ": it " + *shared + "; make it private with chmod go-w " + dir;
+}
 
 std::optional<std::string> resolve_profile_path(const char* file)
 {
@@ -346,8 +248,8 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, 
                          kernel::shown(value, secret), kernel::Str{file});
     if (call.fail())
         return call.ret(FALSE);
-    if (!section)
-        return call.ret(static_cast<BOOL>(!key && !value));   // the "flush the cache" form: nothing is cached
+    if (!section)   // the "flush the cache" form: the task's pending writes go to disk now
+        return call.ret(static_cast<BOOL>(!key && !value && kernel::commit_profile_writes()));
     // Texts that would break the file's lines, or read back as something else, are refused.
     if (kernel::has_any(section, "\r\n]") || kernel::trimmed(section).empty())
         return call.ret(FALSE);

@@ -1,4 +1,5 @@
-// The "Windows directory" that profile files and the task's instance lock live in.
+// The "Windows directory" that profile files and the task's instance lock live in, and what the
+// rest of the kernel needs to know of profile texts.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,14 @@ bool ensure_windows_directory();
 // Where a profile file name leads: a name without '/' is in the Windows directory, any other
 // path is used as given. nullopt for a NULL or empty name.
 std::optional<std::string> resolve_profile_path(const char* file);
+
+class IniDocument;
+// Whether the text holds a stored password ([ScreenSaver] Password, not empty).
+bool holds_stored_password(const IniDocument& doc);
+
+// Why the Windows directory must not be used (others can write to it, so they could plant a
+// link or hold its lock files); nullopt when it is private or does not exist yet.
+std::optional<std::string> windows_directory_problem();
 
 // GetPrivateProfileInt's reading of a value text; nullopt when it holds no digits.
 std::optional<uint16_t> parse_profile_int(std::string_view text);

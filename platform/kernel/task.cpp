@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "api_call.h"
+#include "diagnostics.h"
+#include "file_lock.h"
 #include "handle_table.h"
 #include "profile.h"
+#include "profile_transaction.h"
 
 namespace kernel {
 
@@ -23,13 +26,22 @@ uint16_t g_next_slot = 1;
 // process (the first instance lives in another one).
 constexpr HINSTANCE kOtherProcessInstance = make_handle(HandleKind::Instance, 0x0FFF);
 
-int lock_retrying(int fd, int op)
+// The lock files are opened without following links: a link in their place is no lock file.
+int open_lock_file(const std::string& path)
 {
-    int r;
-    do
-        r = flock(fd, op);
-    while (r != 0 && errno == EINTR);
-    return r;
+    return open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// True when the lock was taken. A wait that ends at the limit is said once: the start then
+// goes on as the only instance, since a saver that never comes up (a protected one least of
+// all) is worse than two savers side by side.
+bool lock_or_say(int fd, int operation, const std::string& path)
+{
+    LockWait r = lock_within_limit(fd, operation);
+    if (r == LockWait::TimedOut)
+        report_once("another process has held " + path + " for " + lock_wait_limit_text() +
+                    "; starting as the only instance");
+    return r == LockWait::Taken;
 }
 
 std::string lock_base(const ModuleImage& image)
@@ -55,16 +67,26 @@ TaskScope::TaskScope(const ModuleImage& image) : m_saved_image(g_image), m_saved
     if (!ensure_windows_directory())
         return;   // nowhere to look: the task counts as the only one
     std::string base = lock_base(image);
-    int gate = open((base + ".gate").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int gate = open_lock_file(base + ".gate");
     if (gate < 0)
         return;
-    if (lock_retrying(gate, LOCK_EX) == 0) {
-        m_lock_fd = open(base.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_or_say(gate, LOCK_EX, base + ".gate")) {
+        m_lock_fd = open_lock_file(base);
         if (m_lock_fd >= 0) {
-            bool alone = lock_retrying(m_lock_fd, LOCK_EX | LOCK_NB) == 0;
+            int r;
+            do
+                r = flock(m_lock_fd, LOCK_EX | LOCK_NB);
+            while (r != 0 && errno == EINTR);
+            bool alone = r == 0;
             if (!alone)
                 m_previous = kOtherProcessInstance;
-            lock_retrying(m_lock_fd, LOCK_SH);
+            // Only a starter inside the gate holds it exclusively, and only for a moment; an
+            // exclusive holder that stays is no instance of ours.
+            if (!lock_or_say(m_lock_fd, LOCK_SH, base)) {
+                m_previous = 0;
+                close(m_lock_fd);
+                m_lock_fd = -1;
+            }
         }
     }
     close(gate);
@@ -72,6 +94,7 @@ TaskScope::TaskScope(const ModuleImage& image) : m_saved_image(g_image), m_saved
 
 TaskScope::~TaskScope()
 {
+    commit_profile_writes();   // the task's last writes, as when it would next have waited
     if (m_lock_fd >= 0)
         close(m_lock_fd);
     g_image = m_saved_image;
@@ -90,6 +113,8 @@ int run_task(const ModuleImage& image, const std::string& command_tail, int show
     }
     return result & 0xFF;
 }
+
+void task_yields() { commit_profile_writes(); }
 
 HINSTANCE current_instance() { return g_instance; }
 

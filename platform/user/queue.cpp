@@ -5,6 +5,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/task.h"
 #include "window.h"
 
 namespace user {
@@ -142,6 +143,7 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
                 *out = make_msg(t->hwnd, WM_TIMER, t->id, t->proc ? FarFromProc(t->proc) : 0);
                 return true;
             }
+        kernel::task_yields();   // nothing to take: where a Windows 3.1 task lets the others run
         if (!may_block)
             return false;
         block();

@@ -12,43 +12,13 @@
 #include "platform/api/winkernel.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/profile.h"
+#include "tests/platform/kernel/profile_fixture.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-// A fresh Windows directory per test, holding "t.ini" with the given bytes.
-class TempWindir {
-public:
-    explicit TempWindir(const std::string& ini = {}, bool create = true)
-    {
-        char tmpl[] = "/tmp/tess_profile.XXXXXX";
-        m_root = mkdtemp(tmpl);
-        m_dir = m_root + "/windows";
-        kernel::set_windows_directory(m_dir);
-        if (create) {
-            std::filesystem::create_directory(m_dir);
-            std::ofstream(path(), std::ios::binary) << ini;
-        }
-    }
-    ~TempWindir()
-    {
-        kernel::set_windows_directory("");
-        std::filesystem::remove_all(m_root);
-    }
-    std::string path(const char* name = "t.ini") const { return m_dir + "/" + name; }
-    const std::string& dir() const { return m_dir; }
-    std::string bytes(const char* name = "t.ini") const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    std::string m_root, m_dir;
-};
+using profile_test::TempWindir;
 
 std::string read_string(const char* section, const char* key, int size = 64, const char* file = "t.ini")
 {
@@ -137,6 +107,10 @@ TEST(Profile, WritesChangeOnlyTheirOwnLine)
         // The CR must not end up inside the value of the line before.
         {"a last line ending in a lone CR only gets its LF", "[S]\r\nA=1\r", "S", "B", "2", "[S]\r\nA=1\r\nB=2\r\n"},
         {"a new section after a lone CR", "[S]\r\nA=1\r", "T", "B", "2", "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n"},
+        // Lines end only at LF: in a file of lone CRs a CR line end would hide the new lines.
+        {"a file of lone CRs gets LF lines", "[Other]\rX=1\r", "S", "B", "2", "[Other]\rX=1\r\n\n[S]\nB=2\n"},
+        {"a lone CR after a section of its own", "[S]\r", "S", "B", "2", "[S]\r\nB=2\n"},
+        {"a lone CR in a file that uses LF", "[S]\nA=1\n; x\r", "T", "B", "2", "[S]\nA=1\n; x\r\n\n[T]\nB=2\n"},
         {"new section at the end of the file", "[S]\nA=1\n", "New", "K", "v", "[S]\nA=1\n\n[New]\nK=v\n"},
         {"new section after a file without a final line end", "x", "N", "K", "v", "x\n\n[N]\nK=v\n"},
         {"new section in an empty file", "", "N", "K", "v", "[N]\nK=v\n"},

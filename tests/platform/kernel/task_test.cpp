@@ -18,6 +18,8 @@
 #include "platform/kernel/profile.h"
 #include "platform/kernel/resources.h"
 #include "platform/kernel/task.h"
+#include "tests/platform/kernel/process_fixture.h"
+#include "tests/platform/kernel/profile_fixture.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ public:
         m_dir = mkdtemp(tmpl);
         kernel::set_windows_directory(m_dir);
     }
+    const std::string& dir() const { return m_dir; }
     ~TempWindir()
     {
         kernel::set_windows_directory("");
@@ -211,6 +214,70 @@ TEST(Task, ProcessesStartingTogetherDoNotBothComeFirst)
         waitpid(pid, nullptr, 0);
     close(results[0]);
     EXPECT_EQ(firsts, 1);
+}
+
+// Another process that keeps a lock of the instance test (the gate, or the instance file
+// outside the gate, as no instance does) delays a start by the limit at most; the start then
+// runs as the only instance, so a saver still comes up, and says why once.
+TEST(Task, ALockKeptElsewhereDelaysTheStartOnlyToTheLimit)
+{
+    for (const char* file : {".TEST-MODULE.instance.gate", ".TEST-MODULE.instance"}) {
+        SCOPED_TRACE(file);
+        const TempWindir windir;
+        profile_test::Reports reports;   // a limit of 200 ms
+        process_test::LockHolder holder(windir.dir() + "/" + file);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(previous_seen(), 0);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, std::chrono::milliseconds(200));
+        EXPECT_LT(waited, std::chrono::milliseconds(2000));
+        EXPECT_EQ(reports.take(), "another process has held " + windir.dir() + "/" + file +
+                                      " for 200 ms; starting as the only instance");
+        holder.let_go();
+        EXPECT_EQ(previous_seen(), 0);
+        EXPECT_EQ(reports.take(), "");
+    }
+}
+
+// Twenty savers started at the same instant, in real time: exactly one runs, the others end
+// at once with 0 while it does.
+TEST(Task, TwentySaversStartedAtOnceRunExactlyOne)
+{
+    if (launcher_test::launcher_binary().empty())
+        GTEST_SKIP() << "no tessaring program in this build";
+    const int rounds = process_test::count(1, 20);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const TempWindir windir;
+        std::vector<std::vector<std::string>> runs(20, {"--windir", windir.dir(), "--realtime", "/s"});
+        std::vector<pid_t> running = process_test::start_together(runs);
+        for (pid_t pid : running)
+            ASSERT_GT(pid, 0);
+        int zeros = 0;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (running.size() > 1 && std::chrono::steady_clock::now() < give_up) {
+            for (auto it = running.begin(); it != running.end();) {
+                int status = 0;
+                if (waitpid(*it, &status, WNOHANG) == *it) {
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                    ++zeros;
+                    it = running.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(zeros, 19);
+        ASSERT_FALSE(running.empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int status = 0;
+        EXPECT_EQ(waitpid(running.front(), &status, WNOHANG), 0) << "the one saver still runs";
+        for (pid_t pid : running) {
+            kill(pid, SIGTERM);
+            EXPECT_EQ(process_test::wait_bounded(pid), 5);   // interrupted, as a saver ends on SIGTERM
+        }
+    }
 }
 
 // Runs fn inside a task of kImage, with its instance.

@@ -1,0 +1,130 @@
+// Real processes in kernel tests: the built program started many at once, waits with a bound,
+// and the counts of the long runs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
+#include <utility>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/launcher_run.h"
+
+namespace process_test {
+
+// TESS_LONG_TESTS=1 in the environment runs the stress tests at their full counts; by default
+// they are scaled to a few seconds.
+inline int count(int quick, int full) { return std::getenv("TESS_LONG_TESTS") ? full : quick; }
+
+// Starts the program headless once for each argument list, all at the same instant: every
+// child waits at a gate until all are forked, then execs. stdin and stdout are /dev/null,
+// stderr goes to /dev/null too. A pid is -1 where a start failed.
+inline std::vector<pid_t> start_together(const std::vector<std::vector<std::string>>& runs)
+{
+    const std::string binary = launcher_test::launcher_binary();
+    std::vector<pid_t> pids;
+    int gate[2];
+    if (binary.empty() || pipe(gate) != 0)
+        return std::vector<pid_t>(runs.size(), -1);
+    for (const std::vector<std::string>& args : runs) {
+        std::vector<std::string> all = {binary, "--display", "headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(gate[1]);
+            char c;
+            (void)!read(gate[0], &c, 1);   // returns when the parent closes the gate
+            std::vector<char*> argv;
+            for (std::string& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        pids.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    return pids;
+}
+
+// The exit status of pid (128 + signal when one ended it); after the bound it is killed and
+// the result is -1.
+inline int wait_bounded(pid_t pid, std::chrono::milliseconds bound = std::chrono::seconds(30))
+{
+    if (pid <= 0)
+        return -1;   // no process: and waitpid or kill of -1 would reach others
+    const auto give_up = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (done < 0)
+            return -1;
+        if (std::chrono::steady_clock::now() >= give_up) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A child process that holds flock(LOCK_EX) on a file until let go.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& lock_path)
+    {
+        int ready[2], go[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(go), 0);
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            close(go[1]);
+            int fd = open(lock_path.c_str(), O_RDWR | O_CREAT, 0600);
+            char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!write(ready[1], &c, 1);
+            (void)!read(go[0], &c, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        m_release = go[1];
+        EXPECT_GT(m_pid, 0);
+        char c = 0;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        EXPECT_EQ(c, 'y');
+        close(ready[0]);
+    }
+    ~LockHolder() { let_go(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    void let_go()
+    {
+        if (m_release < 0)
+            return;
+        close(std::exchange(m_release, -1));
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+};
+
+}  // namespace process_test
