@@ -18,6 +18,7 @@
 #include "api_call.h"
 #include "ini_document.h"
 #include "platform/api/winkernel.h"
+#include "profile_overlay.h"
 
 namespace kernel {
 
@@ -95,7 +96,9 @@ IniDocument load(const char* file)
     if (!path)
         return IniDocument();
     auto bytes = read_whole(*path);
-    return IniDocument(bytes ? std::move(*bytes) : std::string());
+    IniDocument doc(bytes ? std::move(*bytes) : std::string());
+    apply_profile_overrides(*path, doc);
+    return doc;
 }
 
 bool write_all(int fd, const std::string& bytes)
