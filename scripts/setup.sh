@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev
-  libpixman-1-dev
+  libpixman-1-dev libwebp-dev
   fonts-liberation fonts-dejavu-core
 )
 
