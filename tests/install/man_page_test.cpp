@@ -1,7 +1,7 @@
 // The manual page: it documents every option of --help, and groff reads it without a warning.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 
 #include "tests/install/install_files.h"
 #include "tests/support/launcher_run.h"
@@ -16,18 +16,26 @@ TEST(ManPage, ListsEveryOptionOfHelp)
     const auto help = run.run({"--help"});
     ASSERT_EQ(help.status, 0);
 
+    // roff writes the options' hyphens as minus signs.
     std::string page = install_test::read_text(install_test::source_file("tessaring.6"));
-    page = std::regex_replace(page, std::regex(R"(\\-)"), "-");   // roff's minus signs as plain hyphens
+    for (size_t at = 0; (at = page.find("\\-", at)) != std::string::npos;)
+        page.erase(at, 1);
 
     // The options are the lines of --help that start with one, indented by two blanks.
-    const std::regex option_line(R"((^|\n)  (--[a-z][a-z-]*))");
+    std::istringstream lines(help.out);
     size_t options = 0;
-    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option_line); it != std::sregex_iterator(); ++it) {
-        const std::string option = (*it)[2];
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  --"))
+            continue;
+        const std::string option = line.substr(2, line.find_first_of(" =", 2) - 2);
         ++options;
         SCOPED_TRACE(option);
         // As the tag of an entry: ".B --name", ".BI --name ..." or ".BR --name ...".
-        EXPECT_TRUE(std::regex_search(page, std::regex("\n\\.B[IR]? " + option + "( |\n)"))) << "not in the man page";
+        bool tagged = false;
+        for (const char* macro : {"\n.B ", "\n.BI ", "\n.BR "})
+            for (const char* after : {" ", "\n"})
+                tagged = tagged || page.find(macro + option + after) != std::string::npos;
+        EXPECT_TRUE(tagged) << "not in the man page";
     }
     EXPECT_GE(options, 20u);
 }
