@@ -46,8 +46,6 @@ std::string collection_section(const std::string& saver_section)
 
 }  // namespace
 
-std::span<const SettingOption> setting_options() { return kSettings; }
-
 const SettingOption* find_setting_option(std::string_view name)
 {
     for (const SettingOption& s : kSettings)

@@ -21,7 +21,6 @@ struct SettingOption {
     int max;
 };
 
-std::span<const SettingOption> setting_options();
 const SettingOption* find_setting_option(std::string_view name);
 
 struct SettingValue {

@@ -138,7 +138,7 @@ std::string RecordingDisplay::finish(uint32_t end_ms)
     };
     if (end <= m_origin)
         return failed("nothing recorded in " + m_spec.path + ": the run ended at " + std::to_string(end_ms) +
-                      " ms, before the recording's start at " + std::to_string(m_spec.from_ms) + " ms");
+                      " ms, and the recording was to start at " + std::to_string(m_spec.from_ms) + " ms");
     // A picture that came at the very end stood for no time at all.
     if (end > m_pending_start && !m_animation.add(static_cast<int>(m_pending_start - m_origin)))
         return failed(m_spec.path + ": " + m_animation.error());
