@@ -215,11 +215,14 @@ TEST(RecordProgram, AFailedWriteEndsWithSixAndKeepsTheOldFile)
     }
 }
 
-// Runs the program with stderr on a terminal and gives back what the terminal showed.
-std::string run_on_terminal(const LauncherRun& run, std::vector<std::string> args)
+// Runs the program with stderr on a terminal and gives back what the terminal showed; nullopt
+// where no terminal can be made.
+std::optional<std::string> run_on_terminal(const LauncherRun& run, std::vector<std::string> args)
 {
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return std::nullopt;
     if (pid == 0) {
         setenv("XDG_CONFIG_HOME", run.path("config").c_str(), 1);
         const std::string binary = launcher_test::launcher_binary();
@@ -233,7 +236,7 @@ std::string run_on_terminal(const LauncherRun& run, std::vector<std::string> arg
     }
     std::string shown;
     char buffer[4096];
-    for (int idle_ms = 0; pid > 0 && idle_ms < 60000;) {
+    for (int idle_ms = 0; idle_ms < 60000;) {
         pollfd fd{master, POLLIN, 0};
         if (poll(&fd, 1, 100) == 0) {
             idle_ms += 100;
@@ -244,12 +247,9 @@ std::string run_on_terminal(const LauncherRun& run, std::vector<std::string> arg
             break;   // EIO once the program has gone
         shown.append(buffer, static_cast<size_t>(n));
     }
-    if (pid > 0) {
-        kill(pid, SIGKILL);   // nothing left to do if it has ended; ends it if it hung
-        waitpid(pid, nullptr, 0);
-    }
-    if (master >= 0)
-        close(master);
+    kill(pid, SIGKILL);   // nothing left to do if it has ended; ends it if it hung
+    waitpid(pid, nullptr, 0);
+    close(master);
     return shown;
 }
 
@@ -257,13 +257,16 @@ TEST(RecordProgram, ALongRecordingShowsItsProgressOnATerminal)
 {
     REQUIRE_BINARY();
     LauncherRun run;
-    const std::string shown = run_on_terminal(run, saver({"--stop-at", "8000", "--record", run.path("r.webp")}));
-    EXPECT_NE(shown.find("recording " + run.path("r.webp") + "  ["), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" / 8.0 s  "), std::string::npos) << shown;
-    EXPECT_NE(shown.find("recorded " + run.path("r.webp") + ": 8.0 s, 80 frames, "), std::string::npos) << shown;
+    const auto shown = run_on_terminal(run, saver({"--stop-at", "8000", "--record", run.path("r.webp")}));
+    if (!shown)
+        GTEST_SKIP() << "no pseudo-terminal here";
+    EXPECT_NE(shown->find("recording " + run.path("r.webp") + "  ["), std::string::npos) << *shown;
+    EXPECT_NE(shown->find(" / 8.0 s  "), std::string::npos) << *shown;
+    EXPECT_NE(shown->find("recorded " + run.path("r.webp") + ": 8.0 s, 80 frames, "), std::string::npos) << *shown;
 
-    const std::string short_run = run_on_terminal(run, saver({"--stop-at", "3000", "--record", run.path("r.webp")}));
-    EXPECT_EQ(short_run.find("record"), std::string::npos) << short_run;
+    const auto short_run = run_on_terminal(run, saver({"--stop-at", "3000", "--record", run.path("r.webp")}));
+    ASSERT_TRUE(short_run);
+    EXPECT_EQ(short_run->find("record"), std::string::npos) << *short_run;
 }
 
 TEST(RecordProgram, TheSdlDisplayIsRecordedAsItShowsTheScreen)
