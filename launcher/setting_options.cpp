@@ -11,9 +11,9 @@ namespace launcher {
 
 namespace {
 
-// Ranges: the settings dialog keeps the velocities within 1..64 and the chain within 1..32
-// (the module reads stored values unchecked, so nothing wider may reach it); the interval is
-// the timer's unsigned 16 bits; the intro covers its named choices, -3 (none), -2 (black at
+// Ranges: what the settings dialog can store (velocities 1..64, a chain of 1..32 circles, an
+// interval of the timer's unsigned 16 bits, bar 0), so a value the saver was never meant to see
+// is a mistake on the command line; the intro takes its named choices, -3 (none), -2 (black at
 // once), -1 (random) and the effects 0..13.
 constexpr SettingOption kSettings[] = {
     {"--interval", false, "Speed", 1, 65535},
