@@ -54,7 +54,8 @@ bool valid_fault(const std::string& rule)
 }
 
 constexpr const char* kValueOptions[] = {"--display", "--screen", "--windir", "--desktop", "--clock", "--input",
-                                         "--snapshot", "--stop-at", "--trace", "--fail", "--window-id"};
+                                         "--snapshot", "--stop-at", "--trace", "--fail", "--window-id",
+                                         "--record", "--record-scale", "--record-fps"};
 
 }  // namespace
 
@@ -78,6 +79,9 @@ ParseResult parse_options(std::span<const std::string> args)
         return result;
     };
 
+    std::optional<display::RecordScale> record_scale;
+    std::optional<int> record_fps;
+    std::string error;   // from the readers of record and setting values
     size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -107,7 +111,8 @@ ParseResult parse_options(std::span<const std::string> args)
             o.realtime = true;
             continue;
         }
-        bool known = false;
+        const SettingOption* setting = find_setting_option(name);
+        bool known = setting != nullptr;
         for (const char* v : kValueOptions)
             known = known || name == v;
         if (!known)
@@ -160,12 +165,35 @@ ParseResult parse_options(std::span<const std::string> args)
             if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || id == 0)
                 return fail("--window-id needs a window number (decimal or 0x hex), not '" + v + "'");
             o.window_id = id;
+        } else if (name == "--record") {
+            if (!(o.record = display::parse_record_target(v, error)))
+                return fail(error);
+        } else if (name == "--record-scale") {
+            if (!(record_scale = display::parse_record_scale(v, error)))
+                return fail(error);
+        } else if (name == "--record-fps") {
+            if (!(record_fps = display::parse_record_fps(v, error)))
+                return fail(error);
+        } else if (setting) {
+            const std::optional<int> value = parse_setting_value(*setting, v, error);
+            if (!value)
+                return fail(error);
+            o.settings.push_back({setting, *value});
         }
     }
     o.tail = join_tail(args.subspan(i));
 
     if (o.display == DisplayChoice::Sdl && (!o.input.empty() || !o.snapshots.empty()))
         return fail("--input and --snapshot need the headless display");
+    if ((record_scale || record_fps) && !o.record)
+        return fail(std::string(record_scale ? "--record-scale" : "--record-fps") + " needs --record FILE.webp");
+    if (o.record) {
+        o.record->scale = record_scale.value_or(o.record->scale);
+        o.record->max_fps = record_fps.value_or(o.record->max_fps);
+        if (o.stop_at && o.record->from_ms >= *o.stop_at)
+            return fail("--record starts at " + std::to_string(o.record->from_ms) + " ms, not before --stop-at " +
+                        std::to_string(*o.stop_at) + " ms");
+    }
     if (o.stop_at)
         for (const Snapshot& s : o.snapshots)
             if (s.ms > *o.stop_at)
@@ -204,6 +232,20 @@ Options (also as --option=value):
   --fail NAME[:N[+]]      testing aid: make the Nth call (default 1st) of the API function
                           NAME fail, with + that one and all later ones (repeatable)
   --window-id ID          sdl: draw into this existing X11 window (as XSCREENSAVER_WINDOW)
+  --record FILE.webp[:FROM-TO]
+                          record what the screen shows as an animated lossless WebP, each
+                          frame as long as it stood; FROM-TO: only those milliseconds
+  --record-scale S        scale the recording: 2 to 8 repeat each pixel, 1/2 to 1/8 (0.5,
+                          0.25, 1/3) average boxes of pixels (default 1)
+  --record-fps F          at most F frames a second, 1 to 50, merging closer ones (default 50)
+
+Settings for this run only, read over control.ini, which they do not change:
+  --interval MS           the timer interval, 1 to 65535 ms (control.ini: Speed)
+  --circles N             the number of circles, 1 to 32 (usedObjects)
+  --x-velocity N          the horizontal step per tick, 1 to 64 (xVelocity)
+  --y-velocity N          the vertical step per tick, 1 to 64 (yVelocity)
+  --intro N               the intro: 0 to 13 one effect, -1 random, -2 black at once, -3 none
+                          (introType)
   --help                  show this text
 
 Input script lines (MS: milliseconds since the start on the run's clock, non-decreasing):
@@ -222,6 +264,7 @@ Exit status:
   3     the --stop-at bound was reached
   4     virtual-time run with nothing left to happen (no timer, no input, nothing to paint)
   5     interrupted by SIGINT or SIGTERM
+  6     the --record file could not be written (a full disk, a write error)
 )";
 }
 

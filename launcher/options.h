@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/setting_options.h"
+#include "platform/display/record/record_spec.h"
+
 namespace launcher {
 
 enum class DisplayChoice { Auto, Headless, Sdl };
@@ -29,6 +32,8 @@ struct Options {
     std::string trace;
     std::vector<std::string> faults;             // NAME[:N[+]]
     std::optional<unsigned long> window_id;      // a foreign window to draw into (sdl)
+    std::optional<display::RecordSpec> record;   // --record, with --record-scale and --record-fps
+    std::vector<SettingValue> settings;          // saver settings over control.ini, for this run
     bool help = false;
     std::string tail;                            // handed to the module unchanged
 };

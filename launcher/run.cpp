@@ -8,9 +8,11 @@
 #include <ostream>
 
 #include "input_script.h"
+#include "setting_options.h"
 #include "platform/display/desktop.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/png.h"
+#include "platform/display/record/recording_display.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
 #include "platform/gdi/dc.h"
@@ -19,6 +21,7 @@
 #include "platform/kernel/diagnostics.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/profile_overlay.h"
 #include "platform/kernel/task.h"
 #ifdef TESSARING_HAVE_SDL
 #include "platform/display/sdl/sdl_display.h"
@@ -73,6 +76,7 @@ struct PlatformGuard {
         kernel::faults::clear();
         kernel::trace::close();
         kernel::set_report_sink(nullptr);
+        kernel::clear_profile_overrides();
     }
 };
 
@@ -133,6 +137,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
 #ifdef TESSARING_HAVE_SDL
     std::unique_ptr<display::SdlDisplay> sdl_display;
 #endif
+    std::unique_ptr<display::RecordingDisplay> recording;
     PlatformGuard guard;
     kernel::set_report_sink([&err](const std::string& line) { err << "tessaring: " << line << "\n"; });
     for (const std::string& f : o.faults)
@@ -174,6 +179,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         display::set_current(sdl_display.get());
 #endif
     }
+    // The recorder stands between the platform and whichever display shows the run.
+    if (o.record) {
+        recording = std::make_unique<display::RecordingDisplay>(*display::current(), *o.record, o.stop_at);
+        if (!recording->error().empty())
+            return usage_error("--record: " + recording->error());
+        display::set_current(recording.get());
+    }
+    override_settings(o.settings, tessaring_module_image());
 
     // Every drawing step creates and deletes its own objects; the trace says whether any
     // outlived the run, so a leak of one pen per tick shows as thousands.
@@ -183,6 +196,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     kernel::trace::note("live at the end: " +
                         std::to_string(gdi::live_gdi_objects() - gdi_objects_before) + " GDI objects, " +
                         std::to_string(gdi::live_dcs() - dcs_before) + " DCs more than at the start");
+    const std::string record_error = recording ? recording->finish(clock->now_ms()) : std::string();
 
     // A run the display ended (its bound, a hang, a signal) has the display's status, whatever
     // the module made of the end of its loops.
@@ -197,6 +211,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
             err << "tessaring: " << end->end_reason() << "\n";
     }
 
+    if (!record_error.empty()) {
+        err << "tessaring: " << record_error << "\n";
+        status = display::kStatusRecordFailed;
+    }
     if (headless_display) {
         headless_display->finish();
         for (const std::string& e : headless_display->snapshot_errors()) {

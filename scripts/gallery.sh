@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Remakes the README's pictures with the program's own --snapshot (after scripts/build.sh).
+# Remakes the README's pictures with the program's own --snapshot and its animations with
+# --record (after scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=docs/gallery
@@ -7,22 +8,38 @@ mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# shot NAME INTROTYPE CIRCLES MS [TAIL...]: one headless run with a fixed clock, one snapshot at MS.
-shot() {
-  local name=$1 intro=$2 circles=$3 ms=$4
-  shift 4
+# windir INTROTYPE CIRCLES: a fresh Windows directory with those settings (and $SHOT_INI).
+windir() {
   rm -rf "$tmp/windir" && mkdir -p "$tmp/windir"
   printf '[Screen Saver.Korvane]\nintroType=%s\n\n[Screen Saver.Korvane Tsrg]\nusedObjects=%s\n' \
-    "$intro" "$circles" > "$tmp/windir/control.ini"
+    "$1" "$2" > "$tmp/windir/control.ini"
   printf '%b' "${SHOT_INI:-}" >> "$tmp/windir/control.ini"
-  local status=0 input=()
+}
+
+# run NAME ARGS...: one headless run with a fixed clock; it must end at its bound or idle.
+run() {
+  local name=$1 status=0
+  shift
+  build/tessaring --display headless --windir "$tmp/windir" --clock 0 "$@" || status=$?
+  [ "$status" -eq 3 ] || [ "$status" -eq 4 ] || { echo "gallery: $name ended with $status" >&2; exit 1; }
+}
+
+# shot NAME INTROTYPE CIRCLES MS [TAIL...]: one snapshot at MS.
+shot() {
+  local name=$1 ms=$4 input=()
+  windir "$2" "$3"
+  shift 4
   if [ -n "${SHOT_INPUT:-}" ]; then
     printf '%b' "$SHOT_INPUT" > "$tmp/input.txt"
     input=(--input "$tmp/input.txt")
   fi
-  build/tessaring --display headless --windir "$tmp/windir" --clock 0 "${input[@]}" \
-    --snapshot "$ms:$out/$name.png" --stop-at "$((ms + 1))" "$@" || status=$?
-  [ "$status" -eq 3 ] || [ "$status" -eq 4 ] || { echo "gallery: $name ended with $status" >&2; exit 1; }
+  run "$name" "${input[@]}" --snapshot "$ms:$out/$name.png" --stop-at "$((ms + 1))" "$@"
+}
+
+# clip NAME INTROTYPE CIRCLES FROM TO: an animated WebP of the saver from FROM to TO ms.
+clip() {
+  windir "$2" "$3"
+  run "$1" --record "$out/$1.webp:$4-$5" --stop-at "$5" /s
 }
 
 shot kaleidoscope 13 32 20000 /s
@@ -38,3 +55,8 @@ SHOT_INPUT='50 char 250\n60 key TAB\n70 key TAB\n80 key TAB\n90 key TAB\n100 key
 SHOT_INPUT='50 key ALT+SPACE\n60 key DOWN\n500 key ESCAPE\n' shot system-menu 0 5 100 c
 SHOT_INI='PWProtected=1\n' SHOT_INPUT='9000 move 300 200\n9100 move 310 210\n9200 char geheim\n' \
   shot unlock-prompt 13 32 12000 /s
+
+# The intro from the desktop to black and the first circles; the chain of 32 from its first
+# black tick on, so the loop does not flash the desktop.
+clip intro-scroll-down-anim 3 5 0 13000
+clip kaleidoscope-anim 13 32 200 15200

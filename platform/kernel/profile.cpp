@@ -17,6 +17,7 @@
 #include "ini_document.h"
 #include "platform/api/winkernel.h"
 #include "profile_file.h"
+#include "profile_overlay.h"
 #include "profile_transaction.h"
 
 namespace kernel {
@@ -74,9 +75,10 @@ IniDocument load(const char* file)
     auto path = resolve_profile_path(file);
     if (!path)
         return IniDocument();
-    if (const IniDocument* pending = pending_profile(*path))
-        return *pending;
-    return IniDocument(read_profile_file(*path));
+    const IniDocument* pending = pending_profile(*path);
+    IniDocument doc = pending ? *pending : IniDocument(read_profile_file(*path));
+    apply_profile_overrides(*path, doc);
+    return doc;
 }
 
 bool update_profile(const char* file, const std::function<bool(IniDocument&)>& change)

@@ -101,6 +101,7 @@ pid_t LauncherRun::spawn(std::vector<std::string> args, const std::string& input
         argv_s.push_back(path(prefix + "input.txt"));
     }
     argv_s.insert(argv_s.end(), args.begin(), args.end());
+    argv_s.insert(argv_s.begin(), m_wrapper.begin(), m_wrapper.end());
     std::vector<char*> argv;
     for (std::string& a : argv_s)
         argv.push_back(a.data());
@@ -127,10 +128,10 @@ pid_t LauncherRun::spawn(std::vector<std::string> args, const std::string& input
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, argv_s[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        result.err = "cannot start " + binary + ": " + std::strerror(rc);
+        result.err = "cannot start " + argv_s[0] + ": " + std::strerror(rc);
         return -1;
     }
     return pid;

@@ -56,6 +56,10 @@ public:
     // ends on a signal.
     void set_interrupt_after_ms(int ms) { m_interrupt_after_ms = ms; }
 
+    // Starts later runs through this command, the program and its arguments appended to it
+    // (e.g. {"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" \"$@\""}); empty: directly.
+    void set_wrapper(std::vector<std::string> command) { m_wrapper = std::move(command); }
+
     // A PNG in the temporary directory (as written by --snapshot MS:path(name)).
     std::optional<surface::Surface> snapshot(const std::string& name) const;
 
@@ -66,6 +70,7 @@ private:
 
     std::string m_dir;
     int m_interrupt_after_ms = 0;
+    std::vector<std::string> m_wrapper;
     pid_t m_background = -1;
 };
 

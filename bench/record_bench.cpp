@@ -1,0 +1,117 @@
+// Recording benchmark: 10 s of the kaleidoscope at 1920x1080 on the virtual clock, recorded to an
+// animated WebP and not, so the report gives the recorder's cost and the encoder's share of it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/display/desktop.h"
+#include "platform/display/headless/headless_display.h"
+#include "platform/display/record/recording_display.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/module_image.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/task.h"
+#include "platform/user/user.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr uint32_t kRunMs = 10000;
+constexpr int kShowNormal = 1;
+
+// A Windows directory whose control.ini skips the intro (black at once), so every tick is the
+// kaleidoscope's.
+class BenchWindir {
+public:
+    BenchWindir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tess-bench-XXXXXX").string();
+        m_path = mkdtemp(pattern.data()) ? pattern : "/tmp";
+        std::ofstream(m_path + "/control.ini") << "[Screen Saver.Korvane]\nintroType=13\n";
+        kernel::set_windows_directory(m_path);
+    }
+    ~BenchWindir()
+    {
+        kernel::set_windows_directory("");
+        std::filesystem::remove_all(m_path);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+struct Run {
+    std::chrono::nanoseconds wall{0};
+    std::chrono::nanoseconds encoder{0};
+    int frames = 0;
+    uintmax_t bytes = 0;
+    std::string error;
+};
+
+Run run_saver(const BenchWindir& windir, bool record)
+{
+    user::reset_for_tests();   // a run ended by its bound leaves USER ended
+    kernel::VirtualClock clock(1000000);
+    kernel::set_clock(&clock);
+    display::HeadlessDisplay shown(kWidth, kHeight, clock, display::make_desktop(kWidth, kHeight));
+    shown.set_stop_at(kRunMs);
+    std::optional<display::RecordingDisplay> recording;
+    if (record) {
+        display::RecordSpec spec;
+        spec.path = windir.path() + "/k.webp";
+        recording.emplace(shown, spec, kRunMs, -1);
+        display::set_current(&*recording);
+    } else {
+        display::set_current(&shown);
+    }
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    kernel::run_task(tessaring_module_image(), "/s", kShowNormal);
+    if (recording)
+        run.error = recording->finish(clock.now_ms());
+    run.wall = std::chrono::steady_clock::now() - start;
+    if (recording && run.error.empty()) {
+        run.encoder = recording->encode_time();
+        run.frames = recording->frames();
+        run.bytes = std::filesystem::file_size(windir.path() + "/k.webp");
+    }
+    display::set_current(nullptr);
+    kernel::set_clock(nullptr);
+    return run;
+}
+
+void BM_Kaleidoscope10s1080p(benchmark::State& state)
+{
+    const bool record = state.range(0) != 0;
+    BenchWindir windir;
+    Run total;
+    for (auto _ : state) {
+        const Run r = run_saver(windir, record);
+        if (!r.error.empty()) {
+            state.SkipWithError(r.error.c_str());
+            return;
+        }
+        total.wall += r.wall;
+        total.encoder += r.encoder;
+        total.frames = r.frames;
+        total.bytes = r.bytes;
+    }
+    if (record) {
+        state.counters["encoder_share_%"] = 100.0 * static_cast<double>(total.encoder.count()) /
+                                            static_cast<double>(total.wall.count());
+        state.counters["frames"] = total.frames;
+        state.counters["file_KB"] = static_cast<double>(total.bytes) / 1024.0;
+    }
+    state.SetLabel(record ? "recorded" : "not recorded");
+}
+
+}  // namespace
+
+BENCHMARK(BM_Kaleidoscope10s1080p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

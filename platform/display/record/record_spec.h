@@ -1,0 +1,42 @@
+// What a recording is asked to be: the file, the window of time, the scale and the frame-rate
+// cap, and the readings of the options that say so.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace display {
+
+// A whole number up to 8 replicates pixels (2: each becomes 2x2); 1/N up to 1/8 averages
+// N x N boxes. One of the two is always 1.
+struct RecordScale {
+    int up = 1;
+    int down = 1;
+
+    int scaled(int size) const { return down > 1 ? (size + down - 1) / down : size * up; }
+};
+
+struct RecordSpec {
+    std::string path;                    // ends in .webp
+    uint32_t from_ms = 0;                // the run's clock, where the recording starts
+    std::optional<uint32_t> to_ms;       // where it stops; none: the end of the run
+    RecordScale scale;
+    int max_fps = 50;                    // frames closer than 1/max_fps s are merged
+};
+
+// The largest side a WebP picture may have.
+constexpr int kMaxWebpSide = 16383;
+// Past 50 frames a second, browsers stretch the short frames to 100 ms: the animation would crawl.
+constexpr int kMaxRecordFps = 50;
+
+// "FILE.webp" or "FILE.webp:FROM-TO" (milliseconds, FROM < TO). On a bad text, nullopt and an
+// error saying what is wrong; path and times are set, the rest stays at its default.
+std::optional<RecordSpec> parse_record_target(std::string_view text, std::string& error);
+// "2", "1/2" or "0.5".
+std::optional<RecordScale> parse_record_scale(std::string_view text, std::string& error);
+// 1 to kMaxRecordFps.
+std::optional<int> parse_record_fps(std::string_view text, std::string& error);
+
+}  // namespace display

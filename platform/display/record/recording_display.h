@@ -1,0 +1,64 @@
+// A display that records what another shows: it passes everything through and, at each present
+// that changed the screen, takes the picture with the run's clock into an animated WebP.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/record/record_file.h"
+#include "platform/display/record/record_progress.h"
+#include "platform/display/record/record_spec.h"
+#include "platform/display/record/webp_animation.h"
+
+namespace display {
+
+class RecordingDisplay final : public Display {
+public:
+    // Starts recording the screen as it is now. stop_at, the run's bound, only sizes the
+    // progress bar. On failure (an unwritable place, a picture too large for WebP) error() says
+    // why, before the run begins.
+    RecordingDisplay(Display& shown, RecordSpec spec, std::optional<uint32_t> stop_at, int progress_fd = 2);
+
+    const std::string& error() const { return m_error; }
+
+    surface::Surface& screen() override { return m_shown.screen(); }
+    const surface::Surface& desktop() const override { return m_shown.desktop(); }
+    void present() override;
+    // A recording that failed ends the run, as a display does at its bound.
+    WaitResult wait(std::optional<uint32_t> deadline_ms) override;
+    kernel::Clock& clock() override { return m_shown.clock(); }
+    void warp_cursor(int x, int y) override { m_shown.warp_cursor(x, y); }
+    void set_cursor_visible(bool visible) override { m_shown.set_cursor_visible(visible); }
+    std::optional<surface::Point> cursor_position() const override { return m_shown.cursor_position(); }
+
+    // The run ended at end_ms: the last picture stands until then (or the window's end), and
+    // the file is written. Returns an error message, empty when the file is in place.
+    std::string finish(uint32_t end_ms);
+
+    int frames() const { return m_animation.frames(); }
+    std::chrono::nanoseconds encode_time() const { return m_animation.encode_time(); }
+
+private:
+    void capture(uint32_t now_ms);
+    // The first row of the scaled screen that differs from the pending picture; none: equal.
+    std::optional<int> first_changed_row();
+    void take_rows(int from_row);
+    bool within_one_frame(uint32_t start_ms) const;
+
+    Display& m_shown;
+    RecordSpec m_spec;
+    RecordFile m_file;
+    WebpAnimation m_animation;
+    RecordProgress m_progress;
+    std::vector<uint32_t> m_row;     // one scaled row, to compare without a second picture
+    uint32_t m_origin = 0;           // where the animation's clock starts on the run's
+    uint32_t m_pending_start = 0;    // the run's time from which the pending picture shows
+    bool m_finished = false;
+    std::string m_error;
+};
+
+}  // namespace display

@@ -1,0 +1,181 @@
+// The recorder's timeline on a headless display and a virtual clock: which presents become
+// frames, how long each stands, merging to the frame-rate cap, the time window, and scaling.
+#include "platform/display/record/recording_display.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/display/headless/headless_display.h"
+#include "platform/display/record/frame_scale.h"
+#include "tests/platform/display/record/webp_frames.h"
+
+namespace {
+
+constexpr uint32_t kDesk = 0x336699;
+
+struct Paint {
+    uint32_t ms;
+    uint32_t color;   // the whole screen
+};
+
+struct Expected {
+    int start_ms;
+    int duration_ms;
+    uint32_t color;
+};
+
+class RecordingTest : public testing::Test {
+protected:
+    RecordingTest()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tess-record-XXXXXX").string();
+        m_dir = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~RecordingTest() override { std::filesystem::remove_all(m_dir); }
+
+    std::string path() const { return m_dir + "/r.webp"; }
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_dir))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    // Records the paints (each present()ed at its time) and ends the run at end_ms; gives back
+    // finish()'s answer and sets m_frames to the frames the recorder handed to the encoder.
+    std::string record(display::RecordSpec spec, const std::vector<Paint>& paints, uint32_t end_ms)
+    {
+        spec.path = path();
+        display::RecordingDisplay recording(m_shown, spec, std::nullopt);
+        EXPECT_EQ(recording.error(), "");
+        for (const Paint& p : paints) {
+            m_clock.advance_to(p.ms);
+            surface::Surface& screen = recording.screen();
+            std::fill(screen.pixels().begin(), screen.pixels().end(), p.color);
+            screen.mark_changed(screen.bounds());
+            recording.present();
+        }
+        m_clock.advance_to(end_ms);
+        std::string error = recording.finish(end_ms);
+        m_frames = recording.frames();
+        return error;
+    }
+
+    static void expect_frames(const record_test::Animation& a, const std::vector<Expected>& expected)
+    {
+        ASSERT_EQ(a.frames.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            EXPECT_EQ(a.frames[i].start_ms, expected[i].start_ms);
+            EXPECT_EQ(a.frames[i].duration_ms, expected[i].duration_ms);
+            EXPECT_EQ(a.frames[i].picture.pixel(0, 0), expected[i].color);
+            EXPECT_EQ(a.frames[i].picture.pixel(a.width - 1, a.height - 1), expected[i].color);
+        }
+    }
+
+    kernel::VirtualClock m_clock{0};
+    display::HeadlessDisplay m_shown{4, 3, m_clock, surface::Surface(4, 3, kDesk)};
+    std::string m_dir;
+    int m_frames = 0;
+};
+
+TEST_F(RecordingTest, EachPictureStandsUntilTheNextAndRepeatsAddOnlyTime)
+{
+    const std::string error = record({}, {{100, 0xFF0000},
+                                          {200, 0x00FF00},
+                                          {200, 0x0000FF},    // same moment: only the last one counts
+                                          {300, 0x0000FF}},   // drawn again, unchanged
+                                     450);
+    ASSERT_EQ(error, "");
+    const auto a = record_test::read_webp(path());
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->width, 4);
+    EXPECT_EQ(a->height, 3);
+    expect_frames(*a, {{0, 100, kDesk}, {100, 100, 0xFF0000}, {200, 250, 0x0000FF}});
+    EXPECT_EQ(m_frames, 3);   // the unchanged picture never reached the encoder
+    EXPECT_EQ(files(), std::vector<std::string>{"r.webp"});   // no temporary file left beside it
+}
+
+TEST_F(RecordingTest, TheFrameRateCapAndTheWindowDecideWhatIsKept)
+{
+    struct Case {
+        const char* name;
+        uint32_t from_ms;
+        std::optional<uint32_t> to_ms;
+        int fps;
+        std::vector<Paint> paints;
+        uint32_t end_ms;
+        std::vector<Expected> frames;
+    };
+    const Case cases[] = {
+        // 10 a second: pictures within 100 ms of a frame's start merge into it, the last wins.
+        {"fps", 0, std::nullopt, 10, {{30, 0xA}, {60, 0xB}, {120, 0xC}, {250, 0xD}}, 300,
+         {{0, 120, 0xB}, {120, 130, 0xC}, {250, 50, 0xD}}},
+        // The window starts with what stood on the screen at its start, and ends at its end.
+        {"window", 100, 300, 50, {{50, 0xA}, {150, 0xB}, {350, 0xC}}, 400, {{0, 50, 0xA}, {50, 150, 0xB}}},
+        {"run ends inside the window", 100, 1000, 50, {{150, 0xB}}, 400, {{0, 50, kDesk}, {50, 250, 0xB}}},
+        {"a picture at the very end stands for no time", 0, std::nullopt, 50, {{100, 0xA}, {200, 0xB}}, 200,
+         {{0, 100, kDesk}, {100, 100, 0xA}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_clock = kernel::VirtualClock(0);
+        std::fill(m_shown.screen().pixels().begin(), m_shown.screen().pixels().end(), kDesk);
+        display::RecordSpec spec;
+        spec.from_ms = c.from_ms;
+        spec.to_ms = c.to_ms;
+        spec.max_fps = c.fps;
+        ASSERT_EQ(record(spec, c.paints, c.end_ms), "");
+        const auto a = record_test::read_webp(path());
+        ASSERT_TRUE(a);
+        expect_frames(*a, c.frames);
+    }
+}
+
+TEST_F(RecordingTest, ARunThatEndsBeforeTheWindowWritesNothing)
+{
+    display::RecordSpec spec;
+    spec.from_ms = 500;
+    const std::string error = record(spec, {{100, 0xA}}, 400);
+    EXPECT_NE(error.find("nothing recorded"), std::string::npos) << error;
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(RecordingTest, AnUnwritablePlaceIsRefusedBeforeTheRun)
+{
+    display::RecordSpec spec;
+    spec.path = m_dir + "/missing/r.webp";
+    display::RecordingDisplay recording(m_shown, spec, std::nullopt);
+    EXPECT_NE(recording.error().find("cannot write in " + m_dir + "/missing"), std::string::npos) << recording.error();
+
+    spec.path = m_dir;   // a directory of that name
+    display::RecordingDisplay onto_directory(m_shown, spec, std::nullopt);
+    EXPECT_NE(onto_directory.error().find("is a directory"), std::string::npos) << onto_directory.error();
+}
+
+// A 3x3 screen: replicated twice, and averaged in 2x2 boxes, where the boxes at the right and
+// bottom edges hold two pixels and the corner box one.
+TEST(RecordScale, PixelsAreRepeatedOrAveragedInBoxesWithTheEdgesKept)
+{
+    surface::Surface screen(3, 3);
+    const uint32_t values[9] = {0x000000, 0x0000FF, 0x102030,  //
+                                0x00FF00, 0xFF0000, 0x000001,  //
+                                0x203040, 0x000000, 0xFFFFFF};
+    std::copy(std::begin(values), std::end(values), screen.pixels().begin());
+
+    uint32_t row[6];
+    display::scale_row(screen, {2, 1}, 3, row);   // row 3 of 6 is the second source row, doubled
+    const uint32_t doubled[6] = {0xFF00FF00, 0xFF00FF00, 0xFFFF0000, 0xFFFF0000, 0xFF000001, 0xFF000001};
+    EXPECT_TRUE(std::equal(std::begin(doubled), std::end(doubled), row));
+
+    display::scale_row(screen, {1, 2}, 0, row);
+    EXPECT_EQ(row[0], 0xFF404040u);   // (0+0+0+255)/4 red, (0+0+255+0)/4 green, (0+255+0+0)/4 blue, rounded
+    EXPECT_EQ(row[1], 0xFF081019u);   // 0x10/2, 0x20/2, (0x30+1)/2 = 24.5 rounds up
+    display::scale_row(screen, {1, 2}, 1, row);
+    EXPECT_EQ(row[0], 0xFF101820u);   // (0x20+0)/2, (0x30+0)/2, (0x40+0)/2
+    EXPECT_EQ(row[1], 0xFFFFFFFFu);   // the corner box of one pixel
+}
+
+}  // namespace
