@@ -2,6 +2,7 @@
 // activation or be closed by the system, the hidden cursor, and the quit message at destruction.
 #include <windows.h>
 
+#include "host/frame.h"
 #include "host/host.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "host/exports.h"
 #include "host/host.h"
 #include "password/scramble.h"
-#include "saver/settings.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "host/exports.h"
 #include "host/host.h"
 #include "password/scramble.h"
-#include "saver/settings.h"
 
 namespace {
 

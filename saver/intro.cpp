@@ -1,6 +1,7 @@
 // The intro's choice of effect from introType, its per-tick driver and the final black fill.
 #include "saver/intro.h"
 
+#include "host/host.h"
 #include "saver/random.h"
 #include "saver/settings.h"
 

@@ -1,4 +1,4 @@
-// The saver's seven settings, the texts of the string table, and the writer and limit of integer settings.
+// The saver's seven settings, and the writer and limit of integer settings.
 #pragma once
 
 #include <windows.h>
@@ -14,18 +14,8 @@ struct SaverSettingsRecord {
 };
 extern SaverSettingsRecord SaverSettings;
 
-// Texts 1000 to 1006, read-only once loaded.
-extern char ProtectKey[22];
-extern char ProfileFileName[13];
-extern char PasswordSection[22];
-extern char PasswordKey[16];
-extern char MsgPasswordMismatch[255];
-extern char CaptionChangePassword[30];
-extern char MsgOldPasswordWrong[255];
-
 extern const char CollectionSection[];   // the saver collection's section, key "introType"
 
-void LoadSaverStrings();
 void LoadSaverSettings();
 void WriteIntSetting(LPCSTR section, LPCSTR key, int16_t value);
 int16_t LimitSetting(int16_t value, int16_t low, int16_t high);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/exports.h"
+#include "host/frame.h"
 #include "host/host.h"
 #include "tests/support/user_env.h"
 
