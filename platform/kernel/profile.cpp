@@ -17,6 +17,7 @@
 #include "ansi.h"
 #include "api_call.h"
 #include "ini_document.h"
+#include "module.h"
 #include "platform/api/winkernel.h"
 
 namespace kernel {
@@ -49,10 +50,11 @@ bool make_directories(const std::string& path)
     return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// The stored password must not reach the trace, whichever way it is read or written.
+// The stored password must not reach the trace, whichever way it is read or written; the module
+// says which entry holds it.
 bool is_password_entry(LPCSTR section, LPCSTR key)
 {
-    return section && key && ansi_equal_nocase(section, "ScreenSaver") && ansi_equal_nocase(key, "Password");
+    return is_profile_secret(section, key);
 }
 
 std::string shown(LPCSTR text, bool secret)
