@@ -13,13 +13,13 @@ void LoadSaverSettings()
     auto read = [](LPCSTR key, int default_value) {
         return GetPrivateProfileInt(SaverSection, key, default_value, ProfileFileName);
     };
-    SaverSettings.Speed = read("Speed", 100);
+    SaverSettings.speed = read("Speed", 100);
     SaverSettings.xPosition = static_cast<int16_t>(read("xPosition", 0));
     SaverSettings.yPosition = static_cast<int16_t>(read("yPosition", 0));
     SaverSettings.xVelocity = static_cast<int16_t>(read("xVelocity", 3));
     SaverSettings.yVelocity = static_cast<int16_t>(read("yVelocity", 5));
     SaverSettings.usedObjects = static_cast<int16_t>(read("usedObjects", 5));
-    SaverSettings.PWProtected = static_cast<int16_t>(read(ProtectKey, 0));
+    SaverSettings.pwProtected = static_cast<int16_t>(read(ProtectKey, 0));
 }
 
 // Signed on purpose: a Speed of 40000 is stored as -25536 and reads back as the same 16 bits.

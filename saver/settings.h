@@ -3,14 +3,15 @@
 
 #include <windows.h>
 
+// Fields are named after their profile keys, in the module's lower camel case.
 struct SaverSettingsRecord {
-    UINT Speed = 0;           // animation timer interval, ms
+    UINT speed = 0;           // animation timer interval, ms
     int16_t xPosition = 0;
     int16_t yPosition = 0;
     int16_t xVelocity = 0;
     int16_t yVelocity = 0;
     int16_t usedObjects = 0;
-    int16_t PWProtected = 0;  // nonzero: on
+    int16_t pwProtected = 0;  // nonzero: on
 };
 extern SaverSettingsRecord SaverSettings;
 
