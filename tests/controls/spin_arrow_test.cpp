@@ -23,13 +23,12 @@ constexpr int Top = 100;   // window rectangle rows 100 to 114
 struct Fixture {
     module_test::TempWindowsDir windir;
     kernel::TaskScope task{ tessaring_module_image() };
-    user_test::UserEnv env{ 200, 200 };
+    user_test::UserEnv env{ 200, 200, user_test::With::RecordingClasses };
     HWND parent = 0;
     HWND spin = 0;
     Fixture()
     {
         ModuleInstance = task.instance();
-        user_test::register_recording_classes();
         RegisterSpinControl(ModuleInstance);
         parent = user_test::make_popup(0, 0, 200, 200);
         spin = CreateWindow("cpArrow", "", WS_CHILD | WS_VISIBLE, 10, Top, 15, 15, parent,

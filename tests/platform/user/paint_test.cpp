@@ -22,8 +22,7 @@ void fill_client_black(HWND hwnd, HDC hdc)
 
 TEST(Paint, EraseDcIsClippedToTheAreaBeingErased)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 40, 30);
     pump();
     ASSERT_EQ(env.pixel(20, 20), kWhite);
@@ -79,8 +78,7 @@ TEST(Paint, EraseDcIsClippedToTheAreaBeingErased)
 
 TEST(Paint, GetDcIsClippedByTheWindowsAbove)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND below = make_popup(0, 0, 64, 48);
     HWND above = make_popup(10, 10, 20, 20, WS_EX_TOPMOST);
     ASSERT_TRUE(below && above);
@@ -123,8 +121,7 @@ TEST(Paint, GetDcIsClippedByTheWindowsAbove)
 
 TEST(Paint, TheDesktopShowsItsPictureWhereAWindowWas)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(5, 5, 20, 10);
     pump();
     EXPECT_EQ(env.pixel(10, 10), kWhite);
@@ -143,8 +140,7 @@ TEST(Paint, TheDesktopShowsItsPictureWhereAWindowWas)
 
 TEST(Paint, FramesFollowTheStyleAndTheActivation)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     struct Case {
         const char* name;
         DWORD style;
