@@ -18,12 +18,14 @@ std::string OpenChangePassword()
     return s + "400 key SPACE\n";
 }
 
-RunResult RunChange(const std::string& password_line, const std::string& input)
+RunResult RunChange(const std::string& password_line, const std::string& input,
+                    std::vector<std::pair<long, std::string>> snapshots = {})
 {
     RunOptions o;
     o.tail = "/c";
     o.control_ini = "[Screen Saver.Korvane Tsrg]\nPWProtected=1\n[ScreenSaver]\n" + password_line;
     o.input = OpenChangePassword() + input;
+    o.snapshots = std::move(snapshots);
     return module_test::run(o);
 }
 
@@ -85,6 +87,24 @@ TEST(ChangePassword, ChecksTheOldPasswordFirst)
             EXPECT_TRUE(boxes.empty());
         }
     }
+}
+
+// After a wrong old password the dialog is as it opened: all three fields empty, the two new
+// ones disabled again, the focus in the old one.
+TEST(ChangePassword, AWrongOldPasswordEmptiesAllThreeFields)
+{
+    RunResult r = RunChange("Password=" + Stored("alt") + "\n",
+                            "600 char xyz\n700 key TAB\n800 char neu\n900 key TAB\n1000 char anders\n"
+                            "1100 key RETURN\n1200 key RETURN\n1400 key ESCAPE\n1500 key ESCAPE\n",
+                            { { 500, "opened.png" }, { 1050, "typed.png" }, { 1300, "after.png" } });
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.count("MessageBox", "Das alte Kennwort"), 1u);
+    const std::optional<module_test::Picture> opened = r.snapshot("opened.png");
+    const std::optional<module_test::Picture> typed = r.snapshot("typed.png");
+    const std::optional<module_test::Picture> after = r.snapshot("after.png");
+    ASSERT_TRUE(opened && typed && after);
+    EXPECT_NE(typed->pixels, opened->pixels) << "the typed fields show their stars";
+    EXPECT_EQ(after->pixels, opened->pixels);
 }
 
 TEST(ChangePassword, F1AsksForHelpAndSaysSoWhenThereIsNone)

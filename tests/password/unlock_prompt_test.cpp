@@ -137,6 +137,37 @@ TEST(UnlockPrompt, IsCentredAndGreysItsClose)
     EXPECT_EQ(g[2], 3);        // MF_DISABLED | MF_GRAYED
 }
 
+// Ending refused, the prompt undoes its greyed Close (GetSystemMenu with TRUE) first, while it
+// still exists, and ends right after.
+TEST(UnlockPrompt, RestoresItsSystemMenuJustBeforeItEndsRefused)
+{
+    const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
+    struct Case { const char* input; const char* why; };
+    const Case cases[] = {
+        { "500 key A\n700 key ESCAPE\n", "Escape" },
+        { "500 key A\n700 char falsch\n900 key RETURN\n1100 key RETURN\n", "a wrong password, after the notice" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RunResult r = RunSaver(ini, c.input, 3000);
+        std::vector<std::vector<long>> menus;   // handle and revert flag of each GetSystemMenu
+        for (const std::string& line : r.calls("GetSystemMenu"))
+            menus.push_back(module_test::call_numbers(line));
+        ASSERT_EQ(menus.size(), 2u);
+        const long prompt = menus[0][0];
+        EXPECT_EQ(menus[0][1], 0) << "the greying at the start";
+        EXPECT_EQ(menus[1], (std::vector<long>{ prompt, 1 }));
+        size_t revert = 0;
+        for (size_t i = 0; i < r.trace.size(); ++i)
+            if (r.trace[i].find(" GetSystemMenu(") != std::string::npos)
+                revert = i;
+        ASSERT_LT(revert + 1, r.trace.size());
+        const std::string& next = r.trace[revert + 1];
+        EXPECT_NE(next.find(" EndDialog("), std::string::npos) << next;
+        EXPECT_EQ(module_test::call_numbers(next), (std::vector<long>{ prompt, 0 }));
+    }
+}
+
 TEST(UnlockPrompt, FailuresNeverUnlock)
 {
     const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
