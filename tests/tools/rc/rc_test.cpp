@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include "def_parser.h"
+#include "diagnostics.h"
+#include "emitter.h"
+#include "ico_decoder.h"
 #include "platform/api/winuser.h"
-#include "tools/rc/def_parser.h"
-#include "tools/rc/diagnostics.h"
-#include "tools/rc/emitter.h"
-#include "tools/rc/ico_decoder.h"
-#include "tools/rc/rc_parser.h"
+#include "rc_parser.h"
 
 namespace {
 
