@@ -11,13 +11,24 @@ enum class SpinHalf : int16_t { Upper = 0, Lower = 1, None = -1 };
 
 // One press at a time for every control of the class: the pressed control holds the capture.
 struct SpinPressState {
-    UINT SpinPressMessage = 0;
-    HWND SpinParent = 0;
-    RECT SpinUpperRect = { 0, 0, 0, 0 };   // screen coordinates
-    RECT SpinLowerRect = { 0, 0, 0, 0 };
-    SpinHalf SpinShownHalf = SpinHalf::None;
-    FARPROC SpinTimerInstance = nullptr;
+    UINT pressMessage = 0;
+    HWND parent = 0;
+    RECT upperRect = { 0, 0, 0, 0 };   // screen coordinates
+    RECT lowerRect = { 0, 0, 0, 0 };
+    SpinHalf shownHalf = SpinHalf::None;
+    FARPROC timerInstance = nullptr;
 } Spin;
+
+// The scroll codes of one gesture, over the upper and over the lower half.
+struct CodePair {
+    WPARAM upper;
+    WPARAM lower;
+    WPARAM over(SpinHalf half) const { return half == SpinHalf::Upper ? upper : lower; }
+};
+constexpr CodePair LineCodes = { SB_LINEUP, SB_LINEDOWN };
+constexpr CodePair PageCodes = { SB_PAGEUP, SB_PAGEDOWN };
+constexpr CodePair EndCodes = { SB_TOP, SB_BOTTOM };
+constexpr CodePair ThumbCodes = { SB_THUMBPOSITION, SB_THUMBTRACK };
 
 constexpr char SpinClassName[] = "cpArrow";
 constexpr UINT FirstRepeatMs = 200;
@@ -26,26 +37,36 @@ constexpr int Grid = 15;   // the drawing space is 15 x 15 units
 
 void Notify(HWND hwnd, WPARAM code)
 {
-    SendMessage(Spin.SpinParent, WM_VSCROLL, code, MAKELPARAM(GetWindowWord(hwnd, GWW_ID), hwnd));
+    SendMessage(Spin.parent, WM_VSCROLL, code, MAKELPARAM(GetWindowWord(hwnd, GWW_ID), hwnd));
 }
 
-int16_t SpinHitTest()
+// The left button steps by lines, the right one by pages; with Shift the left one goes to an
+// end and the right one to the thumb's position or track.
+const CodePair& CodesOf(UINT press_message, bool shift)
+{
+    const bool right = press_message == WM_RBUTTONDOWN;
+    if (shift)
+        return right ? ThumbCodes : EndCodes;
+    return right ? PageCodes : LineCodes;
+}
+
+SpinHalf SpinHitTest()
 {
     const DWORD pos = GetMessagePos();
     const POINT pt = { static_cast<int16_t>(LOWORD(pos)), static_cast<int16_t>(HIWORD(pos)) };
-    if (PtInRect(&Spin.SpinUpperRect, pt))
-        return 0;
-    if (PtInRect(&Spin.SpinLowerRect, pt))
-        return 1;
-    return -1;
+    if (PtInRect(&Spin.upperRect, pt))
+        return SpinHalf::Upper;
+    if (PtInRect(&Spin.lowerRect, pt))
+        return SpinHalf::Lower;
+    return SpinHalf::None;
 }
 
 // Inverting twice restores the half; the inverted half is taken out of the update region so a
 // pending paint does not undo it.
-void ToggleSpinHalf(HWND hwnd, int16_t half)
+void ToggleSpinHalf(HWND hwnd, SpinHalf half)
 {
-    Spin.SpinShownHalf = half == 0 ? SpinHalf::Upper : SpinHalf::Lower;
-    RECT& rect = half == 0 ? Spin.SpinUpperRect : Spin.SpinLowerRect;
+    Spin.shownHalf = half;
+    RECT& rect = half == SpinHalf::Upper ? Spin.upperRect : Spin.lowerRect;
     HDC hdc = GetDC(hwnd);
     POINT corners[2] = { { rect.left, rect.top }, { rect.right, rect.bottom } };
     ScreenToClient(hwnd, &corners[0]);
@@ -61,11 +82,11 @@ void ToggleSpinHalf(HWND hwnd, int16_t half)
 
 void CALLBACK SpinRepeatTimer(HWND hwnd, UINT /*msg*/, UINT timer_id, DWORD /*time*/)
 {
-    const int16_t h = SpinHitTest();
-    if (h != -1)
-        Notify(hwnd, static_cast<WPARAM>(h + (Spin.SpinPressMessage == WM_RBUTTONDOWN ? 2 : 0)));
+    const SpinHalf h = SpinHitTest();
+    if (h != SpinHalf::None)
+        Notify(hwnd, CodesOf(Spin.pressMessage, false).over(h));
     // Over neither half the timer runs on without notifications.
-    SetTimer(hwnd, timer_id, RepeatMs, reinterpret_cast<TIMERPROC>(Spin.SpinTimerInstance));
+    SetTimer(hwnd, timer_id, RepeatMs, reinterpret_cast<TIMERPROC>(Spin.timerInstance));
 }
 
 void OnPaint(HWND hwnd)
@@ -104,95 +125,90 @@ void OnPaint(HWND hwnd)
 
 void TakeHalves(HWND hwnd)
 {
-    GetWindowRect(hwnd, &Spin.SpinUpperRect);
-    CopyRect(&Spin.SpinLowerRect, &Spin.SpinUpperRect);
-    Spin.SpinUpperRect.bottom = static_cast<int16_t>((Spin.SpinUpperRect.top + Spin.SpinUpperRect.bottom) / 2);
-    Spin.SpinLowerRect.top = static_cast<int16_t>(Spin.SpinUpperRect.bottom + 1);
+    GetWindowRect(hwnd, &Spin.upperRect);
+    CopyRect(&Spin.lowerRect, &Spin.upperRect);
+    Spin.upperRect.bottom = static_cast<int16_t>((Spin.upperRect.top + Spin.upperRect.bottom) / 2);
+    Spin.lowerRect.top = static_cast<int16_t>(Spin.upperRect.bottom + 1);
 }
 
 void OnPress(HWND hwnd, UINT msg, WPARAM keys)
 {
-    if (Spin.SpinPressMessage != 0)
+    if (Spin.pressMessage != 0)
         return;
-    Spin.SpinPressMessage = msg;
+    Spin.pressMessage = msg;
     SetCapture(hwnd);
-    Spin.SpinParent = GetParent(hwnd);
+    Spin.parent = GetParent(hwnd);
     TakeHalves(hwnd);
-    const int16_t h = SpinHitTest();
-    if (h == -1) {
+    const SpinHalf h = SpinHitTest();
+    if (h == SpinHalf::None) {
         // The dividing row belongs to neither half: no press at all, nothing inverted or sent.
-        Spin.SpinPressMessage = 0;
+        Spin.pressMessage = 0;
         ReleaseCapture();
         return;
     }
     ToggleSpinHalf(hwnd, h);
-    const bool left = msg == WM_LBUTTONDOWN;
-    if (keys & MK_SHIFT) {
-        Notify(hwnd, static_cast<WPARAM>(h + (left ? 6 : 4)));
+    const bool shift = (keys & MK_SHIFT) != 0;
+    Notify(hwnd, CodesOf(msg, shift).over(h));
+    if (shift) {
         Notify(hwnd, SB_ENDSCROLL);
         return;
     }
-    Notify(hwnd, static_cast<WPARAM>(h + (left ? 0 : 2)));
-    Spin.SpinTimerInstance = MakeProcInstance(reinterpret_cast<FARPROC>(SpinRepeatTimer), ModuleInstance);
-    if (!Spin.SpinTimerInstance) {
+    Spin.timerInstance = MakeProcInstance(reinterpret_cast<FARPROC>(SpinRepeatTimer), ModuleInstance);
+    if (!Spin.timerInstance) {
         // No repeats without a timer procedure; the parent still sees the gesture end.
         Notify(hwnd, SB_ENDSCROLL);
         return;
     }
-    SetTimer(hwnd, GetWindowWord(hwnd, GWW_ID), FirstRepeatMs, reinterpret_cast<TIMERPROC>(Spin.SpinTimerInstance));
+    SetTimer(hwnd, GetWindowWord(hwnd, GWW_ID), FirstRepeatMs, reinterpret_cast<TIMERPROC>(Spin.timerInstance));
 }
 
 void OnTrack(HWND hwnd)
 {
-    if (Spin.SpinPressMessage == 0)
+    if (Spin.pressMessage == 0)
         return;
-    const int16_t h = SpinHitTest();
-    const SpinHalf shown = Spin.SpinShownHalf;
-    if (h == 0) {
-        if (shown == SpinHalf::Lower)
-            ToggleSpinHalf(hwnd, 1);
-        if (shown != SpinHalf::Upper)
-            ToggleSpinHalf(hwnd, 0);
-    } else if (h == 1) {
-        if (shown == SpinHalf::Upper)
-            ToggleSpinHalf(hwnd, 0);
-        if (shown != SpinHalf::Lower)
-            ToggleSpinHalf(hwnd, 1);
+    const SpinHalf h = SpinHitTest();
+    const SpinHalf shown = Spin.shownHalf;
+    if (h != SpinHalf::None) {
+        const SpinHalf other = h == SpinHalf::Upper ? SpinHalf::Lower : SpinHalf::Upper;
+        if (shown == other)
+            ToggleSpinHalf(hwnd, other);
+        if (shown != h)
+            ToggleSpinHalf(hwnd, h);
     } else if (shown != SpinHalf::None) {
-        ToggleSpinHalf(hwnd, static_cast<int16_t>(shown));
-        Spin.SpinShownHalf = SpinHalf::None;
+        ToggleSpinHalf(hwnd, shown);
+        Spin.shownHalf = SpinHalf::None;
     }
 }
 
 void OnRelease(HWND hwnd, UINT msg)
 {
-    const bool matches = (msg == WM_LBUTTONUP && Spin.SpinPressMessage == WM_LBUTTONDOWN)
-                      || (msg == WM_RBUTTONUP && Spin.SpinPressMessage == WM_RBUTTONDOWN);
+    const bool matches = (msg == WM_LBUTTONUP && Spin.pressMessage == WM_LBUTTONDOWN)
+                      || (msg == WM_RBUTTONUP && Spin.pressMessage == WM_RBUTTONDOWN);
     if (!matches)
         return;
-    Spin.SpinPressMessage = 0;
+    Spin.pressMessage = 0;
     ReleaseCapture();
-    if (Spin.SpinShownHalf != SpinHalf::None)
-        ToggleSpinHalf(hwnd, static_cast<int16_t>(Spin.SpinShownHalf));
-    if (Spin.SpinTimerInstance) {
+    if (Spin.shownHalf != SpinHalf::None)
+        ToggleSpinHalf(hwnd, Spin.shownHalf);
+    if (Spin.timerInstance) {
         Notify(hwnd, SB_ENDSCROLL);
         KillTimer(hwnd, GetWindowWord(hwnd, GWW_ID));
-        FreeProcInstance(Spin.SpinTimerInstance);
+        FreeProcInstance(Spin.timerInstance);
         ReleaseCapture();
-        Spin.SpinTimerInstance = nullptr;
+        Spin.timerInstance = nullptr;
     }
 }
 
 // A double click comes after the press that recorded the halves and the parent; without
 // any press before it there is no one to tell.
-void OnDoubleClick(HWND hwnd, int16_t base)
+void OnDoubleClick(HWND hwnd, const CodePair& codes)
 {
-    if (!Spin.SpinParent)
+    if (!Spin.parent)
         return;
-    const int16_t h = SpinHitTest();
-    if (h == -1)
+    const SpinHalf h = SpinHitTest();
+    if (h == SpinHalf::None)
         return;
-    Notify(hwnd, static_cast<WPARAM>(h + base));
+    Notify(hwnd, codes.over(h));
     Notify(hwnd, SB_ENDSCROLL);
 }
 
@@ -216,10 +232,10 @@ LRESULT CALLBACK ARROWCONTROLPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         OnRelease(hwnd, msg);
         return 0;
     case WM_LBUTTONDBLCLK:
-        OnDoubleClick(hwnd, 6);
+        OnDoubleClick(hwnd, EndCodes);
         return 0;
     case WM_RBUTTONDBLCLK:
-        OnDoubleClick(hwnd, 4);
+        OnDoubleClick(hwnd, ThumbCodes);
         return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -264,28 +280,28 @@ int16_t ApplySpinCode(int16_t code, int16_t value, SpinRange* range)
     int16_t delta = 0;
     bool known = true;
     switch (code) {
-    case 0: delta = range->lineUpStep; break;
-    case 1: delta = range->lineDownStep; break;
-    case 2: delta = range->pageUpStep; break;
-    case 3: delta = range->pageDownStep; break;
-    case 4: value = range->thumbPosition; break;
-    case 5: value = range->thumbTrack; break;
-    case 6: value = range->maximum; break;
-    case 7: value = range->minimum; break;
-    case 8: break;
+    case SB_LINEUP: delta = range->lineUpStep; break;
+    case SB_LINEDOWN: delta = range->lineDownStep; break;
+    case SB_PAGEUP: delta = range->pageUpStep; break;
+    case SB_PAGEDOWN: delta = range->pageDownStep; break;
+    case SB_THUMBPOSITION: value = range->thumbPosition; break;
+    case SB_THUMBTRACK: value = range->thumbTrack; break;
+    case SB_TOP: value = range->maximum; break;
+    case SB_BOTTOM: value = range->minimum; break;
+    case SB_ENDSCROLL: break;
     default: known = false; break;
     }
     const int16_t sum = static_cast<int16_t>(value + delta);
     int16_t result = sum;
-    uint8_t status = 0;
+    uint8_t status = SpinInRange;
     if (range->maximum < sum) {
-        status = 2;
+        status = SpinCutToMaximum;
         result = range->maximum;
     } else if (range->minimum > sum) {
-        status = 4;
+        status = SpinRaisedToMinimum;
         result = range->minimum;
     }
     // An unknown code is reported as such; its value is still kept within the range.
-    range->status = known ? status : 1;
+    range->status = known ? status : SpinUnknownCode;
     return result;
 }

@@ -12,8 +12,13 @@ struct SpinRange {
     int16_t minimum;
     int16_t thumbPosition;
     int16_t thumbTrack;
-    uint8_t status;      // 0 in range, 1 unknown code, 2 cut to the maximum, 4 raised to the minimum
+    uint8_t status;      // written by ApplySpinCode, one of the four below
 };
+
+constexpr uint8_t SpinInRange = 0;
+constexpr uint8_t SpinUnknownCode = 1;
+constexpr uint8_t SpinCutToMaximum = 2;
+constexpr uint8_t SpinRaisedToMinimum = 4;
 
 ATOM RegisterSpinControl(HINSTANCE instance);
 int MakeSpinWidthOdd(HWND hwnd);

@@ -2,14 +2,15 @@
 // activation or be closed by the system, the hidden cursor, and the quit message at destruction.
 #include <windows.h>
 
+#include "host/frame.h"
 #include "host/host.h"
 
 namespace {
 
 struct DefaultSaverState {
-    BOOL MouseOriginSet = FALSE;
-    POINT MouseOrigin = { 0, 0 };   // screen coordinates
-    BOOL SaverClosing = FALSE;      // from the start of a close attempt until the window is gone
+    BOOL mouseOriginSet = FALSE;
+    POINT mouseOrigin = { 0, 0 };   // screen coordinates
+    BOOL saverClosing = FALSE;      // from the start of a close attempt until the window is gone
 } State;
 
 constexpr int MouseThreshold = 3;   // horizontal plus vertical distance
@@ -35,16 +36,16 @@ void NudgeCursor()
 LONG CloseAttempt(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Re-entered from the unlock dialog's loop, or the close is already under way.
-    if (State.SaverClosing)
+    if (State.saverClosing)
         return 0;
-    State.SaverClosing = TRUE;
+    State.saverClosing = TRUE;
     if (PromptForPassword(SaverWindow)) {
         PostMessage(hwnd, WM_CLOSE, 0, 0);
     } else {
-        State.SaverClosing = FALSE;
+        State.saverClosing = FALSE;
         SetFocus(hwnd);
         if (msg == WM_MOUSEMOVE)
-            State.MouseOriginSet = FALSE;
+            State.mouseOriginSet = FALSE;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -52,16 +53,16 @@ LONG CloseAttempt(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 // WM_MOUSEMOVE, and a lost activation, which counts as a movement.
 LONG OnMouseMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!State.MouseOriginSet) {
-        GetCursorPos(&State.MouseOrigin);
-        State.MouseOriginSet = TRUE;
+    if (!State.mouseOriginSet) {
+        GetCursorPos(&State.mouseOrigin);
+        State.mouseOriginSet = TRUE;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     // The position is read afresh; the message's lParam is not trusted for it.
     POINT p;
     GetCursorPos(&p);
-    int distance = (p.x > State.MouseOrigin.x ? p.x - State.MouseOrigin.x : State.MouseOrigin.x - p.x)
-                 + (p.y > State.MouseOrigin.y ? p.y - State.MouseOrigin.y : State.MouseOrigin.y - p.y);
+    int distance = (p.x > State.mouseOrigin.x ? p.x - State.mouseOrigin.x : State.mouseOrigin.x - p.x)
+                 + (p.y > State.mouseOrigin.y ? p.y - State.mouseOrigin.y : State.mouseOrigin.y - p.y);
     if (distance > MouseThreshold)
         return CloseAttempt(hwnd, msg, wParam, lParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -85,7 +86,7 @@ LONG DefaultSaverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NCACTIVATE:
         // The unlock dialog must be able to take the activation while it asks.
-        if (wParam == 0 && !State.SaverClosing)
+        if (wParam == 0 && !State.saverClosing)
             return 0;
         break;
     case WM_SYSCOMMAND:

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "host/exports.h"
+#include "host/frame.h"
 #include "host/host.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// The host frame's module-wide values and routines that the saver, password and control files use.
+// What the module's folders share with the host frame: the module-wide values the entry sets,
+// the texts 1000 to 1006 of the string table, and the saver window's default procedure.
 #pragma once
 
 #include <windows.h>
@@ -7,19 +8,19 @@
 extern HINSTANCE ModuleInstance;
 extern char SaverSection[40];        // string 1007: the saver's profile section and help message name
 extern UINT HelpMessage;             // 0 when the registration failed
-extern FARPROC HelpHookInstance;
-extern HOOKPROC NextHelpHook;
 extern HWND SaverWindow;             // 0 until the saver window exists, always 0 in configure mode
 
 extern const char SaverTitle[40];    // caption of the password prompts and the help failure box
 
-constexpr WORD SaverIconId = 100;
-constexpr WORD SettingsDialogId = 2003;
-constexpr WORD UnlockDialogId = 2001;
+// Texts 1000 to 1006, filled by LoadSaverStrings and read-only afterwards.
+extern char ProtectKey[22];
+extern char ProfileFileName[13];
+extern char PasswordSection[22];
+extern char PasswordKey[16];
+extern char MsgPasswordMismatch[255];
+extern char CaptionChangePassword[30];
+extern char MsgOldPasswordWrong[255];
 
-BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous);
-BOOL RunSettingsDialog(HINSTANCE instance, BOOL owned_by_active_window);
-BOOL RegisterSaverDialogClasses(HINSTANCE instance);
+void LoadSaverStrings();
 
 LONG DefaultSaverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL PromptForPassword(HWND owner);

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "host/exports.h"
+#include "host/frame.h"
 #include "host/host.h"
-#include "saver/settings.h"
 
 BOOL PromptForPassword(HWND owner)
 {

@@ -5,7 +5,6 @@
 #include "host/exports.h"
 #include "host/host.h"
 #include "password/scramble.h"
-#include "saver/settings.h"
 
 namespace {
 
@@ -27,10 +26,10 @@ struct ChangePasswordState {
     HWND oldLabel = 0;
     HWND newLabel = 0;
     HWND confirmLabel = 0;
-    char StoredPassword[PasswordBufferSize] = "";   // as read at initialisation; empty: none set
-    UINT HelpShown = 0;                               // kept across dialogs
-    char HelpFileName[1] = "";                        // this saver ships no help file
-    char NoHelpText[1] = "";
+    char storedPassword[PasswordBufferSize] = "";   // as read at initialisation; empty: none set
+    UINT helpShown = 0;                               // kept across dialogs
+    char helpFileName[1] = "";                        // this saver ships no help file
+    char noHelpText[1] = "";
 } Change;
 
 void EnableNewFields(BOOL enable)
@@ -53,9 +52,9 @@ BOOL OnInit(HWND dlg)
     PostMessage(Change.oldField, EM_LIMITTEXT, PasswordMaxLength, 0);
     PostMessage(Change.newField, EM_LIMITTEXT, PasswordMaxLength, 0);
     PostMessage(Change.confirmField, EM_LIMITTEXT, PasswordMaxLength, 0);
-    GetPrivateProfileString(PasswordSection, PasswordKey, "", Change.StoredPassword, sizeof Change.StoredPassword,
+    GetPrivateProfileString(PasswordSection, PasswordKey, "", Change.storedPassword, sizeof Change.storedPassword,
                             ProfileFileName);
-    if (Change.StoredPassword[0]) {
+    if (Change.storedPassword[0]) {
         EnableNewFields(FALSE);
         SetFocus(Change.oldField);
     } else {
@@ -80,7 +79,7 @@ void OnNewFieldChanged(HWND dlg)
 {
     char text[PasswordBufferSize];
     GetDlgItemText(dlg, IdNew, text, sizeof text);
-    if (Change.StoredPassword[0]) {
+    if (Change.storedPassword[0]) {
         EnableWindow(Change.okButton, TRUE);
     } else if (text[0]) {
         SendMessage(dlg, DM_SETDEFID, IDOK, 0);
@@ -93,8 +92,8 @@ void OnNewFieldChanged(HWND dlg)
 
 void QuitHelp(HWND dlg)
 {
-    if (Change.HelpShown)
-        WinHelp(dlg, Change.HelpFileName, HELP_QUIT, 0);
+    if (Change.helpShown)
+        WinHelp(dlg, Change.helpFileName, HELP_QUIT, 0);
 }
 
 BOOL OnOk(HWND dlg)
@@ -108,7 +107,7 @@ BOOL OnOk(HWND dlg)
     GetDlgItemText(dlg, IdConfirm, confirmText, sizeof confirmText);
 
     // The old password is tested first, and only when one is stored.
-    if (Change.StoredPassword[0] && lstrcmpi(oldText, Change.StoredPassword) != 0) {
+    if (Change.storedPassword[0] && lstrcmpi(oldText, Change.storedPassword) != 0) {
         MessageBox(dlg, MsgOldPasswordWrong, CaptionChangePassword, MB_OK | MB_ICONHAND);
         SetDlgItemText(dlg, IdNew, "");
         SetDlgItemText(dlg, IdConfirm, "");
@@ -132,9 +131,9 @@ BOOL OnOk(HWND dlg)
 
 void OnHelp(HWND dlg)
 {
-    Change.HelpShown = static_cast<UINT>(WinHelp(dlg, Change.HelpFileName, HELP_CONTEXT, HelpContextChangePassword));
-    if (!Change.HelpShown)
-        MessageBox(dlg, Change.NoHelpText, SaverTitle, MB_OK);
+    Change.helpShown = static_cast<UINT>(WinHelp(dlg, Change.helpFileName, HELP_CONTEXT, HelpContextChangePassword));
+    if (!Change.helpShown)
+        MessageBox(dlg, Change.noHelpText, SaverTitle, MB_OK);
 }
 
 }  // namespace

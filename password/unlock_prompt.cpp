@@ -4,7 +4,6 @@
 #include "host/exports.h"
 #include "host/host.h"
 #include "password/scramble.h"
-#include "saver/settings.h"
 
 namespace {
 
@@ -12,8 +11,8 @@ enum : int { IdIcon = 108, IdPassword = 107 };
 constexpr WORD NoticeDialogId = 2002;
 
 struct UnlockState {
-    int16_t NoticeOpen = 0;     // 1 while the prompt runs the notice
-    int16_t NoticeEnding = 0;   // 1 once the notice is being ended
+    int16_t noticeOpen = 0;     // 1 while the prompt runs the notice
+    int16_t noticeEnding = 0;   // 1 once the notice is being ended
 } Unlock;
 
 // Signed 16-bit halves, truncating toward zero.
@@ -48,14 +47,14 @@ BOOL EndAsCancelled(HWND dlg)
 
 void ShowWrongPasswordNotice(HWND dlg, HINSTANCE instance)
 {
-    Unlock.NoticeOpen = 1;
+    Unlock.noticeOpen = 1;
     FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(DLGINVALIDPASSWORD), instance);
     // Without a procedure instance there is no notice to show; the prompt still ends refused.
     if (proc) {
         DialogBox(instance, MAKEINTRESOURCE(NoticeDialogId), dlg, reinterpret_cast<DLGPROC>(proc));
         FreeProcInstance(proc);
     }
-    Unlock.NoticeOpen = 0;
+    Unlock.noticeOpen = 0;
 }
 
 BOOL OnCheck(HWND dlg, HINSTANCE instance)
@@ -79,7 +78,7 @@ BOOL OnPromptSysCommand(HWND dlg, WPARAM command)
     case SC_NEXTWINDOW:
     case SC_PREVWINDOW:
         // While the notice is up the switch goes to the default, which lets the notice take over.
-        return Unlock.NoticeOpen ? FALSE : static_cast<BOOL>(dlg);
+        return Unlock.noticeOpen ? FALSE : static_cast<BOOL>(dlg);
     case SC_CLOSE:
     case SC_TASKLIST:
     case SC_HOTKEY:
@@ -99,7 +98,7 @@ BOOL CALLBACK DLGGETPASSWORD(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
     case WM_NCACTIVATE:
-        return wParam == 0 && !Unlock.NoticeOpen ? TRUE : FALSE;
+        return wParam == 0 && !Unlock.noticeOpen ? TRUE : FALSE;
     case WM_COMMAND:
         if (wParam == IDOK)
             return OnCheck(dlg, instance);
@@ -116,17 +115,17 @@ BOOL CALLBACK DLGINVALIDPASSWORD(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lPa
 {
     switch (msg) {
     case WM_INITDIALOG:
-        Unlock.NoticeEnding = 0;
+        Unlock.noticeEnding = 0;
         SendDlgItemMessage(dlg, IdIcon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
         ShowWindow(dlg, SW_SHOWNORMAL);
         SetWindowText(dlg, SaverTitle);
         return TRUE;
     case WM_COMMAND:   // OK, Enter, Escape and Close all end it
-        Unlock.NoticeEnding = 1;
+        Unlock.noticeEnding = 1;
         EndDialog(dlg, 1);
         return TRUE;
     case WM_NCACTIVATE:
-        return wParam == 0 && !Unlock.NoticeEnding ? TRUE : FALSE;
+        return wParam == 0 && !Unlock.noticeEnding ? TRUE : FALSE;
     case WM_SYSCOMMAND:
         switch (wParam) {
         case SC_NEXTWINDOW:

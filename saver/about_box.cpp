@@ -1,4 +1,5 @@
-// The About box: a modal dialog over the settings dialog that any command closes.
+// The About box: runs dialog 150 modally over the settings dialog; OK, Enter, Escape and the
+// system menu's Close end it.
 #include "saver/about_box.h"
 
 #include "host/exports.h"
@@ -17,7 +18,8 @@ void RunAboutBox(HWND owner)
     FreeProcInstance(proc);
 }
 
-// The help message that F1 posts to the box itself falls through as unhandled.
+// Ends the box with 1 on OK or Cancel; every command counts as handled. The help message that F1
+// posts to the box itself falls through as unhandled, so F1 in the box does nothing.
 BOOL CALLBACK ABOUTDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM /*lParam*/)
 {
     switch (msg) {

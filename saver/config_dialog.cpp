@@ -31,15 +31,15 @@ BOOL OnInitDialog(HWND dlg)
 {
     LoadSaverStrings();
     LoadSaverSettings();
-    SetDlgItemInt(dlg, IdSpeed, SaverSettings.Speed, FALSE);
+    SetDlgItemInt(dlg, IdSpeed, SaverSettings.speed, FALSE);
     SetDlgItemInt(dlg, IdXPosition, static_cast<UINT>(SaverSettings.xPosition), TRUE);
     SetDlgItemInt(dlg, IdYPosition, static_cast<UINT>(SaverSettings.yPosition), TRUE);
     SetDlgItemInt(dlg, IdXVelocity, static_cast<UINT>(SaverSettings.xVelocity), TRUE);
     SetDlgItemInt(dlg, IdYVelocity, static_cast<UINT>(SaverSettings.yVelocity), TRUE);
     SetDlgItemInt(dlg, IdUsedObjects, static_cast<UINT>(SaverSettings.usedObjects), TRUE);
-    SendDlgItemMessage(dlg, IdProtected, BM_SETCHECK, SaverSettings.PWProtected ? 1 : 0, 0);
+    SendDlgItemMessage(dlg, IdProtected, BM_SETCHECK, SaverSettings.pwProtected ? 1 : 0, 0);
     Config.setPasswordButton = GetDlgItem(dlg, IdSetPassword);
-    EnableWindow(Config.setPasswordButton, SaverSettings.PWProtected ? TRUE : FALSE);
+    EnableWindow(Config.setPasswordButton, SaverSettings.pwProtected ? TRUE : FALSE);
     Config.okButton = GetDlgItem(dlg, IDOK);
     return TRUE;   // the focus goes to the first tab stop, the interval field
 }
@@ -51,30 +51,30 @@ int16_t ReadSigned(HWND dlg, int id)
 
 void OnOk(HWND dlg)
 {
-    SaverSettings.Speed = GetDlgItemInt(dlg, IdSpeed, nullptr, FALSE);
+    SaverSettings.speed = GetDlgItemInt(dlg, IdSpeed, nullptr, FALSE);
     SaverSettings.xPosition = ReadSigned(dlg, IdXPosition);
     SaverSettings.yPosition = ReadSigned(dlg, IdYPosition);
     SaverSettings.xVelocity = LimitSetting(ReadSigned(dlg, IdXVelocity), 1, 64);
     SaverSettings.yVelocity = LimitSetting(ReadSigned(dlg, IdYVelocity), 1, 64);
     SaverSettings.usedObjects = LimitSetting(ReadSigned(dlg, IdUsedObjects), 1, 32);
-    SaverSettings.PWProtected = static_cast<int16_t>(IsDlgButtonChecked(dlg, IdProtected));
+    SaverSettings.pwProtected = static_cast<int16_t>(IsDlgButtonChecked(dlg, IdProtected));
 
-    WriteIntSetting(SaverSection, "Speed", static_cast<int16_t>(SaverSettings.Speed));
+    WriteIntSetting(SaverSection, "Speed", static_cast<int16_t>(SaverSettings.speed));
     WriteIntSetting(SaverSection, "xPosition", SaverSettings.xPosition);
     WriteIntSetting(SaverSection, "yPosition", SaverSettings.yPosition);
     WriteIntSetting(SaverSection, "xVelocity", SaverSettings.xVelocity);
     WriteIntSetting(SaverSection, "yVelocity", SaverSettings.yVelocity);
     WriteIntSetting(SaverSection, "usedObjects", SaverSettings.usedObjects);
-    WriteIntSetting(SaverSection, ProtectKey, SaverSettings.PWProtected);
+    WriteIntSetting(SaverSection, ProtectKey, SaverSettings.pwProtected);
     EndDialog(dlg, 1);
 }
 
 // The automatic check box has already flipped its own mark; the record follows the click.
 void OnProtectedClicked(HWND dlg)
 {
-    SaverSettings.PWProtected = SaverSettings.PWProtected ? 0 : 1;
-    CheckDlgButton(dlg, IdProtected, static_cast<UINT>(SaverSettings.PWProtected));
-    EnableWindow(Config.setPasswordButton, SaverSettings.PWProtected ? TRUE : FALSE);
+    SaverSettings.pwProtected = SaverSettings.pwProtected ? 0 : 1;
+    CheckDlgButton(dlg, IdProtected, static_cast<UINT>(SaverSettings.pwProtected));
+    EnableWindow(Config.setPasswordButton, SaverSettings.pwProtected ? TRUE : FALSE);
 }
 
 void OnSetPassword(HWND dlg)

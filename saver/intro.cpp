@@ -1,6 +1,7 @@
 // The intro's choice of effect from introType, its per-tick driver and the final black fill.
 #include "saver/intro.h"
 
+#include "host/host.h"
 #include "saver/random.h"
 #include "saver/settings.h"
 
@@ -13,7 +14,6 @@ constexpr int16_t IntroRandom = -1;
 constexpr int16_t IntroBlack = -2;
 constexpr int16_t IntroNone = -3;
 constexpr int16_t EffectCount = 14;
-constexpr int16_t BlackEffect = 13;
 
 // Read once per start; a missing key is created with -1 so that every start chooses anew.
 void ChooseEffect()
@@ -25,7 +25,7 @@ void ChooseEffect()
         return;
     }
     if (n == IntroBlack) {
-        Intro.introEffect = BlackEffect;
+        Intro.introEffect = static_cast<int16_t>(IntroEffect::Black);
     } else if (n == IntroRandom) {
         WriteIntSetting(CollectionSection, IntroTypeKey, IntroRandom);
         Intro.introEffect = static_cast<int16_t>(SaverRandom() % EffectCount);
@@ -81,36 +81,36 @@ BOOL IntroStep(HWND hwnd)
 
 void IntroEffectStep(HWND /*hwnd*/, HDC hdc, const RECT& client)
 {
-    // 13 and every negative number: black at once.
-    if (static_cast<uint16_t>(Intro.introEffect) > 12) {
-        Intro.introActive = 0;
-        return;
-    }
-    switch (Intro.introEffect) {
-    case 0:
-    case 1:
-        DrawClosingFrames(client, hdc, Intro.introEffect);
+    const int16_t n = Intro.introEffect;
+    const auto from = [n](IntroEffect first) { return static_cast<int16_t>(n - static_cast<int16_t>(first)); };
+    switch (static_cast<IntroEffect>(n)) {
+    case IntroEffect::ClosingFrame:
+    case IntroEffect::ClosingFrameGrid:
+        DrawClosingFrames(client, hdc, static_cast<IntroEffect>(n));
         break;
-    case 2:
+    case IntroEffect::BlackSquares:
         DrawRandomSquare(client, hdc);
         break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        ScrollScreen(client, hdc, static_cast<int16_t>(Intro.introEffect - 3));
+    case IntroEffect::ScrollDown:
+    case IntroEffect::ScrollUp:
+    case IntroEffect::ScrollRight:
+    case IntroEffect::ScrollLeft:
+        ScrollScreen(client, hdc, static_cast<ScrollDirection>(from(IntroEffect::ScrollDown)));
         break;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-        CopyRandomSquare(client, hdc, static_cast<int16_t>(Intro.introEffect - 7));
+    case IntroEffect::SquareCopies:
+    case IntroEffect::SquareCopiesAnd:
+    case IntroEffect::SquareCopiesXor:
+    case IntroEffect::SquareCopiesMerge:
+        CopyRandomSquare(client, hdc, from(IntroEffect::SquareCopies));
         break;
-    case 11:
+    case IntroEffect::ShrinkingPicture:
         ShrinkPicture(client, hdc);
         break;
-    case 12:
+    case IntroEffect::Drips:
         DripColumns(client, hdc);
+        break;
+    default:   // Black, and every number outside 0 to 12: black at once
+        Intro.introActive = 0;
         break;
     }
 }

@@ -7,11 +7,11 @@ constexpr int GridSpacing = 32;
 constexpr int ShrinkStep = 32;
 }
 
-void DrawClosingFrames(const RECT& client, HDC hdc, int16_t effect)
+void DrawClosingFrames(const RECT& client, HDC hdc, IntroEffect effect)
 {
     const int k = Intro.introCounter;
     IntroObjects objects(hdc, IntroObjects::Fill::Hollow);
-    if (effect == 0) {
+    if (effect == IntroEffect::ClosingFrame) {
         if (client.left + k < client.right - k && client.top + k < client.bottom - k) {
             Rectangle(hdc, client.left + k, client.top + k, client.right - k, client.bottom - k);
             Intro.introCounter = static_cast<int16_t>(k + 1);

@@ -12,13 +12,13 @@ constexpr int DripSteps = 384;
 
 // When the extent is no multiple of the step, the last copy has a negative size and a
 // destination outside the window; it must leave the window unchanged.
-void ScrollScreen(const RECT& client, HDC hdc, int16_t direction)
+void ScrollScreen(const RECT& client, HDC hdc, ScrollDirection direction)
 {
     IntroObjects objects(hdc, IntroObjects::Fill::Black);
     if (!Intro.scrollStarted) {
         Intro.scrollStarted = 1;
         static const int16_t RECT::*const startEdge[] = { &RECT::top, &RECT::bottom, &RECT::left, &RECT::right };
-        Intro.introCounter = client.*startEdge[direction];
+        Intro.introCounter = client.*startEdge[static_cast<int16_t>(direction)];
     }
     const int p = Intro.introCounter;
     const int w = client.right - client.left;
@@ -26,7 +26,7 @@ void ScrollScreen(const RECT& client, HDC hdc, int16_t direction)
     int next = p;
     bool moved = false;
     switch (direction) {
-    case 0:   // down
+    case ScrollDirection::Down:
         if (!(p < client.bottom))
             break;
         BitBlt(hdc, client.left, p + VerticalStep, w, h - p - VerticalStep, hdc, client.left, p, SRCCOPY);
@@ -34,7 +34,7 @@ void ScrollScreen(const RECT& client, HDC hdc, int16_t direction)
         next = p + VerticalStep;
         moved = true;
         break;
-    case 1:   // up
+    case ScrollDirection::Up:
         if (!(client.top < p))
             break;
         BitBlt(hdc, client.left, client.top, w, p - client.top - VerticalStep, hdc, client.left, client.top + VerticalStep, SRCCOPY);
@@ -42,7 +42,7 @@ void ScrollScreen(const RECT& client, HDC hdc, int16_t direction)
         next = p - VerticalStep;
         moved = true;
         break;
-    case 2:   // right
+    case ScrollDirection::Right:
         if (!(p < client.right))
             break;
         BitBlt(hdc, p + HorizontalStep, client.top, w - p - HorizontalStep, h, hdc, p, client.top, SRCCOPY);
@@ -50,7 +50,7 @@ void ScrollScreen(const RECT& client, HDC hdc, int16_t direction)
         next = p + HorizontalStep;
         moved = true;
         break;
-    case 3:   // left
+    case ScrollDirection::Left:
         if (!(client.left < p))
             break;
         BitBlt(hdc, client.left, client.top, p - client.left - HorizontalStep, h, hdc, client.left + HorizontalStep, client.top, SRCCOPY);

@@ -5,7 +5,7 @@ RandomState RandomGenerator;
 
 int SaverRandom()
 {
-    RandomGenerator.state = RandomGenerator.state * 214013u + 2531011u;   // modulo 2^32
+    RandomGenerator.state = RandomGenerator.state * RandomMultiplier + RandomIncrement;   // modulo 2^32
     return static_cast<int>((RandomGenerator.state >> 16) & 0x7FFF);
 }
 

@@ -23,7 +23,7 @@ void OnCreate(HWND hwnd)
 {
     LoadSaverStrings();   // first: the settings are read with its file name and key
     LoadSaverSettings();
-    Proc.animationTimer = SetTimer(hwnd, AnimationTimerId, SaverSettings.Speed, nullptr);
+    Proc.animationTimer = SetTimer(hwnd, AnimationTimerId, SaverSettings.speed, nullptr);
 
     CircleSlot& seed = Kaleidoscope.circleRing[Kaleidoscope.currentSlot];
     seed.x = SaverSettings.xPosition;

@@ -1,30 +1,11 @@
-// The settings record, its reader from control.ini, the integer writer and limit, and the string buffers.
+// The settings record, its reader from control.ini, and the integer writer and limit.
 #include "saver/settings.h"
 
 #include "host/host.h"
 
 SaverSettingsRecord SaverSettings;
 
-char ProtectKey[22] = "";
-char ProfileFileName[13] = "";
-char PasswordSection[22] = "";
-char PasswordKey[16] = "";
-char MsgPasswordMismatch[255] = "";
-char CaptionChangePassword[30] = "";
-char MsgOldPasswordWrong[255] = "";
-
 const char CollectionSection[] = "Screen Saver.Korvane";
-
-void LoadSaverStrings()
-{
-    LoadString(ModuleInstance, 1000, ProtectKey, sizeof ProtectKey);
-    LoadString(ModuleInstance, 1001, ProfileFileName, sizeof ProfileFileName);
-    LoadString(ModuleInstance, 1002, PasswordSection, sizeof PasswordSection);
-    LoadString(ModuleInstance, 1003, PasswordKey, sizeof PasswordKey);
-    LoadString(ModuleInstance, 1004, MsgPasswordMismatch, sizeof MsgPasswordMismatch);
-    LoadString(ModuleInstance, 1005, CaptionChangePassword, sizeof CaptionChangePassword);
-    LoadString(ModuleInstance, 1006, MsgOldPasswordWrong, sizeof MsgOldPasswordWrong);
-}
 
 // Values are taken as stored; only the settings dialog limits them.
 void LoadSaverSettings()
@@ -32,13 +13,13 @@ void LoadSaverSettings()
     auto read = [](LPCSTR key, int default_value) {
         return GetPrivateProfileInt(SaverSection, key, default_value, ProfileFileName);
     };
-    SaverSettings.Speed = read("Speed", 100);
+    SaverSettings.speed = read("Speed", 100);
     SaverSettings.xPosition = static_cast<int16_t>(read("xPosition", 0));
     SaverSettings.yPosition = static_cast<int16_t>(read("yPosition", 0));
     SaverSettings.xVelocity = static_cast<int16_t>(read("xVelocity", 3));
     SaverSettings.yVelocity = static_cast<int16_t>(read("yVelocity", 5));
     SaverSettings.usedObjects = static_cast<int16_t>(read("usedObjects", 5));
-    SaverSettings.PWProtected = static_cast<int16_t>(read(ProtectKey, 0));
+    SaverSettings.pwProtected = static_cast<int16_t>(read(ProtectKey, 0));
 }
 
 // Signed on purpose: a Speed of 40000 is stored as -25536 and reads back as the same 16 bits.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds (after setup). TESSARING_WERROR=1 makes warnings errors;
-# TESSARING_SANITIZE=1 builds into build-sanitize/ with AddressSanitizer and UBSan instead of build/.
+# Configures and builds (after setup) with the "release" preset into build/. TESSARING_WERROR=1
+# makes warnings errors; TESSARING_SANITIZE=1 builds the "sanitize" preset (AddressSanitizer and
+# UBSan) into build-sanitize/ instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "scripts/setup.sh"
@@ -8,11 +9,9 @@ werror=OFF
 if [ "${TESSARING_WERROR:-0}" = 1 ] || [ -n "${CI:-}" ]; then
   werror=ON
 fi
-dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+preset=release
 if [ "${TESSARING_SANITIZE:-0}" = 1 ]; then
-  dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=-O1 -fno-omit-frame-pointer -fsanitize=address,undefined")
+  preset=sanitize
 fi
-cmake -S . -B "$dir" "${flags[@]}" -DTESSARING_WERROR="$werror" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --preset "$preset" -DTESSARING_WERROR="$werror" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"

@@ -1,6 +1,7 @@
 // Module functions: GetModuleHandle, GetModuleFileName, GetProcAddress, Make/FreeProcInstance.
 #include "module.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -42,6 +43,16 @@ size_t live_proc_instances(FARPROC proc)
 bool is_current_module(HANDLE handle)
 {
     return handle != 0 && (handle == current_instance() || handle == current_module());
+}
+
+bool is_profile_secret(LPCSTR section, LPCSTR key)
+{
+    const ModuleImage* image = current_module_image();
+    if (!image || !section || !key)
+        return false;
+    return std::any_of(image->profile_secrets.begin(), image->profile_secrets.end(), [&](const ProfileSecret& s) {
+        return ansi_equal_nocase(section, s.section) && ansi_equal_nocase(key, s.key);
+    });
 }
 
 }  // namespace kernel

@@ -1,5 +1,5 @@
 // A module as the resource compiler builds it from resources/*.def and *.rc: identity, exports,
-// entry point, string table, dialog templates and icons.
+// entry point, string table, dialog templates, icons and the profile entries it keeps secret.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +64,13 @@ struct IconResource {
     std::vector<IconImage> images;   // every size the icon file holds
 };
 
+// A profile entry whose value is a secret of the module (its stored password): the platform never
+// shows it in the trace.
+struct ProfileSecret {
+    const char* section;
+    const char* key;
+};
+
 struct ModuleImage {
     const char* name;                // module name, e.g. "KORVANE-SCRNSAVE"
     const char* description;
@@ -74,6 +81,7 @@ struct ModuleImage {
     std::span<const StringResource> strings;
     std::span<const DialogTemplate> dialogs;
     std::span<const IconResource> icons;
+    std::span<const ProfileSecret> profile_secrets = {};
 };
 
 }  // namespace kernel

@@ -15,6 +15,7 @@
 #include "api_call.h"
 #include "diagnostics.h"
 #include "ini_document.h"
+#include "module.h"
 #include "platform/api/winkernel.h"
 #include "profile_file.h"
 #include "profile_overlay.h"
@@ -52,10 +53,11 @@ bool make_directories(const std::string& path)
     return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// The stored password must not reach the trace, whichever way it is read or written.
+// The stored password must not reach the trace, whichever way it is read or written; the module
+// says which entry holds it.
 bool is_password_entry(LPCSTR section, LPCSTR key)
 {
-    return section && key && ansi_equal_nocase(section, "ScreenSaver") && ansi_equal_nocase(key, "Password");
+    return is_profile_secret(section, key);
 }
 
 std::string shown(LPCSTR text, bool secret)

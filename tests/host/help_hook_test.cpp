@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/exports.h"
+#include "host/frame.h"
 #include "host/host.h"
 #include "tests/support/user_env.h"
 
@@ -18,7 +19,6 @@ struct Windows {
 
 Windows MakeWindows()
 {
-    user_test::register_recording_classes();
     Windows w;
     w.dialog = user_test::make_popup(0, 0, 60, 40);
     w.control = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 2, 2, 20, 10, w.dialog, 0, 1, nullptr);
@@ -51,7 +51,7 @@ HWND HelpPostedTo()
 
 TEST(HelpHook, F1InADialogLoopBecomesTheHelpMessageForTheDialog)
 {
-    user_test::UserEnv env;
+    user_test::UserEnv env(user_test::With::RecordingClasses);
     Windows w = MakeWindows();
     HelpMessage = TestHelpMessage;
     SetWindowsHook(WH_MSGFILTER, NextInChain);

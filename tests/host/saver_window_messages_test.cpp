@@ -9,7 +9,6 @@ namespace {
 
 HWND MakeSaverLikeWindow()
 {
-    user_test::register_recording_classes();
     user_test::recorder().handler = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
         return DefaultSaverProc(hwnd, msg, wParam, lParam);
     };
@@ -31,7 +30,7 @@ TEST(DefaultSaverProc, DropsCloseAndScreenSaveComparedWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        user_test::UserEnv env;
+        user_test::UserEnv env(user_test::With::RecordingClasses);
         HWND w = MakeSaverLikeWindow();
         EXPECT_EQ(SendMessage(w, WM_SYSCOMMAND, c.command, 0), 0);
         EXPECT_EQ(IsWindow(w) != 0, c.survives);
@@ -47,7 +46,7 @@ TEST(DefaultSaverProc, DropsCloseAndScreenSaveComparedWhole)
 
 TEST(DefaultSaverProc, RefusesToLoseTheCaptionActivationWhileNotClosing)
 {
-    user_test::UserEnv env;
+    user_test::UserEnv env(user_test::With::RecordingClasses);
     HWND w = MakeSaverLikeWindow();
     EXPECT_EQ(SendMessage(w, WM_NCACTIVATE, FALSE, 0), 0);
     EXPECT_NE(SendMessage(w, WM_NCACTIVATE, TRUE, 0), 0);
@@ -61,7 +60,7 @@ TEST(DefaultSaverProc, RefusesToLoseTheCaptionActivationWhileNotClosing)
 // may have recorded is that same point.
 TEST(DefaultSaverProc, LosingActivationCountsAsAMovementFromTheOrigin)
 {
-    user_test::UserEnv env;
+    user_test::UserEnv env(user_test::With::RecordingClasses);
     POINT base;
     GetCursorPos(&base);
     HWND w = MakeSaverLikeWindow();

@@ -76,11 +76,13 @@ TEST(LauncherRunTest, ASnapshotThatCannotBeWrittenFailsTheRun)
     EXPECT_NE(r.err.find("no-dir/x.png"), std::string::npos) << r.err;
 }
 
+// The signal goes out once the task holds its instance lock, so it finds the handlers in place
+// however slowly the program starts.
 TEST(LauncherRunTest, ASignalEndsARealTimeRunCleanly)
 {
     REQUIRE_BINARY();
     LauncherRun run;
-    run.set_interrupt_after_ms(300);
+    run.set_interrupt_when_running(true);
     const auto r = run.run(with({"--trace", run.path("trace.txt"), "/s"}), {}, 20);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 5) << r.err;

@@ -148,7 +148,9 @@ TEST(SettingsDialog, OkLimitsAndStoresAllSevenSettings)
           "a negative interval is no unsigned number; too many circles" },
         { { "ab", "x", "?", "q", "-", "z" }, { "0", "0", "0", "1", "1", "1" }, "nothing numeric" },
         { { "", "", "", "", "", "" }, { "0", "0", "0", "1", "1", "1" }, "empty fields" },
-        { { "1", "0", "0", "1", "1", "32" }, { "1", "0", "0", "1", "1", "32" }, "limits themselves" },
+        { { "1", "0", "0", "1", "1", "32" }, { "1", "0", "0", "1", "1", "32" }, "lower limits themselves" },
+        { { "2", "0", "0", "64", "64", "1" }, { "2", "0", "0", "64", "64", "1" }, "upper limits themselves" },
+        { { "3", "0", "0", "65", "0", "1" }, { "3", "0", "0", "64", "1", "1" }, "x velocity above, y below its limits" },
     };
     const char* const keys[] = { "Speed", "xPosition", "yPosition", "xVelocity", "yVelocity", "usedObjects" };
     for (const Case& c : cases) {

@@ -37,8 +37,7 @@ void StartChain()
 
 TEST(KaleidoscopePixels, RedWrapsFrom254By4To2AndTheOutlineShowsIt)
 {
-    user_test::UserEnv env(W, H);
-    user_test::register_recording_classes();
+    user_test::UserEnv env(W, H, user_test::With::RecordingClasses);
     HWND w = user_test::make_popup(0, 0, W, H);
     user_test::pump();
 
@@ -60,8 +59,7 @@ TEST(KaleidoscopePixels, RedWrapsFrom254By4To2AndTheOutlineShowsIt)
 
 TEST(KaleidoscopePixels, TheFourCopiesMirrorAboutTheCentreLines)
 {
-    user_test::UserEnv env(W, H);
-    user_test::register_recording_classes();
+    user_test::UserEnv env(W, H, user_test::With::RecordingClasses);
     HWND w = user_test::make_popup(0, 0, W, H);
     user_test::pump();
     RandomGenerator = RandomState{};

@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -155,7 +156,7 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
     // Polling with short sleeps keeps this free of process-wide SIGCHLD handling.
     const auto start = std::chrono::steady_clock::now();
     const auto limit = start + std::chrono::seconds(timeout_seconds);
-    bool interrupted = m_interrupt_after_ms <= 0;
+    bool interrupted = !m_interrupt_when_running;
     int wstatus = 0;
     bool reaped = false;
     auto pause = std::chrono::microseconds(200);
@@ -169,7 +170,7 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
             result.err = std::string("lost the program: ") + std::strerror(errno);
             return result;   // a status never read must not pass for a 0
         }
-        if (!interrupted && std::chrono::steady_clock::now() >= start + std::chrono::milliseconds(m_interrupt_after_ms)) {
+        if (!interrupted && instance_running()) {
             kill(pid, SIGTERM);
             interrupted = true;
         }
@@ -185,6 +186,23 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
     if (reaped)   // else status stays -1: a run whose end was never seen has not passed
         record_status(wstatus, result);
     return collect("", std::move(result));
+}
+
+bool LauncherRun::instance_running() const
+{
+    const std::string lock = windir() + "/.KORVANE-SCRNSAVE.instance";
+    // Probing under the starters' gate keeps a starting program from taking the probe for a
+    // running instance.
+    int gate = open((lock + ".gate").c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    bool held = false;
+    if (gate >= 0 && fd >= 0 && flock(gate, LOCK_EX) == 0)
+        held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0)
+        close(fd);   // closing drops the probe's own lock, if it got one
+    if (gate >= 0)
+        close(gate);
+    return held;
 }
 
 bool LauncherRun::start_background(const std::vector<std::string>& args, const std::string& input_script)

@@ -52,9 +52,13 @@ public:
     bool start_background(const std::vector<std::string>& args, const std::string& input_script = {});
     RunResult stop_background();
 
-    // Sends SIGTERM this long after the start of each later run (0: never), to test how a run
-    // ends on a signal.
-    void set_interrupt_after_ms(int ms) { m_interrupt_after_ms = ms; }
+    // Whether a program runs the module's task in this Windows directory. The task holds its
+    // instance lock from its start on, which comes after the program has put its stop-signal
+    // handlers in place: this is the readiness a test that signals a run waits for.
+    bool instance_running() const;
+
+    // Sends SIGTERM to each later run once instance_running(), to test how a run ends on a signal.
+    void set_interrupt_when_running(bool on) { m_interrupt_when_running = on; }
 
     // Starts later runs through this command, the program and its arguments appended to it
     // (e.g. {"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" \"$@\""}); empty: directly.
@@ -69,7 +73,7 @@ private:
     RunResult collect(const std::string& prefix, RunResult result) const;
 
     std::string m_dir;
-    int m_interrupt_after_ms = 0;
+    bool m_interrupt_when_running = false;
     std::vector<std::string> m_wrapper;
     pid_t m_background = -1;
 };

@@ -1,8 +1,6 @@
 // Turns a module test's run options into a program run and reads back what the run left.
 #include "tests/support/module_run.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -147,20 +145,8 @@ bool BackgroundRun::wait_until_running(int timeout_ms) const
 {
     if (!m_started)
         return false;
-    const std::string lock = m_files->path("windir/.KORVANE-SCRNSAVE.instance");
     for (int waited = 0; waited < timeout_ms; waited += 10) {
-        // Probing under the starters' gate keeps a starting program from taking the probe
-        // for a running instance.
-        int gate = open((lock + ".gate").c_str(), O_RDONLY | O_CLOEXEC);
-        int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-        bool held = false;
-        if (gate >= 0 && fd >= 0 && flock(gate, LOCK_EX) == 0)
-            held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-        if (fd >= 0)
-            close(fd);   // closing drops the probe's own lock, if it got one
-        if (gate >= 0)
-            close(gate);
-        if (held)
+        if (m_files->instance_running())
             return true;
         usleep(10 * 1000);
     }

@@ -11,7 +11,7 @@ namespace {
 surface::Surface desktop_picture(int w, int h) { return surface::Surface(w, h, kDesktopPixel); }
 }  // namespace
 
-UserEnv::UserEnv(int width, int height)
+UserEnv::UserEnv(int width, int height, With with)
 {
     m_display.emplace(width, height, m_clock, desktop_picture(width, height));
     kernel::set_clock(&m_clock);
@@ -19,6 +19,8 @@ UserEnv::UserEnv(int width, int height)
     kernel::faults::clear();
     user::reset_for_tests();
     recorder() = Recorder{};
+    if (with == With::RecordingClasses)
+        register_recording_classes();
 }
 
 UserEnv::~UserEnv()

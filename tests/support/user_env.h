@@ -13,10 +13,15 @@ namespace user_test {
 
 constexpr uint32_t kDesktopPixel = 0x00336699;   // what the desktop picture shows everywhere
 
+// What a UserEnv sets up besides the screen and the clock: RecordingClasses registers the
+// recording classes for instance 1, as register_recording_classes() does.
+enum class With { Nothing, RecordingClasses };
+
 // Installs the display and clock and starts USER from scratch; undoes it all at the end.
 class UserEnv {
 public:
-    explicit UserEnv(int width = 64, int height = 48);
+    explicit UserEnv(int width = 64, int height = 48, With with = With::Nothing);
+    explicit UserEnv(With with) : UserEnv(64, 48, with) {}
     ~UserEnv();
     UserEnv(const UserEnv&) = delete;
     UserEnv& operator=(const UserEnv&) = delete;

@@ -1,4 +1,5 @@
-// Module-definition statements, one per line; EXPORTS takes the lines that follow it.
+// Module-definition statements, one per line and one handler each; EXPORTS takes the lines that
+// follow it.
 #include "def_parser.h"
 
 #include <algorithm>
@@ -77,128 +78,153 @@ bool is_identifier(const std::string& s)
     return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+using Words = std::vector<Word>;
+
+// The state of one file's parse: what has been read so far and where.
+struct DefParser {
+    const std::string& file;
+    ModuleDefinition def;
+    int line = 0;
+    bool in_exports = false;   // the lines after EXPORTS, up to the next statement
+    int name_line = 0;         // 0 until NAME has been read
+
+    [[noreturn]] void fail(const std::string& message) const { throw Error(file, line, message); }
+    // At least count words after the statement's keyword.
+    void want_values(const Words& words, size_t count) const
+    {
+        if (words.size() < count + 1)
+            fail(words[0].text + " needs a value");
+    }
+};
+
+void on_name(DefParser& p, const Words& words)
+{
+    p.want_values(words, 1);
+    if (p.name_line)
+        p.fail("NAME given twice");
+    // WINDOWAPI / NOTWINDOWCOMPAT and the like may follow; they change nothing here.
+    p.def.name = words[1].text;
+    p.name_line = p.line;
+}
+
+void on_library(DefParser& p, const Words&) { p.fail("a library module cannot be run as a task"); }
+
+void on_description(DefParser& p, const Words& words)
+{
+    p.want_values(words, 1);
+    if (!words[1].quoted)
+        p.fail("DESCRIPTION wants its text in quotes");
+    p.def.description = words[1].text;
+}
+
+void on_exetype(DefParser& p, const Words& words)
+{
+    p.want_values(words, 1);
+    if (!is(words[1], "WINDOWS"))
+        p.fail("unsupported EXETYPE '" + words[1].text + "'");
+    p.def.exe_type = "WINDOWS";
+}
+
+void on_heapsize(DefParser& p, const Words& words)
+{
+    p.want_values(words, 1);
+    p.def.heap_size = static_cast<uint16_t>(number(words[1], p.file, p.line, 0xFFFF, "HEAPSIZE"));
+}
+
+void on_stacksize(DefParser& p, const Words& words)
+{
+    p.want_values(words, 1);
+    p.def.stack_size = static_cast<uint16_t>(number(words[1], p.file, p.line, 0xFFFF, "STACKSIZE"));
+}
+
+void on_exports(DefParser& p, const Words& words)
+{
+    if (words.size() > 1)
+        p.fail("exports go on the lines after EXPORTS");
+    p.in_exports = true;
+}
+
+void on_unsupported(DefParser& p, const Words& words) { p.fail(words[0].text + " is not supported"); }
+
 // Statements that matter to a linker of the era but not to this platform.
-const char* const kIgnoredStatements[] = {"CODE", "DATA", "STUB", "PROTMODE", "REALMODE", "APPLOADER"};
+void on_ignored(DefParser&, const Words&) {}
+
+// PROFILESECRET section key: a profile entry whose value the platform keeps out of the trace.
+void on_profile_secret(DefParser& p, const Words& words)
+{
+    if (words.size() != 3 || words[1].text.empty() || words[2].text.empty())
+        p.fail("PROFILESECRET wants a section and a key");
+    p.def.profile_secrets.push_back({words[1].text, words[2].text});
+}
+
+struct Statement {
+    const char* keyword;
+    void (*handle)(DefParser&, const Words&);
+};
+
+const Statement kStatements[] = {
+    {"NAME", on_name},         {"LIBRARY", on_library},     {"DESCRIPTION", on_description},
+    {"EXETYPE", on_exetype},   {"HEAPSIZE", on_heapsize},   {"STACKSIZE", on_stacksize},
+    {"EXPORTS", on_exports},   {"IMPORTS", on_unsupported}, {"SEGMENTS", on_unsupported},
+    {"CODE", on_ignored},      {"DATA", on_ignored},        {"STUB", on_ignored},
+    {"PROTMODE", on_ignored},  {"REALMODE", on_ignored},    {"APPLOADER", on_ignored},
+    {"PROFILESECRET", on_profile_secret},
+};
+
+const Statement* statement_of(const Word& head)
+{
+    for (const Statement& s : kStatements)
+        if (is(head, s.keyword))
+            return &s;
+    return nullptr;
+}
+
 const char* const kExportFlags[] = {"RESIDENTNAME", "NODATA", "PRIVATE", "NONAME"};
 
-}  // namespace
-
-ModuleDefinition parse_def(const std::string& text, const std::string& file)
+// A line after EXPORTS: NAME [@ordinal] [flags...] [word count].
+void add_export(DefParser& p, const Words& words)
 {
-    ModuleDefinition def;
-    bool in_exports = false;
-    bool have_name = false;
-    int line_no = 0;
-    size_t pos = 0;
-    int name_line = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_no;
-        if (line_no == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            line.erase(0, 3);
-        std::vector<Word> words = split(line, file, line_no);
-        if (words.empty())
-            continue;
-        const Word& head = words[0];
-        bool is_keyword_line = false;
-        for (const char* kw : {"NAME", "LIBRARY", "DESCRIPTION", "EXETYPE", "HEAPSIZE", "STACKSIZE", "EXPORTS",
-                               "IMPORTS", "SEGMENTS", "CODE", "DATA", "STUB", "PROTMODE", "REALMODE", "APPLOADER"})
-            if (is(head, kw))
-                is_keyword_line = true;
-        if (in_exports && !is_keyword_line) {
-            ExportDefinition ex;
-            ex.name = head.text;
-            ex.line = line_no;
-            if (!is_identifier(ex.name))
-                throw Error(file, line_no, "'" + ex.name + "' is not a valid export name");
-            size_t i = 1;
-            if (i < words.size() && words[i].text == "=") {
-                throw Error(file, line_no, "internal names for exports are not supported");
-            }
-            if (i < words.size() && words[i].text == "@") {
-                if (i + 1 >= words.size())
-                    throw Error(file, line_no, "'@' without an ordinal");
-                ex.ordinal = static_cast<uint16_t>(number(words[i + 1], file, line_no, 0xFFFF, "ordinal"));
-                if (ex.ordinal == 0)
-                    throw Error(file, line_no, "ordinal 0 is not allowed");
-                i += 2;
-            }
-            for (; i < words.size(); ++i) {
-                bool known = std::any_of(std::begin(kExportFlags), std::end(kExportFlags),
-                                         [&](const char* f) { return is(words[i], f); });
-                // An old-style parameter word count after the flags is accepted too.
-                if (!known && words[i].text.find_first_not_of("0123456789") != std::string::npos)
-                    throw Error(file, line_no, "unknown export option '" + words[i].text + "'");
-            }
-            for (const auto& other : def.exports) {
-                if (strcasecmp(other.name.c_str(), ex.name.c_str()) == 0)
-                    throw Error(file, line_no, "export '" + ex.name + "' listed twice");
-                if (ex.ordinal && other.ordinal == ex.ordinal)
-                    throw Error(file, line_no,
-                                "ordinal " + std::to_string(ex.ordinal) + " already used by '" + other.name + "'");
-            }
-            def.exports.push_back(std::move(ex));
-            continue;
-        }
-        in_exports = false;
-        auto want_args = [&](size_t n) {
-            if (words.size() < n + 1)
-                throw Error(file, line_no, head.text + " needs a value");
-        };
-        if (is(head, "NAME")) {
-            want_args(1);
-            if (have_name)
-                throw Error(file, line_no, "NAME given twice");
-            def.name = words[1].text;
-            have_name = true;
-            name_line = line_no;
-            // WINDOWAPI / NOTWINDOWCOMPAT and the like may follow; they change nothing here.
-        } else if (is(head, "LIBRARY")) {
-            throw Error(file, line_no, "a library module cannot be run as a task");
-        } else if (is(head, "DESCRIPTION")) {
-            want_args(1);
-            if (!words[1].quoted)
-                throw Error(file, line_no, "DESCRIPTION wants its text in quotes");
-            def.description = words[1].text;
-        } else if (is(head, "EXETYPE")) {
-            want_args(1);
-            if (!is(words[1], "WINDOWS"))
-                throw Error(file, line_no, "unsupported EXETYPE '" + words[1].text + "'");
-            def.exe_type = "WINDOWS";
-        } else if (is(head, "HEAPSIZE")) {
-            want_args(1);
-            def.heap_size = static_cast<uint16_t>(number(words[1], file, line_no, 0xFFFF, "HEAPSIZE"));
-        } else if (is(head, "STACKSIZE")) {
-            want_args(1);
-            def.stack_size = static_cast<uint16_t>(number(words[1], file, line_no, 0xFFFF, "STACKSIZE"));
-        } else if (is(head, "EXPORTS")) {
-            in_exports = true;
-            if (words.size() > 1)
-                throw Error(file, line_no, "exports go on the lines after EXPORTS");
-        } else if (is(head, "IMPORTS") || is(head, "SEGMENTS")) {
-            throw Error(file, line_no, head.text + " is not supported");
-        } else if (std::any_of(std::begin(kIgnoredStatements), std::end(kIgnoredStatements),
-                               [&](const char* s) { return is(head, s); })) {
-            // accepted as documentation
-        } else {
-            throw Error(file, line_no, "unknown statement '" + head.text + "'");
-        }
+    ExportDefinition ex;
+    ex.name = words[0].text;
+    ex.line = p.line;
+    if (!is_identifier(ex.name))
+        p.fail("'" + ex.name + "' is not a valid export name");
+    size_t i = 1;
+    if (i < words.size() && words[i].text == "=")
+        p.fail("internal names for exports are not supported");
+    if (i < words.size() && words[i].text == "@") {
+        if (i + 1 >= words.size())
+            p.fail("'@' without an ordinal");
+        ex.ordinal = static_cast<uint16_t>(number(words[i + 1], p.file, p.line, 0xFFFF, "ordinal"));
+        if (ex.ordinal == 0)
+            p.fail("ordinal 0 is not allowed");
+        i += 2;
     }
-    if (!have_name)
-        throw Error(file, 1, "no NAME statement");
-    if (def.name.empty() || def.name.size() > 255)
-        throw Error(file, name_line, "bad module name");
-    // Exports without an ordinal get the next free numbers, in file order.
+    for (; i < words.size(); ++i) {
+        bool known = std::any_of(std::begin(kExportFlags), std::end(kExportFlags),
+                                 [&](const char* f) { return is(words[i], f); });
+        // An old-style parameter word count after the flags is accepted too.
+        if (!known && words[i].text.find_first_not_of("0123456789") != std::string::npos)
+            p.fail("unknown export option '" + words[i].text + "'");
+    }
+    for (const auto& other : p.def.exports) {
+        if (strcasecmp(other.name.c_str(), ex.name.c_str()) == 0)
+            p.fail("export '" + ex.name + "' listed twice");
+        if (ex.ordinal && other.ordinal == ex.ordinal)
+            p.fail("ordinal " + std::to_string(ex.ordinal) + " already used by '" + other.name + "'");
+    }
+    p.def.exports.push_back(std::move(ex));
+}
+
+// Exports without an ordinal get the next free numbers, in file order.
+void number_exports(std::vector<ExportDefinition>& exports)
+{
     uint16_t next = 1;
     std::set<uint16_t> used;
-    for (const auto& ex : def.exports)
+    for (const auto& ex : exports)
         if (ex.ordinal)
             used.insert(ex.ordinal);
-    for (auto& ex : def.exports) {
+    for (auto& ex : exports) {
         if (ex.ordinal)
             continue;
         while (used.count(next))
@@ -206,7 +232,42 @@ ModuleDefinition parse_def(const std::string& text, const std::string& file)
         ex.ordinal = next;
         used.insert(next);
     }
-    return def;
+}
+
+}  // namespace
+
+ModuleDefinition parse_def(const std::string& text, const std::string& file)
+{
+    DefParser p{file, {}};
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++p.line;
+        if (p.line == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            line.erase(0, 3);
+        const Words words = split(line, file, p.line);
+        if (words.empty())
+            continue;
+        const Statement* statement = statement_of(words[0]);
+        if (p.in_exports && !statement) {
+            add_export(p, words);
+            continue;
+        }
+        p.in_exports = false;
+        if (!statement)
+            p.fail("unknown statement '" + words[0].text + "'");
+        statement->handle(p, words);
+    }
+    if (!p.name_line)
+        throw Error(file, 1, "no NAME statement");
+    if (p.def.name.empty() || p.def.name.size() > 255)
+        throw Error(file, p.name_line, "bad module name");
+    number_exports(p.def.exports);
+    return p.def;
 }
 
 ModuleDefinition parse_def_file(const std::string& path) { return parse_def(read_file(path, path, 0), path); }

@@ -1,4 +1,5 @@
-// Parser of module-definition files: the module's name, description, heap, stack and exports.
+// Parser of module-definition files: the module's name, description, heap, stack, exports and the
+// profile entries it declares secret.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,11 @@ struct ExportDefinition {
     int line = 0;
 };
 
+struct ProfileSecretDefinition {
+    std::string section;
+    std::string key;
+};
+
 struct ModuleDefinition {
     std::string name;
     std::string description;
@@ -20,6 +26,7 @@ struct ModuleDefinition {
     uint16_t heap_size = 0;
     uint16_t stack_size = 0;
     std::vector<ExportDefinition> exports;   // in file order
+    std::vector<ProfileSecretDefinition> profile_secrets;
 };
 
 ModuleDefinition parse_def(const std::string& text, const std::string& file_name);

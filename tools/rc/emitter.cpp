@@ -103,13 +103,18 @@ std::string emit_module_image(const EmitInput& in)
     }
     o << "    };\n";
 
+    o << "    static const std::vector<kernel::ProfileSecret> profile_secrets = {\n";
+    for (const auto& secret : def.profile_secrets)
+        o << "        {" << cpp_literal(secret.section) << ", " << cpp_literal(secret.key) << "},\n";
+    o << "    };\n";
+
     o << "    static const kernel::ModuleImage image{\n"
       << "        " << cpp_literal(def.name) << ",\n"
       << "        " << cpp_literal(def.description) << ",\n"
       << "        " << def.heap_size << ",\n"
       << "        " << def.stack_size << ",\n"
       << "        &WinMain,\n"
-      << "        exports,\n        strings,\n        dialogs,\n        icons,\n"
+      << "        exports,\n        strings,\n        dialogs,\n        icons,\n        profile_secrets,\n"
       << "    };\n"
       << "    return image;\n}\n";
     return o.str();

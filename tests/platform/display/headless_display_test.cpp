@@ -199,21 +199,38 @@ TEST(HeadlessDisplay, ScreenStartsAsTheDesktopPlacedTopLeft)
     EXPECT_EQ(d.desktop().pixel(0, 0), 0xABCDEFu) << "the desktop is a copy, not the screen";
 }
 
-double cpu_seconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
+// A real clock that counts how often it is read: a wait that spins reads it over and over, one
+// that sleeps reads it a few times, however busy the machine is.
+class CountingClock final : public kernel::Clock {
+public:
+    uint32_t now_ms() const override
+    {
+        ++m_reads;
+        return m_real.now_ms();
+    }
+    int64_t unix_seconds() const override { return m_real.unix_seconds(); }
+    bool is_virtual() const override { return false; }
+    void advance_to(uint32_t ms) override { m_real.advance_to(ms); }
+    int64_t ns_until(uint32_t ms) const override
+    {
+        ++m_reads;
+        return m_real.ns_until(ms);
+    }
+    int reads() const { return m_reads; }
+
+private:
+    kernel::RealClock m_real;
+    mutable int m_reads = 0;
+};
 
 TEST(HeadlessWait, RealClockSleepsUntilTheDeadlineWithoutSpinning)
 {
-    HeadlessDisplay d(2, 2, std::make_unique<kernel::RealClock>(), surface::Surface(2, 2));
-    const double cpu_before = cpu_seconds();
-    const WaitResult r = d.wait(120);
+    CountingClock clock;
+    HeadlessDisplay d(2, 2, clock, surface::Surface(2, 2));
+    const WaitResult r = d.wait(60);
     EXPECT_EQ(r.kind, Kind::Deadline);
-    EXPECT_GE(d.clock().now_ms(), 120u);
-    EXPECT_LT(cpu_seconds() - cpu_before, 0.05);
+    EXPECT_GE(clock.now_ms(), 60u);
+    EXPECT_LE(clock.reads(), 8) << "a sleeping wait looks at the clock before and after its sleep";
 }
 
 // Signals are process-wide, so each case runs in a child process.

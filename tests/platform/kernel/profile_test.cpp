@@ -12,6 +12,7 @@
 #include "platform/api/winkernel.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/task.h"
 #include "tests/platform/kernel/profile_fixture.h"
 
 namespace {
@@ -303,6 +304,11 @@ TEST(Profile, InjectedWriteFailureLeavesTheFile)
 TEST(Profile, TraceMasksTheStoredPassword)
 {
     const TempWindir ini("[ScreenSaver]\nPassword=S3CRET\n[S]\nK=visible\n");
+    const kernel::ProfileSecret secrets[] = {{"ScreenSaver", "Password"}};   // as the module declares it
+    kernel::ModuleImage module{};
+    module.name = "SECRETS";
+    module.profile_secrets = secrets;
+    const kernel::TaskScope task(module);
     std::string trace = ini.path("trace.txt");
     ASSERT_TRUE(kernel::trace::open(trace));
     char buf[32];

@@ -43,8 +43,7 @@ void run_out()
 
 TEST(Activation, AFalseWmNcActivateKeepsTheActivation)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND a = make_popup(0, 0, 20, 20);
     ASSERT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetFocus(), a);
@@ -75,8 +74,7 @@ TEST(Activation, AFalseWmNcActivateKeepsTheActivation)
 
 TEST(Activation, DestroyingTheActiveWindowActivatesAnEnabledOne)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND owner = make_popup(0, 0, 20, 20);
     HWND other = make_popup(0, 20, 20, 20);
     HWND dialog = CreateWindow("Rec", "", WS_POPUP | WS_VISIBLE, 5, 5, 10, 10, owner, 0, 1, nullptr);
@@ -92,8 +90,7 @@ TEST(Activation, DestroyingTheActiveWindowActivatesAnEnabledOne)
 
 TEST(Focus, SetFocusRefusesDisabledWindowsAndDisablingMovesItAway)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND top = make_popup(0, 0, 40, 40);
     HWND edit = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, 1, 1, nullptr);
     HWND other = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_DISABLED, 10, 0, 10, 10, top, 2, 1, nullptr);
@@ -110,8 +107,7 @@ TEST(Focus, SetFocusRefusesDisabledWindowsAndDisablingMovesItAway)
 
 TEST(Close, SysCommandCloseDestroysThroughWmClose)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 10, 10);
     recorder().clear();
     SendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -132,8 +128,7 @@ TEST(Close, SysCommandCloseDestroysThroughWmClose)
 
 TEST(Cursor, SetCursorPosClampsAndMovesTheMouse)
 {
-    UserEnv env;   // 64 x 48
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);   // 64 x 48
     HWND w = make_popup(0, 0, 64, 48);
     pump();
     struct Case {
@@ -184,8 +179,7 @@ TEST(Cursor, ShowCursorCountsAndSetCursorNullHides)
 
 TEST(Mouse, ClicksActivateAndDoubleClicksNeedTheClassStyle)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND plain = CreateWindow("Rec", "", WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, 0, 0, 1, nullptr);
     HWND dbl = CreateWindow("RecDbl", "", WS_POPUP | WS_VISIBLE, 32, 0, 30, 30, 0, 0, 1, nullptr);
     ASSERT_EQ(GetActiveWindow(), dbl);
@@ -216,8 +210,7 @@ TEST(Mouse, ClicksActivateAndDoubleClicksNeedTheClassStyle)
 
 TEST(Mouse, CaptureTakesEveryMouseMessageAndDisabledWindowsNone)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND a = make_popup(0, 0, 20, 20);
     HWND b = make_popup(30, 0, 20, 20);
     pump();
@@ -240,8 +233,7 @@ TEST(Mouse, CaptureTakesEveryMouseMessageAndDisabledWindowsNone)
 
 TEST(Keyboard, KeysGoToTheFocusAndTranslateToCharacters)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND top = make_popup(0, 0, 40, 40);
     HWND edit = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, 1, 1, nullptr);
     SetFocus(edit);

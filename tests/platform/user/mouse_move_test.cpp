@@ -70,8 +70,7 @@ TEST(MouseUnderWindows, TheWindowNowUnderTheRestingCursorHearsWhereItIs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UserEnv env;
-        register_recording_classes();
+        UserEnv env(With::RecordingClasses);
         Windows w;
         w.back = make_popup(0, 0, 64, 48);
         w.front = make_popup(20, 14, 24, 20, 0, WS_POPUP | (c.front_shown ? WS_VISIBLE : 0));

@@ -24,8 +24,7 @@ void fill_client_black(HWND hwnd, HDC hdc)
 
 TEST(Paint, EraseDcIsClippedToTheAreaBeingErased)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 40, 30);
     pump();
     ASSERT_EQ(env.pixel(20, 20), kWhite);
@@ -81,8 +80,7 @@ TEST(Paint, EraseDcIsClippedToTheAreaBeingErased)
 
 TEST(Paint, GetDcIsClippedByTheWindowsAbove)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND below = make_popup(0, 0, 64, 48);
     HWND above = make_popup(10, 10, 20, 20, WS_EX_TOPMOST);
     ASSERT_TRUE(below && above);
@@ -125,8 +123,7 @@ TEST(Paint, GetDcIsClippedByTheWindowsAbove)
 
 TEST(Paint, TheDesktopShowsItsPictureWhereAWindowWas)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(5, 5, 20, 10);
     pump();
     EXPECT_EQ(env.pixel(10, 10), kWhite);
@@ -162,8 +159,7 @@ TEST(Paint, AChildsFrameIsPaintedAgainAfterItsParentPaintsOverIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UserEnv env;
-        register_recording_classes();
+        UserEnv env(With::RecordingClasses);
         HWND parent = make_popup(0, 0, 40, 30, 0, WS_POPUP | WS_VISIBLE | c.parent_clip);
         HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 8, 20, 12, parent, 1, 1, nullptr);
         if (c.painted_first)
@@ -186,8 +182,7 @@ TEST(Paint, AChildsFrameIsPaintedAgainAfterItsParentPaintsOverIt)
 
 TEST(Paint, FramesFollowTheStyleAndTheActivation)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     struct Case {
         const char* name;
         DWORD style;

@@ -31,8 +31,7 @@ std::vector<Got> next_messages(int n)
 
 TEST(Queue, SentBeforePostedAndPaintAndTimerOnlyWhenNothingElse)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 20, 20);
     pump();
     recorder().clear();
@@ -56,8 +55,7 @@ TEST(Queue, SentBeforePostedAndPaintAndTimerOnlyWhenNothingElse)
 
 TEST(Queue, PeekWithoutRemoveLeavesTheMessage)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 10, 10);
     pump();
     PostMessage(w, WM_USER, 5, 6);
@@ -74,8 +72,7 @@ TEST(Queue, PeekWithoutRemoveLeavesTheMessage)
 
 TEST(Timer, TicksArriveOnTheVirtualClockUntilKilled)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 10, 10);
     pump();
     ASSERT_EQ(SetTimer(w, 200, 100, nullptr), 200);
@@ -94,8 +91,7 @@ TEST(Timer, TicksArriveOnTheVirtualClockUntilKilled)
 
 TEST(Timer, ALateTickComesOnceAndTheScheduleIsKept)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 10, 10);
     pump();
     ASSERT_EQ(SetTimer(w, 7, 100, nullptr), 7);
@@ -120,8 +116,7 @@ TEST(Timer, ALateTickComesOnceAndTheScheduleIsKept)
 
 TEST(Timer, ShortIntervalsAreKeptAndZeroMeansOneMillisecond)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 10, 10);
     pump();
     SetTimer(w, 1, 0, nullptr);
@@ -136,8 +131,7 @@ void CALLBACK TickProc(HWND hwnd, UINT, UINT id, DWORD) { g_proc_calls.emplace_b
 
 TEST(Timer, TimerProcedureIsCalledByDispatch)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 10, 10);
     pump();
     g_proc_calls.clear();
@@ -153,8 +147,7 @@ TEST(Timer, TimerProcedureIsCalledByDispatch)
 
 TEST(Timer, FaultInjectionFailsSetTimer)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 10, 10);
     kernel::faults::arm("SetTimer", 1);
     EXPECT_EQ(SetTimer(w, 200, 100, nullptr), 0);
@@ -164,8 +157,7 @@ TEST(Timer, FaultInjectionFailsSetTimer)
 
 TEST(Queue, QuitEndsTheLoopWithItsCode)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND w = make_popup(0, 0, 10, 10);
     PostMessage(w, WM_USER, 0, 0);
     PostQuitMessage(3);
@@ -181,8 +173,7 @@ TEST(Queue, QuitEndsTheLoopWithItsCode)
 
 TEST(Queue, EndOfRunUnwindsEveryNestedLoop)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     env.display().set_stop_at(1000);
     HWND w = make_popup(0, 0, 10, 10);
     int inner_ticks = 0;

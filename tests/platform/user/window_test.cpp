@@ -19,8 +19,7 @@ const std::vector<UINT> kLifeMessages = {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, 
 
 TEST(Window, CreationSendsItsMessagesInsideTheCall)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     struct Case {
         const char* name;
         DWORD style;
@@ -49,8 +48,7 @@ TEST(Window, CreationSendsItsMessagesInsideTheCall)
 
 TEST(Window, CreateParametersReachWmCreate)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     int marker = 0;
     CREATESTRUCT seen{};
     recorder().handler = [&](HWND, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
@@ -76,8 +74,7 @@ TEST(Window, CreateParametersReachWmCreate)
 
 TEST(Window, MinusOneFromWmCreateDestroysAndFails)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     recorder().handler = [](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg == WM_CREATE)
             return -1;
@@ -91,8 +88,7 @@ TEST(Window, MinusOneFromWmCreateDestroysAndFails)
 
 TEST(Window, DestroySendsDestroyTopDownAndNcDestroyBottomUp)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND parent = make_popup(0, 0, 40, 40);
     HWND c1 = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, 1, 1, nullptr);
     HWND gc = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, c1, 1, 1, nullptr);
@@ -120,8 +116,7 @@ TEST(Window, DestroySendsDestroyTopDownAndNcDestroyBottomUp)
 
 TEST(Window, DestroyingItselfInsideAMessageIsSafe)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     LONG after = -1;
     recorder().handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg == WM_USER) {
@@ -142,8 +137,7 @@ TEST(Window, DestroyingItselfInsideAMessageIsSafe)
 
 TEST(Window, StaleAndForeignHandlesAreRefused)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND dead = make_popup(0, 0, 10, 10);
     DestroyWindow(dead);
     const HWND foreign = 0x3001;   // a pen's handle kind
@@ -253,8 +247,7 @@ TEST(Window, FaultInjectionFailsCreation)
 
 TEST(Window, FindWindowAndWindowFromPoint)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND a = CreateWindow("Rec", "Alpha", WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, 0, 0, 1, nullptr);
     HWND b = CreateWindow("Rec", "Beta", WS_POPUP | WS_VISIBLE, 20, 20, 30, 20, 0, 0, 1, nullptr);
     HWND child = CreateWindow("Rec", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, b, 1, 1, nullptr);
@@ -278,8 +271,7 @@ TEST(Window, FindWindowAndWindowFromPoint)
 
 TEST(Window, TextCopiesStopOneShortOfTheBufferAndEndWithAZero)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     HWND plain = CreateWindow("Rec", "Kreise", WS_POPUP, 0, 0, 10, 10, 0, 0, 1, nullptr);
     HWND field = CreateWindow("EDIT", "Kreise", WS_CHILD, 0, 0, 10, 10, plain, 1, 1, nullptr);
     ASSERT_TRUE(plain && field);
@@ -347,8 +339,7 @@ TEST(Window, SystemClassesWorkBeforeAnyDialogAndOutliveTheReset)
 
 TEST(Window, ASystemMenuDoesNotOutliveTheReset)
 {
-    UserEnv env;
-    register_recording_classes();
+    UserEnv env(With::RecordingClasses);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     const HWND first = CreateWindow("Rec", "", style, 0, 0, 40, 30, 0, 0, 1, nullptr);
     EnableMenuItem(GetSystemMenu(first, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);

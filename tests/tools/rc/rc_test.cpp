@@ -68,6 +68,7 @@ TEST(RcDef, ReadsIdentityAndExportsWithOrdinals)
         "CODE MOVEABLE DISCARDABLE\r\n"
         "HEAPSIZE 4000\r\n"
         "STACKSIZE 0x1388\r\n"
+        "PROFILESECRET 'Screen Saver' Password\r\n"
         "EXPORTS\r\n"
         "  FIRSTPROC   @3\r\n"
         "  SECONDPROC  ; no ordinal: the next free one\r\n"
@@ -77,6 +78,9 @@ TEST(RcDef, ReadsIdentityAndExportsWithOrdinals)
     EXPECT_EQ(def.description, "SCRNSAVE :Korvane Tessaring");
     EXPECT_EQ(def.heap_size, 4000);
     EXPECT_EQ(def.stack_size, 5000);
+    ASSERT_EQ(def.profile_secrets.size(), 1u);
+    EXPECT_EQ(def.profile_secrets[0].section, "Screen Saver");
+    EXPECT_EQ(def.profile_secrets[0].key, "Password");
     ASSERT_EQ(def.exports.size(), 3u);
     EXPECT_EQ(def.exports[0].name, "FIRSTPROC");
     EXPECT_EQ(def.exports[0].ordinal, 3);
@@ -99,6 +103,9 @@ TEST(RcDef, MalformedDefinitionsNameFileAndLine)
         {"NAME A\nFROBNICATE yes\n", "m.def:2: unknown statement 'FROBNICATE'"},
         {"NAME A\nDESCRIPTION 'open\n", "m.def:2: unterminated quoted text"},
         {"NAME A\nEXETYPE OS2\n", "m.def:2: unsupported EXETYPE 'OS2'"},
+        {"NAME A\nPROFILESECRET ScreenSaver\n", "m.def:2: PROFILESECRET wants a section and a key"},
+        {"NAME A\nPROFILESECRET S K extra\n", "m.def:2: PROFILESECRET wants a section and a key"},
+        {"NAME A\nEXPORTS\n F\nNAME B\n", "m.def:4: NAME given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

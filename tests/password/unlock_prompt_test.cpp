@@ -1,48 +1,19 @@
-// Password protection end to end: the unlock prompt and its notice in saver mode, and the
-// change-password dialog reached from the settings dialog.
+// The unlock prompt and its wrong-password notice in saver mode, end to end.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 
-#include "password/scramble.h"
-#include "tests/support/module_run.h"
+#include "tests/password/password_runs.h"
 
 using module_test::RunOptions;
 using module_test::RunResult;
-
-namespace {
-
-std::string Stored(const char* typed)
-{
-    char buffer[PasswordBufferSize] = {};
-    std::strncpy(buffer, typed, PasswordMaxLength);
-    ScramblePassword(buffer);
-    return buffer;
-}
-
-std::string ProtectedIni(const char* password_line)
-{
-    return std::string("[Screen Saver.Korvane]\nintroType=-3\n[Screen Saver.Korvane Tsrg]\nPWProtected=1\n[ScreenSaver]\n")
-         + password_line;
-}
-
-RunResult RunSaver(const std::string& ini, const std::string& input, long stop_at = 5000)
-{
-    RunOptions o;
-    o.tail = "/s";
-    o.control_ini = ini;
-    o.input = input;
-    o.stop_at_ms = stop_at;
-    return module_test::run(o);
-}
-
-}  // namespace
+using password_test::ProtectedIni;
+using password_test::RunSaver;
+using password_test::Stored;
 
 TEST(UnlockPrompt, TheRightPasswordInAnyCaseUnlocks)
 {
-    const std::string ini = ProtectedIni(("Password=" + Stored("Geheim") + "\n").c_str());
+    const std::string ini = ProtectedIni("Password=" + Stored("Geheim") + "\n");
     for (const char* typed : { "geheim", "GEHEIM", "gEhEiM" }) {
         SCOPED_TRACE(typed);
         RunResult r = RunSaver(ini, std::string("500 key A\n700 char ") + typed + "\n900 key RETURN\n");
@@ -54,7 +25,7 @@ TEST(UnlockPrompt, TheRightPasswordInAnyCaseUnlocks)
 
 TEST(UnlockPrompt, AWrongPasswordShowsTheNoticeAndTheSaverRunsOn)
 {
-    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
+    const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
     RunResult r = RunSaver(ini, "500 key A\n700 char falsch\n900 key RETURN\n1100 key RETURN\n", 3000);
     EXPECT_EQ(r.status, 3) << r.output;   // still running at the bound
     EXPECT_EQ(r.count("DialogBox", "#2001"), 1u);
@@ -84,7 +55,7 @@ TEST(UnlockPrompt, WithoutAStoredPasswordOnlyTheEmptyTextUnlocks)
 
 TEST(UnlockPrompt, CancelKeepsTheSaverAndTheOriginRulesApply)
 {
-    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
+    const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
     struct Case { const char* input; size_t prompts; const char* why; };
     const Case cases[] = {
         { "500 key A\n700 key ESCAPE\n", 1u, "Escape cancels" },
@@ -111,7 +82,7 @@ TEST(UnlockPrompt, CancelKeepsTheSaverAndTheOriginRulesApply)
 TEST(UnlockPrompt, TheAreaItLeavesIsErasedBlack)
 {
     // The first erase of the saver window is skipped; the one after the prompt fills black.
-    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
+    const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
     RunOptions o;
     o.tail = "/s";
     o.control_ini = ini;
@@ -167,25 +138,34 @@ TEST(UnlockPrompt, IsCentredAndGreysItsClose)
     EXPECT_EQ(g[2], 3);        // MF_DISABLED | MF_GRAYED
 }
 
-TEST(UnlockPrompt, FailuresNeverUnlock)
+// Ending refused, the prompt undoes its greyed Close (GetSystemMenu with TRUE) first, while it
+// still exists, and ends right after.
+TEST(UnlockPrompt, RestoresItsSystemMenuJustBeforeItEndsRefused)
 {
-    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
-    struct Case { const char* fail; const char* why; };
+    const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
+    struct Case { const char* input; const char* why; };
     const Case cases[] = {
-        { "MakeProcInstance:2+", "no procedure instance for the prompt" },
-        { "DialogBox:1+", "the prompt cannot be made" },
+        { "500 key A\n700 key ESCAPE\n", "Escape" },
+        { "500 key A\n700 char falsch\n900 key RETURN\n1100 key RETURN\n", "a wrong password, after the notice" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        RunOptions o;
-        o.tail = "/s";
-        o.control_ini = ini;
-        o.input = "500 key A\n700 key B\n";
-        o.stop_at_ms = 2000;
-        o.fails = { c.fail };
-        RunResult r = module_test::run(o);
-        EXPECT_EQ(r.status, 3) << r.output;
-        EXPECT_EQ(r.count("PostMessage", "WM_CLOSE"), 0u);
+        RunResult r = RunSaver(ini, c.input, 3000);
+        std::vector<std::vector<long>> menus;   // handle and revert flag of each GetSystemMenu
+        for (const std::string& line : r.calls("GetSystemMenu"))
+            menus.push_back(module_test::call_numbers(line));
+        ASSERT_EQ(menus.size(), 2u);
+        const long prompt = menus[0][0];
+        EXPECT_EQ(menus[0][1], 0) << "the greying at the start";
+        EXPECT_EQ(menus[1], (std::vector<long>{ prompt, 1 }));
+        size_t revert = 0;
+        for (size_t i = 0; i < r.trace.size(); ++i)
+            if (r.trace[i].find(" GetSystemMenu(") != std::string::npos)
+                revert = i;
+        ASSERT_LT(revert + 1, r.trace.size());
+        const std::string& next = r.trace[revert + 1];
+        EXPECT_NE(next.find(" EndDialog("), std::string::npos) << next;
+        EXPECT_EQ(module_test::call_numbers(next), (std::vector<long>{ prompt, 0 }));
     }
 }
 
@@ -200,7 +180,7 @@ std::string Command(WPARAM command) { return "WM_SYSCOMMAND, " + std::to_string(
 
 TEST(UnlockPrompt, SwallowsCloseAndTheSwitchKeysAndKeepsItsField)
 {
-    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
+    const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
     struct Case { const char* keys; WPARAM command; const char* why; };
     const Case cases[] = {
         { "500 key ALT+F4\n", SC_CLOSE, "the saver's Alt opens the prompt, its F4 reaches the prompt" },
@@ -229,7 +209,7 @@ TEST(UnlockPrompt, SwallowsCloseAndTheSwitchKeysAndKeepsItsField)
 TEST(WrongPasswordNotice, SwallowsTheSwitchKeysAndCloseEndsItWithOne)
 {
     // The notice is the active window: the keys ask it, not the prompt behind it.
-    const std::string ini = ProtectedIni(("Password=" + Stored("geheim") + "\n").c_str());
+    const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
     struct Case { const char* keys; WPARAM command; long ended_at; const char* why; };
     const Case cases[] = {
         { "700 key ALT+TAB\n", SC_NEXTWINDOW, 900, "Alt+Tab" },
@@ -256,163 +236,24 @@ TEST(WrongPasswordNotice, SwallowsTheSwitchKeysAndCloseEndsItWithOne)
     }
 }
 
-namespace {
-
-// Settings dialog with protection on; ten tabs from the first field reach "&Setze Kennwort...".
-std::string OpenChangePassword()
+TEST(UnlockPrompt, FailuresNeverUnlock)
 {
-    std::string s;
-    for (int i = 0; i < 10; ++i)
-        s += std::to_string(200 + 10 * i) + " key TAB\n";
-    return s + "400 key SPACE\n";
-}
-
-RunResult RunChange(const std::string& password_line, const std::string& input)
-{
-    RunOptions o;
-    o.tail = "/c";
-    o.control_ini = "[Screen Saver.Korvane Tsrg]\nPWProtected=1\n[ScreenSaver]\n" + password_line;
-    o.input = OpenChangePassword() + input;
-    return module_test::run(o);
-}
-
-std::optional<std::string> StoredAfter(const RunResult& r)
-{
-    return module_test::ini_value(r.ini(), "ScreenSaver", "Password");
-}
-
-}  // namespace
-
-TEST(ChangePassword, SetsAFirstPasswordTypedTwice)
-{
-    struct Case { const char* input; std::optional<std::string> stored; size_t boxes; const char* why; };
+    const std::string ini = ProtectedIni("Password=" + Stored("geheim") + "\n");
+    struct Case { const char* fail; const char* why; };
     const Case cases[] = {
-        { "600 char neu\n700 key TAB\n800 char NEU\n900 key RETURN\n1000 key ESCAPE\n", Stored("neu"), 0,
-          "case-insensitive confirmation; stored upper-case and scrambled" },
-        { "600 char abc\n700 key TAB\n800 char abd\n900 key RETURN\n1000 key RETURN\n1100 key ESCAPE\n1200 key ESCAPE\n",
-          std::nullopt, 1, "mismatch: message, nothing stored" },
-        { "900 key RETURN\n1000 key ESCAPE\n", std::nullopt, 0, "empty new field: Enter means Cancel" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        RunResult r = RunChange("", c.input);
-        EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_EQ(r.count("DialogBox", "#2000"), 1u);
-        EXPECT_EQ(StoredAfter(r), c.stored);
-        EXPECT_EQ(r.count("MessageBox"), c.boxes);
-        // The settings' Cancel does not undo a stored password, and OK got the focus back.
-        EXPECT_EQ(r.count("SendMessage", "WM_NEXTDLGCTL"), 1u);
-    }
-}
-
-TEST(ChangePassword, ChecksTheOldPasswordFirst)
-{
-    const std::string line = "Password=" + Stored("alt") + "\n";
-    struct Case { const char* input; std::optional<std::string> stored; const char* message; const char* why; };
-    const Case cases[] = {
-        { "600 char ALT\n700 key TAB\n800 char neu\n900 key TAB\n1000 char neu\n1100 key RETURN\n1200 key ESCAPE\n",
-          Stored("neu"), nullptr, "old right: replaced" },
-        { "600 char alt\n700 key RETURN\n800 key ESCAPE\n", std::string(""), nullptr,
-          "old right, new fields empty: no password afterwards" },
-        { "600 char xyz\n700 key TAB\n800 char neu\n900 key TAB\n1000 char anders\n1100 key RETURN\n1200 key RETURN\n"
-          "1300 key ESCAPE\n1400 key ESCAPE\n",
-          Stored("alt"), "Das alte Kennwort", "old wrong and new different: only the old-password message" },
-        { "600 char alt\n700 key TAB\n800 char eins\n900 key TAB\n1000 char zwei\n1100 key RETURN\n1200 key RETURN\n"
-          "1300 key ESCAPE\n1400 key ESCAPE\n",
-          Stored("alt"), "Das neue Kennwort", "old right, new different" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        RunResult r = RunChange(line, c.input);
-        EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_EQ(StoredAfter(r), c.stored);
-        std::vector<std::string> boxes = r.calls("MessageBox");
-        if (c.message) {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
-        } else {
-            EXPECT_TRUE(boxes.empty());
-        }
-    }
-}
-
-TEST(ChangePassword, AltF4EndsTheActiveDialogOnly)
-{
-    struct Case { const char* input; size_t boxes; std::optional<std::string> stored; const char* why; };
-    const Case cases[] = {
-        { "600 char neu\n700 key ALT+F4\n800 key ESCAPE\n", 0, std::nullopt, "the dialog: as Cancel" },
-        { "600 char abc\n700 key TAB\n800 char abd\n900 key RETURN\n1000 key ALT+F4\n1100 char neu\n1200 key TAB\n"
-          "1300 char neu\n1400 key RETURN\n1500 key ESCAPE\n",
-          1, Stored("neu"), "the message box: as its OK; the dialog's fields are still there" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        RunResult r = RunChange("", c.input);
-        EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_EQ(StoredAfter(r), c.stored);
-        std::vector<std::string> boxes = r.calls("MessageBox");
-        ASSERT_EQ(boxes.size(), c.boxes);
-        if (c.boxes) {
-            EXPECT_TRUE(boxes[0].ends_with(" = 1")) << boxes[0];   // IDOK
-        }
-        std::vector<std::string> ends = r.calls("EndDialog");
-        ASSERT_EQ(ends.size(), 2u);
-        EXPECT_EQ(TimeOf(ends[0]), c.boxes ? 1400 : 700);
-        EXPECT_TRUE(ends[0].ends_with(c.boxes ? ", 1)" : ", 0)")) << ends[0];
-    }
-}
-
-TEST(ChangePassword, F1AsksForHelpAndSaysSoWhenThereIsNone)
-{
-    RunResult r = RunChange("", "600 key F1\n700 key RETURN\n800 key ESCAPE\n900 key ESCAPE\n");
-    EXPECT_EQ(r.status, 1) << r.output;
-    // This platform has no help viewer: the request fails, the box with the saver's title says
-    // so, and with no help shown no HELP_QUIT follows.
-    std::vector<std::string> help = r.calls("WinHelp");
-    ASSERT_EQ(help.size(), 1u);
-    const std::vector<long> args = module_test::call_numbers(help[0]);
-    ASSERT_EQ(args.size(), 3u);
-    EXPECT_EQ(args[1], 1);   // HELP_CONTEXT
-    EXPECT_EQ(args[2], 9000);
-    EXPECT_TRUE(help[0].ends_with(" = 0")) << help[0];
-    EXPECT_EQ(r.count("MessageBox", "KORVANE: TESSARING"), 1u);
-    EXPECT_EQ(r.count("DialogBoxParam"), 0u);   // the About box is the settings dialog's answer, not this one's
-}
-
-TEST(PasswordTrace, NeitherTheTypedNorTheStoredPasswordReachesTheTrace)
-{
-    // Typed text and the stored form pass through the text functions; only they are masked.
-    const std::string stored = Stored("Geheim");
-    struct Case { const char* why; std::string ini; std::string input; const char* tail; };
-    const Case cases[] = {
-        { "unlocking", ProtectedIni(("Password=" + stored + "\n").c_str()),
-          "500 key A\n700 char gEhEiM\n900 key RETURN\n", "/s" },
-        { "a wrong password first", ProtectedIni(("Password=" + stored + "\n").c_str()),
-          "500 key A\n700 char geheimnis\n900 key RETURN\n1000 key RETURN\n", "/s" },
-        { "setting the first password", "", "100 key ALT+K\n200 key ALT+S\n300 char Geheim\n400 key TAB\n"
-                                             "500 char Geheim\n600 key RETURN\n700 key RETURN\n", "c" },
-        { "the system keys and an open menu before the typing", ProtectedIni(("Password=" + stored + "\n").c_str()),
-          "500 key A\n550 key ALT+F4\n560 key CONTROL+ESCAPE\n570 key ALT+SPACE\n580 char geheim\n590 key ESCAPE\n"
-          "700 char gEhEiM\n900 key RETURN\n", "/s" },
+        { "MakeProcInstance:2+", "no procedure instance for the prompt" },
+        { "DialogBox:1+", "the prompt cannot be made" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         RunOptions o;
-        o.tail = c.tail;
-        o.control_ini = c.ini;
-        o.input = c.input;
-        o.stop_at_ms = 3000;
+        o.tail = "/s";
+        o.control_ini = ini;
+        o.input = "500 key A\n700 key B\n";
+        o.stop_at_ms = 2000;
+        o.fails = { c.fail };
         RunResult r = module_test::run(o);
-        ASSERT_FALSE(r.trace.empty());
-        for (const std::string& line : r.trace) {
-            std::string lower = line;
-            for (char& ch : lower)
-                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            EXPECT_EQ(lower.find("geheim"), std::string::npos) << line;
-            EXPECT_EQ(line.find(stored), std::string::npos) << line;
-        }
-        // Masking is not blanket: the tail's comparisons still show what they compared.
-        const std::string tail = std::string("\"") + c.tail + "\"";
-        EXPECT_EQ(r.count("lstrcmpi", "(" + tail + ", " + tail + ") = 0"), 1u);
+        EXPECT_EQ(r.status, 3) << r.output;
+        EXPECT_EQ(r.count("PostMessage", "WM_CLOSE"), 0u);
     }
 }

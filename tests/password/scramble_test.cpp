@@ -5,6 +5,9 @@
 #include <string>
 
 #include "password/scramble.h"
+#include "tests/password/password_runs.h"
+
+using password_test::Stored;
 
 TEST(ScrambleStep, TakesTheCandidateOnlyWhenItIsAnAcceptedByte)
 {
@@ -33,16 +36,6 @@ TEST(ScrambleStep, TakesTheCandidateOnlyWhenItIsAnAcceptedByte)
     }
 }
 
-namespace {
-std::string Scrambled(const char* typed)
-{
-    char buffer[PasswordBufferSize] = {};
-    std::strncpy(buffer, typed, PasswordMaxLength);
-    ScramblePassword(buffer);
-    return buffer;
-}
-}  // namespace
-
 TEST(ScramblePassword, ShortTextsAndHandWorkedForms)
 {
     struct Case { const char* typed; const char* stored; const char* why; };
@@ -53,7 +46,7 @@ TEST(ScramblePassword, ShortTextsAndHandWorkedForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(Scrambled(c.typed), c.stored);
+        EXPECT_EQ(Stored(c.typed), c.stored);
     }
 }
 
@@ -67,8 +60,8 @@ TEST(ScramblePassword, IgnoresLetterCaseAndKeepsLengthAndLineSafety)
     };
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair[0]);
-        const std::string a = Scrambled(pair[0]);
-        EXPECT_EQ(a, Scrambled(pair[1]));
+        const std::string a = Stored(pair[0]);
+        EXPECT_EQ(a, Stored(pair[1]));
         EXPECT_EQ(a.size(), std::strlen(pair[0]));
     }
     // Every rewritten byte is one a profile value can hold; the rest keep their capitals.
@@ -78,7 +71,7 @@ TEST(ScramblePassword, IgnoresLetterCaseAndKeepsLengthAndLineSafety)
             char upper[sizeof typed];
             std::memcpy(upper, typed, sizeof typed);
             AnsiUpper(upper);
-            const std::string stored = Scrambled(typed);
+            const std::string stored = Stored(typed);
             ASSERT_EQ(stored.size(), 3u);
             for (size_t i = 0; i < stored.size(); ++i) {
                 const BYTE b = static_cast<BYTE>(stored[i]);

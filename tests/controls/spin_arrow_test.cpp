@@ -23,20 +23,27 @@ constexpr int Top = 100;   // window rectangle rows 100 to 114
 struct Fixture {
     module_test::TempWindowsDir windir;
     kernel::TaskScope task{ tessaring_module_image() };
-    user_test::UserEnv env{ 200, 200 };
+    std::vector<uint32_t> times;   // of each WM_VSCROLL the parent got, on the virtual clock
+    user_test::UserEnv env{ 200, 200, user_test::With::RecordingClasses };
     HWND parent = 0;
     HWND spin = 0;
     Fixture()
     {
         ModuleInstance = task.instance();
-        user_test::register_recording_classes();
         RegisterSpinControl(ModuleInstance);
         parent = user_test::make_popup(0, 0, 200, 200);
         spin = CreateWindow("cpArrow", "", WS_CHILD | WS_VISIBLE, 10, Top, 15, 15, parent,
                             static_cast<HMENU>(SpinId), ModuleInstance, nullptr);
         user_test::pump();
         user_test::recorder().clear();
+        user_test::recorder().handler = [this](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (hwnd == parent && msg == WM_VSCROLL)
+                times.push_back(env.clock().now_ms());
+            return std::nullopt;
+        };
     }
+    Fixture(const Fixture&) = delete;   // the recorder's handler holds this
+    Fixture& operator=(const Fixture&) = delete;
     void queue(Kind kind, int x, int y, uint32_t t, display::Button button = display::Button::Left)
     {
         InputEvent e;
@@ -63,6 +70,16 @@ struct Fixture {
             DispatchMessage(&msg);
         user_test::pump();
     }
+    // The scroll codes the parent got, each with its time.
+    std::vector<std::pair<int, uint32_t>> timed_codes() const
+    {
+        const std::vector<int> all = codes();
+        EXPECT_EQ(all.size(), times.size());
+        std::vector<std::pair<int, uint32_t>> out;
+        for (size_t i = 0; i < all.size() && i < times.size(); ++i)
+            out.emplace_back(all[i], times[i]);
+        return out;
+    }
     // The scroll codes the parent got, in order; each names the control.
     std::vector<int> codes() const
     {
@@ -77,15 +94,6 @@ struct Fixture {
         return out;
     }
 };
-
-// Every code but the last is the same; the last is SB_ENDSCROLL.
-void ExpectRepeatsOf(const std::vector<int>& codes, int code, size_t at_least)
-{
-    ASSERT_GE(codes.size(), at_least + 1);
-    for (size_t i = 0; i + 1 < codes.size(); ++i)
-        EXPECT_EQ(codes[i], code) << "notification " << i;
-    EXPECT_EQ(codes.back(), static_cast<int>(SB_ENDSCROLL));
-}
 
 }  // namespace
 
@@ -148,10 +156,12 @@ TEST(SpinArrow, AHeldButtonRepeatsAfter200ThenEvery50)
         f.queue(Kind::ButtonDown, 15, c.y, 10, c.button);
         f.queue(Kind::ButtonUp, 15, c.y, 520, c.button);
         f.run_until(530);
-        // One at once, then at 210 and about every 50 ms until 520.
-        std::vector<int> codes = f.codes();
-        ExpectRepeatsOf(codes, c.code, 5);
-        EXPECT_LE(codes.size(), 9u);
+        // One at the press, the first repeat 200 ms later, then one every 50 ms; the end at the release.
+        std::vector<std::pair<int, uint32_t>> expected;
+        for (uint32_t t : { 10u, 210u, 260u, 310u, 360u, 410u, 460u, 510u })
+            expected.emplace_back(c.code, t);
+        expected.emplace_back(SB_ENDSCROLL, 520u);
+        EXPECT_EQ(f.timed_codes(), expected);
         EXPECT_EQ(user::live_timers(), 0u);
     }
 }

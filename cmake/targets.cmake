@@ -1,0 +1,34 @@
+# How every target of ours is built: C++20, the project's warnings, the sanitizers when asked
+# for, and the include paths of its layer.
+option(TESSARING_WERROR "Treat warnings as errors" OFF)
+option(TESSARING_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+
+add_library(tess_warnings INTERFACE)
+target_compile_options(tess_warnings INTERFACE -Wall -Wextra $<$<BOOL:${TESSARING_WERROR}>:-Werror>)
+# GCC 12 at -O3 reports "literal" + std::string as overlapping memcpy (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tess_warnings INTERFACE -Wno-restrict)
+endif()
+
+add_library(tess_sanitizers INTERFACE)
+if(TESSARING_SANITIZE)
+  # -O1 keeps a Debug suite under the sanitizers fast enough to run on every change.
+  target_compile_options(tess_sanitizers INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         $<$<CONFIG:Debug>:-O1>)
+  target_link_options(tess_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/layering.cmake)
+
+# target's sources live in folder (its line in layers.cmake says what they may include).
+function(tess_target target folder)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_features(${target} INTERFACE cxx_std_20)
+    tess_layer_includes(${target} ${folder} INTERFACE)
+  else()
+    target_compile_features(${target} PUBLIC cxx_std_20)
+    target_link_libraries(${target} PRIVATE tess_warnings tess_sanitizers)
+    tess_layer_includes(${target} ${folder} PRIVATE)
+  endif()
+endfunction()
