@@ -230,6 +230,7 @@ TEST(RcScript, MalformedScriptsNameFileAndLine)
         {"\n\n#include \"missing.h\"\n", "t.rc:3: cannot open 'missing.h'"},
         {"#ifdef X\n", "t.rc:1: #if without #endif"},
         {"#frobnicate\n", "t.rc:1: unsupported preprocessor directive '#frobnicate'"},
+        {"#\x1b[2J\n", "t.rc:1: unsupported preprocessor directive '#\\x1B[2J'"},   // escaped for the terminal
         {"1 DIALOG 0,0,1,1 BEGIN\n LTEXT \"a\", 1, 0x, 0, 1, 1 END", "t.rc:2: hexadecimal number without digits"},
         {"/* never closed\n\n", "t.rc:1: unterminated comment"},
         {"STRINGTABLE BEGIN 1, \"a\" END\n@", "t.rc:2: unexpected character '@'"},
