@@ -26,7 +26,10 @@ private:
     std::string m_message;
 };
 
-// Reads a whole file; throws Error naming where the file was asked for when it cannot be read.
+constexpr size_t kMaxInputBytes = size_t{16} << 20;
+
+// Reads a whole file; throws Error naming where the file was asked for when it cannot be read
+// or is larger than kMaxInputBytes.
 std::string read_file(const std::string& path, const std::string& asked_in, int asked_at);
 
 }  // namespace rc

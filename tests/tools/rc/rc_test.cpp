@@ -263,6 +263,35 @@ TEST(RcScript, IncludedHeadersDefineConstantsAndConditionalsSelectBlocks)
     EXPECT_EQ(s.icons[0].line, 9);
 }
 
+TEST(RcScript, MacrosExpandWhereUsedAndTheirGrowthIsBounded)
+{
+    // Forty defines that each double the one before: 2^40 tokens if expanded eagerly.
+    std::string bomb = "#define A0 1\n";
+    for (int i = 1; i <= 40; ++i)
+        bomb += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+    bomb += "STRINGTABLE BEGIN A40, \"x\" END\n";
+    struct Case { std::string text; const char* message; };
+    const Case cases[] = {
+        {bomb, "t.rc:42: macro 'A40' grows the script past 262144 tokens"},
+        {"#define A B\n#define B (A)\nA DIALOG 0,0,1,1 BEGIN END\n", "t.rc:3: macro 'A' expands into itself"},
+        // A body is tokens: a '#' in it runs no directive.
+        {"#define INC #include \"missing.h\"\n", "t.rc:1: unexpected character '#'"},
+        {"#include \"/dev/zero\"\n", "t.rc:1: '/dev/zero' is larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(error_of([&] { parse(c.text); }), c.message);
+    }
+    // A body may name a macro defined after it; the use sees the definition in force there.
+    rc::ResourceScript s = parse("#define OUTER INNER\n#define INNER 40\n#define ID OUTER\n"
+                                 "ID DIALOG 0,0,1,1 BEGIN END\n#undef INNER\n#define INNER 7\n"
+                                 "STRINGTABLE BEGIN ID, \"x\" END\n");
+    ASSERT_EQ(s.dialogs.size(), 1u);
+    EXPECT_EQ(s.dialogs[0].name.id, 40);
+    ASSERT_EQ(s.strings.size(), 1u);
+    EXPECT_EQ(s.strings[0].id, 7);
+}
+
 TEST(RcScript, SkippedBlocksAreSkippedAsTextWithStrings)
 {
     // A comment opener inside a skipped string must not swallow the #endif behind it.
