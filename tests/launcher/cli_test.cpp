@@ -40,6 +40,7 @@ TEST(LauncherProgram, BadUsageAndBadFilesExitWithTwoAndSayWhy)
         {{"--screen", "12", "/s"}, "", "--screen"},
         {{"--input", run.path("bad.txt"), "/s"}, "", run.path("bad.txt") + ":2: unknown key 'NOSUCHKEY'"},
         {{"--input", run.path("missing.txt"), "/s"}, "", run.path("missing.txt") + ":0:"},
+        {{"--input", run.dir(), "/s"}, "", run.dir() + ":0: is a directory, not an input script"},
         {{"/s"}, "5 move 1 2\n4 move 1 2\n", "input.txt:2: time 4 is before"},
         {{"--desktop", run.path("notpng.png"), "/s"}, "", "notpng.png"},
         {{"--trace", run.path("no-dir/trace.txt"), "/s"}, "", "--trace"},
