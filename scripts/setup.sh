@@ -9,6 +9,7 @@ packages=(
   libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev
   libpixman-1-dev
   fonts-liberation fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

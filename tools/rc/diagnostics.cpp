@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace rc {
 
@@ -12,7 +13,11 @@ std::string read_file(const std::string& path, const std::string& asked_in, int 
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw Error(asked_in, asked_at, "cannot open '" + path + "': " + std::strerror(errno));
-    // Scripts, definitions and icons are kilobytes; a device or a runaway file is not read whole.
+    // Scripts, definitions and icons are files of kilobytes; a device or a pipe could make the
+    // build wait or read forever.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw Error(asked_in, asked_at, "'" + path + "' is not a regular file");
     std::string text;
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {

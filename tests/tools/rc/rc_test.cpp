@@ -270,13 +270,17 @@ TEST(RcScript, MacrosExpandWhereUsedAndTheirGrowthIsBounded)
     for (int i = 1; i <= 40; ++i)
         bomb += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
     bomb += "STRINGTABLE BEGIN A40, \"x\" END\n";
-    struct Case { std::string text; const char* message; };
+    TempDir dir;
+    const std::string huge = dir.write("huge.h", "");
+    std::filesystem::resize_file(huge, (16u << 20) + 1);   // sparse: no disk space taken
+    struct Case { std::string text; std::string message; };
     const Case cases[] = {
         {bomb, "t.rc:42: macro 'A40' grows the script past 262144 tokens"},
         {"#define A B\n#define B (A)\nA DIALOG 0,0,1,1 BEGIN END\n", "t.rc:3: macro 'A' expands into itself"},
         // A body is tokens: a '#' in it runs no directive.
         {"#define INC #include \"missing.h\"\n", "t.rc:1: unexpected character '#'"},
-        {"#include \"/dev/zero\"\n", "t.rc:1: '/dev/zero' is larger than 16 MiB"},
+        {"#include \"/dev/zero\"\n", "t.rc:1: '/dev/zero' is not a regular file"},
+        {"#include \"" + huge + "\"\n", "t.rc:1: '" + huge + "' is larger than 16 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
