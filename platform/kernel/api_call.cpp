@@ -23,6 +23,8 @@ using detail::g_guard;
 
 int g_callback_depth = 0;   // module callbacks in progress, for indentation
 
+constexpr std::string_view kMasked = "\"***\"";   // how a secret text reads
+
 // Fault rules by id (a function's place in faults::kFailable), counted in g_guard.calls.
 struct FaultRule {
     unsigned nth = 0;   // 0: not armed
@@ -144,7 +146,7 @@ void append_arg(std::string& out, StrN v)
     append_escaped(out, v.count < 0 ? std::string_view(v.value) : std::string_view(v.value, size_t(v.count)));
 }
 
-void append_arg(std::string& out, Secret) { out += "\"***\""; }
+void append_arg(std::string& out, Secret) { out += kMasked; }
 
 void append_arg(std::string& out, MaybeSecret v)
 {
@@ -272,7 +274,6 @@ void ApiCall::close_line()
 {
     OpenCall& call = g_open[m_slot];
     // Whatever a masked text went into or came out of is masked with it.
-    constexpr std::string_view kMasked = "\"***\"";
     bool secret = call.head.find(kMasked) != std::string::npos;
     for (const auto& out : call.outs)
         secret = secret || out.second.find(kMasked) != std::string::npos;
