@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh                       every target, 20 s each (what CI runs)
 #   scripts/fuzz.sh --seconds 3600 png    a long run of one target
 # Exits 1 when a target finds something: the input is in build-fuzz/findings/<target>/, the
-# log in build-fuzz/logs/<target>.log. Replay one with build-fuzz/fuzz/fuzz_<target> FILE.
+# log in build-fuzz/logs/<target>.log. Replay one with
+#   LSAN_OPTIONS=suppressions=tests/lsan.supp build-fuzz/fuzz/fuzz_<target> FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
