@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             env.key(VK_SHIFT, 0, false);
     }
     env.pump(dlg);
-    const size_t cap = limit ? limit : 30000;
+    const size_t cap = limit ? limit : 30000;   // EM_LIMITTEXT 0: the default limit of 30000
     for (int id : {fuzz::kPlainEdit, fuzz::kNarrowEdit, fuzz::kPasswordEdit})
         check(dlg, id, cap);
     return 0;
