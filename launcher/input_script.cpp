@@ -1,10 +1,13 @@
 // Turns script lines into the press/release sequences a keyboard and mouse would produce.
 #include "input_script.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/kernel/cp1252.h"
 #include "platform/display/keys.h"
@@ -39,6 +42,8 @@ bool parse_int(const std::string& text, T& out)
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && p == text.data() + text.size();
 }
+
+std::string too_many_events() { return "more than " + std::to_string(kMaxInputEvents) + " input events"; }
 
 InputEvent key_event(Kind kind, uint16_t vk, uint8_t ch, uint32_t ms)
 {
@@ -154,6 +159,8 @@ public:
             m_out.push_back(key_event(Kind::KeyUp, stroke->vk, 0, m_ms));
             if (stroke->shift)
                 m_out.push_back(key_event(Kind::KeyUp, display::vk::Shift, 0, m_ms));
+            if (m_out.size() > kMaxInputEvents)
+                return too_many_events();
         }
         return {};
     }
@@ -212,6 +219,8 @@ ScriptResult parse_input_script(std::string_view text, const std::string& name)
         } else {
             error = "unknown event '" + verb + "' (move, down, up, click, key or char)";
         }
+        if (error.empty() && result.events.size() > kMaxInputEvents)
+            error = too_many_events();
         if (!error.empty())
             return fail(error);
     }
@@ -220,20 +229,28 @@ ScriptResult parse_input_script(std::string_view text, const std::string& name)
 
 ScriptResult read_input_script(const std::string& path)
 {
+    auto failed = [&](const std::string& why) {
+        ScriptResult r;
+        r.error = path + ":0: " + why;
+        return r;
+    };
+    // A pipe is fine (a script made on the fly); a directory would read as an empty script.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return failed("is a directory, not an input script");
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ScriptResult r;
-        r.error = path + ":0: cannot read the input script";
-        return r;
+    if (!in)
+        return failed("cannot read the input script: " + std::string(std::strerror(errno)));
+    std::string text;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxInputScriptBytes)
+            return failed("the input script is larger than " + std::to_string(kMaxInputScriptBytes >> 20) + " MiB");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        ScriptResult r;
-        r.error = path + ":0: cannot read the input script";
-        return r;
-    }
-    return parse_input_script(text.str(), path);
+    if (in.bad())
+        return failed("cannot read the input script");
+    return parse_input_script(text, path);
 }
 
 }  // namespace launcher

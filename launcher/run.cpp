@@ -20,6 +20,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/diagnostics.h"
 #include "platform/kernel/module_image.h"
+#include "platform/kernel/printable.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/profile_overlay.h"
 #include "platform/kernel/task.h"
@@ -74,7 +75,7 @@ struct PlatformGuard {
         display::set_current(nullptr);
         kernel::set_clock(nullptr);
         kernel::faults::clear();
-        kernel::trace::close();
+        (void)kernel::trace::close();   // early returns are bad usage already; the end checks its own
         kernel::set_report_sink(nullptr);
         kernel::clear_profile_overrides();
     }
@@ -89,7 +90,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         return 0;
     }
     auto usage_error = [&](const std::string& message) {
-        err << "tessaring: " << message << "\n";
+        err << "tessaring: " << kernel::printable(message) << "\n";
         return display::kStatusBadUsage;
     };
 
@@ -107,7 +108,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     if (!o.input.empty()) {
         ScriptResult script = read_input_script(o.input);
         if (!script.error.empty()) {
-            err << script.error << "\n";
+            err << kernel::printable(script.error) << "\n";
             return display::kStatusBadUsage;
         }
         input = std::move(script.events);
@@ -142,7 +143,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     kernel::set_report_sink([&err](const std::string& line) { err << "tessaring: " << line << "\n"; });
     for (const std::string& f : o.faults)
         if (!kernel::faults::arm_from_text(f))
-            return usage_error("--fail " + f + " is not understood");
+            return usage_error("--fail " + f + ": " + f.substr(0, f.find(':')) +
+                               " is not an API function that can be made to fail (see docs/launcher.md)");
     if (!o.trace.empty() && !kernel::trace::open(o.trace))
         return usage_error("--trace " + o.trace + " cannot be written");
 
@@ -208,7 +210,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     if (end && end->ended()) {
         status = end->end_status();
         if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
-            err << "tessaring: " << end->end_reason() << "\n";
+            err << "tessaring: " << kernel::printable(end->end_reason()) << "\n";
     }
 
     if (!record_error.empty()) {
@@ -218,9 +220,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     if (headless_display) {
         headless_display->finish();
         for (const std::string& e : headless_display->snapshot_errors()) {
-            err << "tessaring: snapshot " << e << "\n";
+            err << "tessaring: snapshot " << kernel::printable(e) << "\n";
             status = display::kStatusBadUsage;
         }
+    }
+    // A trace that did not all reach its file (a full disk) fails the run: it was asked for.
+    if (const std::string error = kernel::trace::close(); !error.empty()) {
+        err << "tessaring: " << kernel::printable(error) << "\n";
+        status = display::kStatusBadUsage;
     }
     return status;
 }

@@ -10,6 +10,7 @@ packages=(
   libpixman-1-dev libwebp-dev libexpat1-dev
   desktop-file-utils groff-base
   fonts-liberation fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

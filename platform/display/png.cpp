@@ -2,6 +2,7 @@
 // across our frames.
 #include "png.h"
 
+#include <bit>
 #include <cstring>
 #include <png.h>
 #include <vector>
@@ -44,27 +45,26 @@ std::optional<surface::Surface> read_png(const std::string& path, std::string& e
         png_image_free(&image);
         return std::nullopt;
     }
-    // A picture far larger than any screen is a mistake, and its buffer could exhaust memory.
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        error = path + ": picture size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                " is out of range";
+    // Decided on the header alone: a few kilobytes can claim a picture of gigabytes.
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
+        error = path + ": the picture is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                "; at most " + std::to_string(kMaxPictureSide) + " pixels each way are shown";
         png_image_free(&image);
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    // Decoded straight into the surface: bytes B, G, R, A in memory are an XRGB pixel with
+    // alpha in the top byte, which the compositing below turns to zero.
+    image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    surface::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, surface.pixels().data(), 0, nullptr)) {
         error = path + ": " + (image.message[0] ? image.message : "damaged PNG data");
         png_image_free(&image);
         return std::nullopt;
     }
-    surface::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
-    const png_byte* in = rgba.data();
     for (uint32_t& p : surface.pixels()) {
-        const unsigned a = in[3];
+        const unsigned a = p >> 24;
         auto over_black = [a](unsigned c) { return (c * a + 127) / 255; };
-        p = (over_black(in[0]) << 16) | (over_black(in[1]) << 8) | over_black(in[2]);
-        in += 4;
+        p = (over_black((p >> 16) & 0xFF) << 16) | (over_black((p >> 8) & 0xFF) << 8) | over_black(p & 0xFF);
     }
     return surface;
 }

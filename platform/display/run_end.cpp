@@ -1,7 +1,5 @@
-// The end of a run as a wait's result, and its line in the trace.
+// The end of a run as a wait's result.
 #include "run_end.h"
-
-#include "platform/kernel/api_call.h"
 
 namespace display {
 
@@ -18,8 +16,7 @@ WaitResult RunEnd::end_run(int status, std::string why)
 {
     m_ended = true;
     m_end_status = status;
-    m_end_reason = std::move(why);
-    kernel::trace::note("end of run: " + m_end_reason);
+    m_end_reason = std::move(why);   // USER notes it in the trace when the end reaches its queue
     return end_result();
 }
 

@@ -1,5 +1,5 @@
-// How a display ends a run (its bound, a hang, a signal, the window closed): kept once, noted in
-// the trace, and handed out as the answer to every later wait.
+// How a display ends a run (its bound, a hang, a signal, the window closed): kept once and handed
+// out as the answer to every later wait (USER notes it in the trace).
 #pragma once
 
 #include <string>

@@ -6,7 +6,7 @@
 namespace {
 
 template <class T>
-T set_attr(const char* name, HDC hdc, T value, T gdi::Dc::*field, bool valid, T failure)
+T set_attr(kernel::ApiName name, HDC hdc, T value, T gdi::Dc::*field, bool valid, T failure)
 {
     kernel::ApiCall call(name, kernel::Hnd{hdc}, value);
     gdi::Dc* dc = gdi::find_dc(hdc);
@@ -18,7 +18,7 @@ T set_attr(const char* name, HDC hdc, T value, T gdi::Dc::*field, bool valid, T 
 }
 
 template <class T>
-T get_attr(const char* name, HDC hdc, T gdi::Dc::*field, T failure)
+T get_attr(kernel::ApiName name, HDC hdc, T gdi::Dc::*field, T failure)
 {
     kernel::ApiCall call(name, kernel::Hnd{hdc});
     gdi::Dc* dc = gdi::find_dc(hdc);

@@ -30,7 +30,7 @@ constexpr gdi::Rect kEverything{-32768, -32768, 32768, 32768};
 
 // IntersectClipRect and ExcludeClipRect: the application's clip region, all of the DC while
 // it has none, narrowed by a logical rectangle.
-int narrow_clip(const char* name, HDC hdc, int left, int top, int right, int bottom, bool exclude)
+int narrow_clip(kernel::ApiName name, HDC hdc, int left, int top, int right, int bottom, bool exclude)
 {
     kernel::ApiCall call(name, kernel::Hnd{hdc}, left, top, right, bottom);
     gdi::Dc* dc = gdi::find_dc(hdc);

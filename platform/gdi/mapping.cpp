@@ -80,7 +80,7 @@ void set_fixed_extents(gdi::Dc& dc)
 
 enum class Which { ViewportOrg, ViewportExt, WindowOrg, WindowExt };
 
-DWORD set_point(const char* name, HDC hdc, int x, int y, Which which)
+DWORD set_point(kernel::ApiName name, HDC hdc, int x, int y, Which which)
 {
     kernel::ApiCall call(name, kernel::Hnd{hdc}, x, y);
     gdi::Dc* dc = gdi::find_dc(hdc);
@@ -108,7 +108,7 @@ DWORD set_point(const char* name, HDC hdc, int x, int y, Which which)
     return call.ret(previous);
 }
 
-DWORD get_point(const char* name, HDC hdc, Which which)
+DWORD get_point(kernel::ApiName name, HDC hdc, Which which)
 {
     kernel::ApiCall call(name, kernel::Hnd{hdc});
     gdi::Dc* dc = gdi::find_dc(hdc);
@@ -123,7 +123,7 @@ DWORD get_point(const char* name, HDC hdc, Which which)
     return call.ret(DWORD{0});
 }
 
-BOOL convert_points(const char* name, HDC hdc, LPPOINT pts, int count, gdi::Point (*map)(const gdi::Dc&, gdi::Point))
+BOOL convert_points(kernel::ApiName name, HDC hdc, LPPOINT pts, int count, gdi::Point (*map)(const gdi::Dc&, gdi::Point))
 {
     kernel::ApiCall call(name, kernel::Hnd{hdc}, kernel::Ptr{pts}, count);
     gdi::Dc* dc = gdi::find_dc(hdc);

@@ -2,8 +2,10 @@
 #include "api_call.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -11,26 +13,45 @@
 
 namespace kernel {
 
+namespace detail {
+GuardState g_guard;
+}
+
 namespace {
 
-int g_depth = 0;            // API calls in progress since the module last had control
+using detail::g_guard;
+
 int g_callback_depth = 0;   // module callbacks in progress, for indentation
 
+constexpr std::string_view kMasked = "\"***\"";   // how a secret text reads
+
+// Fault rules by id (a function's place in faults::kFailable), counted in g_guard.calls.
 struct FaultRule {
-    unsigned nth;
-    bool every_after;
+    unsigned nth = 0;   // 0: not armed
+    bool every_after = false;
 };
-std::map<std::string, FaultRule, std::less<>> g_rules;   // transparent: no key copies per call
-std::map<std::string, unsigned, std::less<>> g_calls;
+FaultRule g_rules[faults::kFailableCount];
 
 // Lines are kept until every call that started before them has its result, so each call's
 // line stands where it began, with the callbacks it caused below it.
 struct TraceState {
     FILE* file = nullptr;
+    std::string path;
+    int error = 0;                                   // errno of the first failed write
     std::vector<std::optional<std::string>> lines;   // nullopt: a call still running
     size_t flushed = 0;                              // lines[0..flushed) already written
 };
 TraceState g_trace;
+
+void write_line(const std::string& line)
+{
+    auto& t = g_trace;
+    if (t.error)
+        return;   // the trace is broken already: the run goes on, and its end says so
+    errno = 0;
+    if (std::fputs(line.c_str(), t.file) == EOF || std::fputc('\n', t.file) == EOF)
+        t.error = errno ? errno : EIO;
+}
 
 void flush_ready()
 {
@@ -39,8 +60,7 @@ void flush_ready()
         return;
     size_t i = 0;
     while (i < t.lines.size() && t.lines[i]) {
-        std::fputs(t.lines[i]->c_str(), t.file);
-        std::fputc('\n', t.file);
+        write_line(*t.lines[i]);
         ++i;
     }
     if (i > 0) {
@@ -61,7 +81,7 @@ struct OpenCall {
     size_t index;   // absolute line number (flushed + position)
     std::string head;
     std::string result;
-    std::string outs;
+    std::vector<std::pair<const char*, std::string>> outs;
 };
 std::vector<OpenCall> g_open;
 
@@ -126,7 +146,7 @@ void append_arg(std::string& out, StrN v)
     append_escaped(out, v.count < 0 ? std::string_view(v.value) : std::string_view(v.value, size_t(v.count)));
 }
 
-void append_arg(std::string& out, Secret) { out += "\"***\""; }
+void append_arg(std::string& out, Secret) { out += kMasked; }
 
 void append_arg(std::string& out, MaybeSecret v)
 {
@@ -214,27 +234,28 @@ const char* message_name(uint16_t msg)
     return nullptr;
 }
 
-ApiCall::ApiCall(Start, const char* name) : m_from_module(g_depth == 0), m_traced(false)
+bool ApiCall::armed(int fault, unsigned count)
 {
-    ++g_depth;
-    if (!m_from_module)
-        return;
-    std::string_view key(name);
-    auto counter = g_calls.find(key);
-    if (counter == g_calls.end())
-        counter = g_calls.emplace(std::string(key), 0u).first;
-    unsigned count = ++counter->second;
-    if (auto it = g_rules.empty() ? g_rules.end() : g_rules.find(key); it != g_rules.end())
-        m_fail = count == it->second.nth || (it->second.every_after && count > it->second.nth);
-    if (g_trace.file) {
-        m_traced = true;
-        m_slot = g_open.size();
-        OpenCall call;
-        call.index = g_trace.flushed + g_trace.lines.size();
-        call.head = prefix() + name;
-        g_trace.lines.emplace_back(std::nullopt);
-        g_open.push_back(std::move(call));
-    }
+    const FaultRule& rule = g_rules[fault];
+    return rule.nth && (count == rule.nth || (rule.every_after && count > rule.nth));
+}
+
+void ApiCall::open_line()
+{
+    m_traced = true;
+    m_slot = g_open.size();
+    OpenCall call;
+    call.index = g_trace.flushed + g_trace.lines.size();
+    call.head = prefix() + m_name;
+    g_trace.lines.emplace_back(std::nullopt);
+    g_open.push_back(std::move(call));
+}
+
+void ApiCall::not_failable() const
+{
+    std::fprintf(stderr, "platform bug: %s asks for an injected failure but is not in kernel::faults::kFailable\n",
+                 m_name);
+    std::abort();
 }
 
 void ApiCall::set_args(std::string text)
@@ -247,38 +268,39 @@ void ApiCall::set_args(std::string text)
 
 void ApiCall::set_result(std::string text) { g_open[m_slot].result = std::move(text); }
 
-void ApiCall::add_out(std::string text)
-{
-    std::string& outs = g_open[m_slot].outs;
-    outs += outs.empty() ? " ; " : ", ";
-    outs += text;
-}
+void ApiCall::add_out(const char* name, std::string value) { g_open[m_slot].outs.emplace_back(name, std::move(value)); }
 
-ApiCall::~ApiCall()
+void ApiCall::close_line()
 {
-    --g_depth;
-    if (!m_traced)
-        return;
     OpenCall& call = g_open[m_slot];
-    std::string line = call.head;
+    // Whatever a masked text went into or came out of is masked with it.
+    bool secret = call.head.find(kMasked) != std::string::npos;
+    for (const auto& out : call.outs)
+        secret = secret || out.second.find(kMasked) != std::string::npos;
+    std::string line = std::move(call.head);
     if (line.back() != ')')
         line += "()";
-    if (m_fail)
+    if (m_failed)
         line += " [injected failure]";
     if (!call.result.empty()) {
         line += " = ";
-        line += call.result;
+        line += secret ? "***" : call.result;
     }
-    line += call.outs;
+    for (size_t i = 0; i < call.outs.size(); ++i) {
+        line += i == 0 ? " ; " : ", ";
+        line += call.outs[i].first;
+        line += '=';
+        line += secret && call.outs[i].second != kMasked ? "***" : call.outs[i].second;
+    }
     size_t pos = call.index - g_trace.flushed;
     g_trace.lines[pos] = std::move(line);
     g_open.pop_back();
     flush_ready();
 }
 
-ModuleCallback::ModuleCallback(Start) : m_saved_depth(g_depth), m_traced(g_trace.file != nullptr)
+ModuleCallback::ModuleCallback(Start) : m_saved_depth(g_guard.depth), m_traced(g_trace.file != nullptr)
 {
-    g_depth = 0;
+    g_guard.depth = 0;
     ++g_callback_depth;
 }
 
@@ -297,7 +319,7 @@ void ModuleCallback::write(const char* kind, const std::string& args)
 
 ModuleCallback::~ModuleCallback()
 {
-    g_depth = m_saved_depth;
+    g_guard.depth = m_saved_depth;
     --g_callback_depth;
 }
 
@@ -305,23 +327,33 @@ namespace trace {
 
 bool open(const std::string& path)
 {
-    close();
+    (void)close();
     g_trace.file = std::fopen(path.c_str(), "w");
+    g_guard.tracing = g_trace.file != nullptr;
+    g_trace.path = path;
+    g_trace.error = 0;
     return g_trace.file != nullptr;
 }
 
-void close()
+std::string close()
 {
-    if (!g_trace.file)
-        return;
-    for (auto& line : g_trace.lines)
-        if (line) {
-            std::fputs(line->c_str(), g_trace.file);
-            std::fputc('\n', g_trace.file);
-        }
-    g_trace.lines.clear();
-    std::fclose(g_trace.file);
-    g_trace.file = nullptr;
+    auto& t = g_trace;
+    if (!t.file)
+        return {};
+    for (auto& line : t.lines)
+        if (line)
+            write_line(*line);
+    t.lines.clear();
+    errno = 0;
+    if (std::fflush(t.file) != 0 && !t.error)
+        t.error = errno ? errno : EIO;
+    if (std::fclose(t.file) != 0 && !t.error)
+        t.error = errno ? errno : EIO;
+    t.file = nullptr;
+    g_guard.tracing = false;
+    if (!t.error)
+        return {};
+    return "cannot write the trace " + t.path + ": " + std::strerror(t.error);
 }
 
 bool enabled() { return g_trace.file != nullptr; }
@@ -369,9 +401,14 @@ void note(std::string_view text)
 
 namespace faults {
 
-void arm(const std::string& function, unsigned nth, bool every_after)
+bool arm(std::string_view function, unsigned nth, bool every_after)
 {
-    g_rules[function] = FaultRule{nth == 0 ? 1 : nth, every_after};
+    const int id = failable_id(function);
+    if (id == kNotFailable)
+        return false;
+    g_rules[id] = FaultRule{nth == 0 ? 1 : nth, every_after};
+    g_guard.any_armed = true;
+    return true;
 }
 
 bool arm_from_text(const std::string& rule)
@@ -392,23 +429,22 @@ bool arm_from_text(const std::string& rule)
         if (nth == 0)
             return false;
     }
-    if (name.empty() || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
-                            std::string::npos)
-        return false;
-    arm(name, nth, every_after);
-    return true;
+    return arm(name, nth, every_after);
 }
 
 void clear()
 {
-    g_rules.clear();
-    g_calls.clear();
+    for (FaultRule& r : g_rules)
+        r = FaultRule{};
+    for (unsigned& c : g_guard.calls)
+        c = 0;
+    g_guard.any_armed = false;
 }
 
-unsigned calls(const std::string& function)
+unsigned calls(std::string_view function)
 {
-    auto it = g_calls.find(function);
-    return it == g_calls.end() ? 0 : it->second;
+    const int id = failable_id(function);
+    return id == kNotFailable ? 0 : g_guard.calls[id];
 }
 
 }  // namespace faults

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "api_call_failable.h"
+
 namespace kernel {
 
 // Argument wrappers that say how a value reads in the trace.
@@ -45,69 +47,134 @@ void append_arg(std::string& out, R (*fn)(A...))
 
 const char* message_name(uint16_t msg);   // "WM_TIMER", or nullptr for an unnamed message
 
+// An API function's name as its guard is opened with it; a literal finds its fault id while
+// compiling, so a call pays no look-up for fault injection.
+struct ApiName {
+    consteval ApiName(const char* name) : text(name), fault(faults::failable_id(name)) {}
+    const char* text;
+    int fault;   // faults::kNotFailable, or its place in faults::kFailable
+};
+
+namespace detail {
+// What every call's guard reads. Inline, so that an untraced call with nothing armed costs a
+// few instructions: a depth count, one counter increment and three tests.
+struct GuardState {
+    int depth = 0;             // API calls in progress since the module last had control
+    bool any_armed = false;    // some fault rule is armed
+    bool tracing = false;      // a trace file is open
+    unsigned calls[faults::kFailableCount] = {};   // module calls of each failable function
+};
+extern GuardState g_guard;
+}  // namespace detail
+
 class ApiCall {
 public:
     template <class... Args>
-    explicit ApiCall(const char* name, const Args&... args) : ApiCall(Start{}, name)
+    explicit ApiCall(ApiName name, const Args&... args) : ApiCall(Start{}, name)
     {
-        if (m_traced) {
-            std::string text;
-            bool first = true;
-            ((text += first ? "" : ", ", first = false, append_arg(text, args)), ...);
-            set_args(text);
-        }
+        if (m_traced)
+            trace_args(args...);
     }
-    ~ApiCall();
+    ~ApiCall()
+    {
+        --detail::g_guard.depth;
+        if (m_traced)
+            close_line();
+    }
     ApiCall(const ApiCall&) = delete;
     ApiCall& operator=(const ApiCall&) = delete;
 
     bool from_module() const { return m_from_module; }
-    // True when fault injection says this call is to fail: the API returns its failure value.
-    bool fail() const { return m_fail; }
+    // True when fault injection says this call is to fail: the API then returns its failure
+    // value, and only then does the trace tag the call as failed. Only functions of
+    // faults::kFailable may ask.
+    bool fail()
+    {
+        if (m_fault == faults::kNotFailable)
+            not_failable();
+        m_failed = m_armed;
+        return m_failed;
+    }
 
     template <class R>
     R ret(R value)
     {
-        if (m_traced) {
-            std::string text;
-            append_arg(text, value);
-            set_result(text);
-        }
+        if (m_traced)
+            trace_result(value);
         return value;
     }
     // A handle result reads like a handle argument: 0x1002, or NULL.
     uint16_t ret_handle(uint16_t handle)
     {
-        if (m_traced) {
-            std::string text;
-            append_arg(text, Hnd{handle});
-            set_result(text);
-        }
+        if (m_traced)
+            trace_result(Hnd{handle});
         return handle;
     }
     void ret_void() {}
-    // Output parameters and other facts worth seeing in the trace, after the result.
+    // Output parameters and other facts worth seeing in the trace, after the result. A call
+    // that was handed or hands back a secret shows neither its result nor these: a password's
+    // length or how it compares gives away as much as its text.
     template <class V>
     void out(const char* name, const V& value)
     {
-        if (m_traced) {
-            std::string text = name;
-            text += '=';
-            append_arg(text, value);
-            add_out(text);
-        }
+        if (m_traced)
+            trace_out(name, value);
     }
 
 private:
     struct Start {};
-    ApiCall(Start, const char* name);
+    ApiCall(Start, ApiName name) : m_name(name.text), m_fault(name.fault), m_from_module(detail::g_guard.depth == 0)
+    {
+        detail::GuardState& g = detail::g_guard;
+        ++g.depth;
+        if (!m_from_module)
+            return;
+        if (m_fault != faults::kNotFailable) {
+            unsigned& count = g.calls[m_fault];
+            count += count != ~0u;   // "NAME:N+" stays armed however long the run
+            if (g.any_armed)
+                m_armed = armed(m_fault, count);
+        }
+        if (g.tracing)
+            open_line();
+    }
+    static bool armed(int fault, unsigned count);
+    [[noreturn]] void not_failable() const;
+    // The traced path, out of line so that the guard above stays small.
+    template <class... Args>
+    [[gnu::noinline]] void trace_args(const Args&... args)
+    {
+        std::string text;
+        bool first = true;
+        ((text += first ? "" : ", ", first = false, append_arg(text, args)), ...);
+        set_args(std::move(text));
+    }
+    template <class R>
+    [[gnu::noinline]] void trace_result(const R& value)
+    {
+        std::string text;
+        append_arg(text, value);
+        set_result(std::move(text));
+    }
+    template <class V>
+    [[gnu::noinline]] void trace_out(const char* name, const V& value)
+    {
+        std::string text;
+        append_arg(text, value);
+        add_out(name, std::move(text));
+    }
+    void open_line();
+    void close_line();
     void set_args(std::string text);
     void set_result(std::string text);
-    void add_out(std::string text);
+    void add_out(const char* name, std::string value);
 
+    const char* m_name;
+    int m_fault;
     bool m_from_module;
-    bool m_traced;
-    bool m_fail = false;
+    bool m_traced = false;
+    bool m_armed = false;    // fault injection chose this call
+    bool m_failed = false;   // and the function failed it
     size_t m_slot = 0;
 };
 
@@ -141,7 +208,9 @@ namespace trace {
 // Opens the trace file; every later module call is written to it. Returns false when the
 // file cannot be created.
 bool open(const std::string& path);
-void close();   // writes what is pending and closes the file
+// Writes what is pending and closes the file. Returns an error message when any of the trace
+// could not be written (a full disk), empty when all of it is in the file.
+std::string close();
 bool enabled();
 // A line of the platform's own (a run's end, a snapshot), in call order.
 void note(std::string_view text);
@@ -153,12 +222,13 @@ bool is_secret(const void* text);
 
 namespace faults {
 // Makes the nth module call (1-based) of the named API function fail; every_after: that one
-// and all later ones. Returns false for an unknown form.
-void arm(const std::string& function, unsigned nth, bool every_after = false);
+// and all later ones. Returns false, arming nothing, for a function not in kFailable.
+bool arm(std::string_view function, unsigned nth, bool every_after = false);
 // "SetTimer:2", "DialogBox", "WritePrivateProfileString:1+": the launcher's --fail form.
+// Returns false for a malformed rule or a function not in kFailable.
 bool arm_from_text(const std::string& rule);
 void clear();
-unsigned calls(const std::string& function);   // module calls counted so far
+unsigned calls(std::string_view function);   // module calls counted so far (failable ones only)
 }  // namespace faults
 
 }  // namespace kernel

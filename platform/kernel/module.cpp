@@ -91,7 +91,7 @@ int WINAPI GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size)
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name)
 {
     kernel::ApiCall call("GetProcAddress", kernel::Hnd{module}, kernel::Str{name});
-    if (!name)
+    if (!name || call.fail())
         return call.ret(static_cast<FARPROC>(nullptr));
     if (module != 0 && module == kernel::pen_extension_module()) {
         if (!IS_INTRESOURCE(name) && kernel::ansi_equal_nocase(name, "RegisterPenApp"))

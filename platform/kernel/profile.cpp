@@ -131,11 +131,12 @@ int copy_list(const std::vector<std::string>& names, LPSTR buffer, int size)
     return static_cast<int>(cap - 2);
 }
 
-int get_string(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size, LPCSTR file)
+// unreadable: read as a file that is not there (an injected failure).
+int get_string(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size, LPCSTR file, bool unreadable)
 {
     if (!buffer || size <= 0)
         return 0;
-    IniDocument doc = load(file);
+    IniDocument doc = unreadable ? IniDocument() : load(file);
     if (!section)
         return copy_list(doc.sections(), buffer, size);
     if (!key)
@@ -223,7 +224,7 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, 
     kernel::ApiCall call("GetPrivateProfileInt", kernel::Str{section}, kernel::Str{key}, default_value,
                          kernel::Str{file});
     auto fallback = static_cast<UINT>(default_value);
-    if (!section || !key)
+    if (!section || !key || call.fail())
         return call.ret(fallback);
     auto value = kernel::load(file).get(section, key);
     if (!value)
@@ -237,7 +238,7 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_va
     bool secret = kernel::is_password_entry(section, key);
     kernel::ApiCall call("GetPrivateProfileString", kernel::Str{section}, kernel::Str{key},
                          kernel::shown(default_value, secret), kernel::Ptr{buffer}, size, kernel::Str{file});
-    int n = kernel::get_string(section, key, default_value, buffer, size, file);
+    int n = kernel::get_string(section, key, default_value, buffer, size, file, call.fail());
     if (secret && buffer && size > 0)
         kernel::trace::mark_secret(buffer, static_cast<size_t>(size));
     if (buffer && size > 0 && section && key)

@@ -84,7 +84,7 @@ int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
     kernel::ApiCall call("LoadString", kernel::Hnd{instance}, id, kernel::Ptr{buffer}, size);
     if (!buffer || size <= 0)
         return call.ret(0);
-    const kernel::StringResource* s = kernel::find_string(instance, id);
+    const kernel::StringResource* s = call.fail() ? nullptr : kernel::find_string(instance, id);
     if (!s) {
         buffer[0] = '\0';
         return call.ret(0);

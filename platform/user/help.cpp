@@ -6,7 +6,7 @@
 BOOL WINAPI WinHelp(HWND hwnd, LPCSTR help_file, UINT command, DWORD data)
 {
     kernel::ApiCall call("WinHelp", kernel::Hnd{hwnd}, kernel::Str{help_file}, command, data);
-    if (command == HELP_QUIT)
+    if (command == HELP_QUIT && !call.fail())
         return call.ret(TRUE);
     return call.ret(FALSE);
 }

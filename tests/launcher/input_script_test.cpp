@@ -136,10 +136,24 @@ TEST(InputScript, MalformedLinesAreNamedByFileAndLine)
     }
 }
 
-TEST(InputScript, AMissingFileIsAnError)
+TEST(InputScript, MissingDirectoriesAndBoundlessInputsAreErrors)
 {
-    const auto r = launcher::read_input_script("/nonexistent/script.txt");
-    EXPECT_EQ(r.error.rfind("/nonexistent/script.txt:", 0), 0u) << r.error;
+    struct Case { const char* path; const char* error; };
+    const Case cases[] = {
+        {"/nonexistent/script.txt", "/nonexistent/script.txt:0: cannot read the input script"},
+        {"/tmp", "/tmp:0: is a directory, not an input script"},
+        {"/dev/zero", "/dev/zero:0: the input script is larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto r = launcher::read_input_script(c.path);
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+        EXPECT_TRUE(r.events.empty());
+    }
+    // Each typed character is a press and a release: half a million of them is too many.
+    const auto r = launcher::parse_input_script("10 char " + std::string(500'001, 'a'), "s.txt");
+    EXPECT_EQ(r.error, "s.txt:1: more than 1000000 input events");
+    EXPECT_TRUE(r.events.empty());
 }
 
 }  // namespace

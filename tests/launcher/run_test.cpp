@@ -2,6 +2,7 @@
 // trace and signals decide what happens and with which status it ends.
 #include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/display/desktop.h"
 #include "platform/display/png.h"
@@ -64,7 +65,9 @@ TEST(LauncherRunTest, SnapshotsAndTraceAreWritten)
     ASSERT_TRUE(trace);
     EXPECT_NE(trace->find("CreateWindowEx"), std::string::npos);
     EXPECT_NE(trace->find("# snapshot " + run.path("s2000.png")), std::string::npos);
-    EXPECT_NE(trace->find("# end of run: stopped at 2000 ms"), std::string::npos);
+    const size_t end = trace->find("# end of run: stopped at 2000 ms");
+    EXPECT_NE(end, std::string::npos);
+    EXPECT_EQ(trace->find("# end of run", end + 1), std::string::npos) << "the end is noted once";
 }
 
 TEST(LauncherRunTest, ASnapshotThatCannotBeWrittenFailsTheRun)
@@ -74,6 +77,17 @@ TEST(LauncherRunTest, ASnapshotThatCannotBeWrittenFailsTheRun)
     const auto r = run.run(with({"--snapshot", "100:" + run.path("no-dir/x.png"), "--stop-at", "200", "/s"}));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("no-dir/x.png"), std::string::npos) << r.err;
+}
+
+TEST(LauncherRunTest, ATraceThatCannotBeWrittenFailsTheRun)
+{
+    REQUIRE_BINARY();
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here";
+    LauncherRun run;
+    const auto r = run.run(with({"--trace", "/dev/full", "--stop-at", "2000", "/s"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write the trace /dev/full: No space left on device"), std::string::npos) << r.err;
 }
 
 // The signal goes out once the task holds its instance lock, so it finds the handlers in place

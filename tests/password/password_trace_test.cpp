@@ -41,7 +41,22 @@ TEST(PasswordTrace, NeitherTheTypedNorTheStoredPasswordReachesTheTrace)
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             EXPECT_EQ(lower.find("geheim"), std::string::npos) << line;
             EXPECT_EQ(line.find(stored), std::string::npos) << line;
+            // A call that saw a secret shows no result or out-value: a length or a comparison's
+            // sign gives a password away too.
+            if (line.find("\"***\"") == std::string::npos)
+                continue;
+            const size_t result = line.find(") = ");
+            if (result != std::string::npos) {
+                EXPECT_EQ(line.compare(result + 4, 3, "***"), 0) << line;
+            }
+            for (size_t at = line.find(" ; "); at != std::string::npos; at = line.find(", ", at + 1)) {
+                const size_t eq = line.find('=', at);
+                ASSERT_NE(eq, std::string::npos) << line;
+                const std::string value = line.substr(eq + 1, line.find(", ", eq) - eq - 1);
+                EXPECT_TRUE(value == "***" || value == "\"***\"") << line;
+            }
         }
+        EXPECT_GE(r.count("lstrlen", "(\"***\") = ***"), 1u);
         // Masking is not blanket: the tail's comparisons still show what they compared.
         const std::string tail = std::string("\"") + c.tail + "\"";
         EXPECT_EQ(r.count("lstrcmpi", "(" + tail + ", " + tail + ") = 0"), 1u);

@@ -30,9 +30,9 @@ std::string directory_of(const std::string& path)
 
 class Lexer {
 public:
-    std::vector<Token> run(const std::string& text, const std::string& file)
+    std::vector<Token> run(const std::string& text, const std::string& file, bool at_line_start = true)
     {
-        lex_file(text, file);
+        lex_file(text, file, at_line_start);
         Token end;
         end.file = file;
         end.line = m_last_line;
@@ -49,13 +49,18 @@ private:
     };
 
     static constexpr int kMaxIncludeDepth = 16;
+    // Bodies are kept as written and expanded where used, so defines that double each other
+    // cost nothing until used; a use that grows past these bounds is an error at its line.
+    static constexpr size_t kMaxTokens = size_t{1} << 18;
+    static constexpr size_t kMaxMacroDepth = 64;
 
-    std::map<std::string, std::vector<Token>> m_defines;
+    std::map<std::string, std::vector<Token>, std::less<>> m_defines;
+    std::vector<std::string_view> m_expanding;   // macros being expanded, innermost last
     std::vector<Token> m_out;
     int m_last_line = 1;
     int m_include_depth = 0;
 
-    void lex_file(const std::string& raw, const std::string& file)
+    void lex_file(const std::string& raw, const std::string& file, bool at_line_start = true)
     {
         std::string text = raw;
         if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -64,7 +69,7 @@ private:
         std::vector<Conditional> conds;
         int line = 1;
         size_t i = 0;
-        bool line_start = true;
+        bool line_start = at_line_start;
         auto active = [&] { return conds.empty() || conds.back().active; };
 
         while (i < text.size()) {
@@ -126,20 +131,20 @@ private:
                     ++i;
                 tok.kind = Token::Kind::Ident;
                 tok.text = text.substr(start, i - start);
-                emit(tok, 0);
+                emit(std::move(tok));
             } else if (std::isdigit(static_cast<unsigned char>(c))) {
                 tok.kind = Token::Kind::Number;
                 tok.number = lex_number(text, i, file, line);
-                emit(tok, 0);
+                push(std::move(tok));
             } else if (c == '"') {
                 tok.kind = Token::Kind::String;
                 tok.text = lex_string(text, i, file, line, code_page);
-                m_out.push_back(tok);
+                push(std::move(tok));
             } else if (std::string_view(",|{}()-+~&!").find(c) != std::string_view::npos) {
                 tok.kind = Token::Kind::Punct;
                 tok.text = std::string(1, c);
                 ++i;
-                m_out.push_back(tok);
+                push(std::move(tok));
             } else {
                 char shown[32];
                 if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
@@ -153,23 +158,48 @@ private:
             throw Error(file, conds.back().line, "#if without #endif");
     }
 
-    // Object-like macros only; a name is not expanded inside its own expansion.
-    void emit(const Token& tok, int depth)
+    // Object-like macros only, expanded where they are used: every token of an expansion
+    // stands at the use's line. A macro that reaches itself is an error, not a loop.
+    void emit(Token tok)
     {
-        if (tok.kind == Token::Kind::Ident) {
-            auto it = m_defines.find(tok.text);
-            if (it != m_defines.end()) {
-                if (depth > 32)
-                    throw Error(tok.file, tok.line, "macro '" + tok.text + "' expands into itself");
-                for (Token sub : it->second) {
-                    sub.file = tok.file;
-                    sub.line = tok.line;
-                    emit(sub, depth + 1);
-                }
+        if (tok.kind == Token::Kind::Ident)
+            if (auto it = m_defines.find(tok.text); it != m_defines.end()) {
+                expand(tok, it->first, it->second);
                 return;
             }
+        push(std::move(tok));
+    }
+
+    void expand(const Token& use, std::string_view name, const std::vector<Token>& body)
+    {
+        for (std::string_view outer : m_expanding)
+            if (outer == name)
+                throw Error(use.file, use.line, "macro '" + std::string(name) + "' expands into itself");
+        if (m_expanding.size() >= kMaxMacroDepth)
+            throw Error(use.file, use.line, "macros nested more than " + std::to_string(kMaxMacroDepth) + " deep");
+        m_expanding.push_back(name);
+        for (const Token& t : body) {
+            if (t.kind == Token::Kind::Ident)
+                if (auto it = m_defines.find(t.text); it != m_defines.end()) {
+                    expand(use, it->first, it->second);
+                    continue;
+                }
+            Token copy = t;
+            copy.file = use.file;
+            copy.line = use.line;
+            push(std::move(copy));
         }
-        m_out.push_back(tok);
+        m_expanding.pop_back();
+    }
+
+    void push(Token tok)
+    {
+        if (m_out.size() >= kMaxTokens)
+            throw Error(tok.file, tok.line,
+                        m_expanding.empty() ? "the script has more than " + std::to_string(kMaxTokens) + " tokens"
+                                            : "macro '" + std::string(m_expanding.front()) + "' grows the script past " +
+                                                  std::to_string(kMaxTokens) + " tokens");
+        m_out.push_back(std::move(tok));
     }
 
     static uint32_t lex_number(const std::string& text, size_t& i, const std::string& file, int line)
@@ -372,9 +402,8 @@ private:
             if (end != std::string::npos && rest[end] == '(')
                 throw Error(file, line, "macros with parameters are not supported");
             std::string body = end == std::string::npos ? std::string() : rest.substr(end);
-            Lexer sub;
-            sub.m_defines = m_defines;
-            std::vector<Token> tokens = sub.run(body, file);
+            // Lexed now, expanded at each use; a '#' in the body is no directive.
+            std::vector<Token> tokens = Lexer().run(body, file, false);
             tokens.pop_back();   // its End
             for (auto& t : tokens)
                 t.line = line;

@@ -10,6 +10,7 @@
 #include "emitter.h"
 #include "ico_decoder.h"
 #include "rc_parser.h"
+#include "platform/kernel/printable.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ int main(int argc, char** argv)
                               : opt == "--out" ? &out_path
                                                : nullptr;
         if (!target || i + 1 >= argc) {
-            std::cerr << "tess_rc: " << (target ? "missing value for " : "unknown option ") << opt << "\n";
+            std::cerr << "tess_rc: " << (target ? "missing value for " : "unknown option ") << kernel::printable(opt)
+                      << "\n";
             return usage();
         }
         *target = argv[++i];
@@ -55,13 +57,13 @@ int main(int argc, char** argv)
             out << source;
             out.close();
             if (!out) {
-                std::cerr << out_path << ":1: cannot write the output\n";
+                std::cerr << kernel::printable(out_path) << ":1: cannot write the output\n";
                 std::remove(temp.c_str());
                 return 1;
             }
         }
         if (std::rename(temp.c_str(), out_path.c_str()) != 0) {
-            std::cerr << out_path << ":1: cannot write the output: " << std::strerror(errno) << "\n";
+            std::cerr << kernel::printable(out_path) << ":1: cannot write the output: " << std::strerror(errno) << "\n";
             std::remove(temp.c_str());
             return 1;
         }

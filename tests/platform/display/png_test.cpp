@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "platform/display/desktop.h"
 
@@ -80,6 +81,66 @@ TEST(Png, BadFilesAreRejectedWithAMessageNamingThem)
     EXPECT_NE(display::write_png(surface::Surface(2, 2), "/nonexistent-dir/x.png"), "");
     std::filesystem::remove(garbage);
     std::filesystem::remove(truncated);
+}
+
+// A black one-bit grey PNG of any size in a few kilobytes: what a hostile desktop picture
+// looks like. Written by hand, as libpng's simple writer makes eight bits a sample.
+std::string tiny_png(uint32_t width, uint32_t height)
+{
+    auto be32 = [](std::string& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        const std::string body = type + data;
+        out += body;
+        be32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string ihdr;
+    be32(ihdr, width);
+    be32(ihdr, height);
+    ihdr += std::string("\x01\x00\x00\x00\x00", 5);   // 1 bit, grey, deflate, no filter, no interlace
+    const std::string raw(static_cast<size_t>(height) * (1 + (width + 7) / 8), '\0');
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), 9);
+    packed.resize(size);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+TEST(Png, PicturesLargerThanTheLargestScreenAreRefusedFromTheirHeader)
+{
+    struct Case { uint32_t width, height; bool read; };
+    const Case cases[] = {
+        {8192, 1, true},
+        {1, 8192, true},
+        {8193, 1, false},
+        {1, 8193, false},
+        {16384, 16384, false},   // 33 KB on disk, 1 GiB as pixels
+    };
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        const std::string path = temp_file("big.png");
+        std::ofstream(path, std::ios::binary) << tiny_png(c.width, c.height);
+        std::string error;
+        const auto picture = display::read_png(path, error);
+        std::filesystem::remove(path);
+        if (c.read) {
+            ASSERT_TRUE(picture) << error;
+            EXPECT_EQ(picture->width(), int(c.width));
+            EXPECT_EQ(picture->pixels(), std::vector<uint32_t>(size_t(c.width) * c.height, 0u));
+        } else {
+            EXPECT_FALSE(picture);
+            EXPECT_EQ(error, path + ": the picture is " + size + "; at most 8192 pixels each way are shown");
+        }
+    }
 }
 
 TEST(Desktop, FillsAnySizeAndShowsMoreThanOneColour)

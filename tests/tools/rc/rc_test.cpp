@@ -237,6 +237,7 @@ TEST(RcScript, MalformedScriptsNameFileAndLine)
         {"\n\n#include \"missing.h\"\n", "t.rc:3: cannot open 'missing.h'"},
         {"#ifdef X\n", "t.rc:1: #if without #endif"},
         {"#frobnicate\n", "t.rc:1: unsupported preprocessor directive '#frobnicate'"},
+        {"#\x1b[2J\n", "t.rc:1: unsupported preprocessor directive '#\\x1B[2J'"},   // escaped for the terminal
         {"1 DIALOG 0,0,1,1 BEGIN\n LTEXT \"a\", 1, 0x, 0, 1, 1 END", "t.rc:2: hexadecimal number without digits"},
         {"/* never closed\n\n", "t.rc:1: unterminated comment"},
         {"STRINGTABLE BEGIN 1, \"a\" END\n@", "t.rc:2: unexpected character '@'"},
@@ -267,6 +268,39 @@ TEST(RcScript, IncludedHeadersDefineConstantsAndConditionalsSelectBlocks)
     EXPECT_EQ(s.icons[0].name.text, "INFO");   // names are kept in upper case
     EXPECT_EQ(s.icons[0].path, rc.substr(0, rc.rfind('/') + 1) + "sub/x.ico");
     EXPECT_EQ(s.icons[0].line, 9);
+}
+
+TEST(RcScript, MacrosExpandWhereUsedAndTheirGrowthIsBounded)
+{
+    // Forty defines that each double the one before: 2^40 tokens if expanded eagerly.
+    std::string bomb = "#define A0 1\n";
+    for (int i = 1; i <= 40; ++i)
+        bomb += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+    bomb += "STRINGTABLE BEGIN A40, \"x\" END\n";
+    TempDir dir;
+    const std::string huge = dir.write("huge.h", "");
+    std::filesystem::resize_file(huge, (16u << 20) + 1);   // sparse: no disk space taken
+    struct Case { std::string text; std::string message; };
+    const Case cases[] = {
+        {bomb, "t.rc:42: macro 'A40' grows the script past 262144 tokens"},
+        {"#define A B\n#define B (A)\nA DIALOG 0,0,1,1 BEGIN END\n", "t.rc:3: macro 'A' expands into itself"},
+        // A body is tokens: a '#' in it runs no directive.
+        {"#define INC #include \"missing.h\"\n", "t.rc:1: unexpected character '#'"},
+        {"#include \"/dev/zero\"\n", "t.rc:1: '/dev/zero' is not a regular file"},
+        {"#include \"" + huge + "\"\n", "t.rc:1: '" + huge + "' is larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(error_of([&] { parse(c.text); }), c.message);
+    }
+    // A body may name a macro defined after it; the use sees the definition in force there.
+    rc::ResourceScript s = parse("#define OUTER INNER\n#define INNER 40\n#define ID OUTER\n"
+                                 "ID DIALOG 0,0,1,1 BEGIN END\n#undef INNER\n#define INNER 7\n"
+                                 "STRINGTABLE BEGIN ID, \"x\" END\n");
+    ASSERT_EQ(s.dialogs.size(), 1u);
+    EXPECT_EQ(s.dialogs[0].name.id, 40);
+    ASSERT_EQ(s.strings.size(), 1u);
+    EXPECT_EQ(s.strings[0].id, 7);
 }
 
 TEST(RcScript, SkippedBlocksAreSkippedAsTextWithStrings)

@@ -1,0 +1,122 @@
+// A dialog with edit fields on the headless display and a virtual clock, made once per fuzzing
+// process, for the harnesses that drive USER's controls.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "platform/api/windows.h"
+#include "platform/display/headless/headless_display.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/module_image.h"
+#include "platform/kernel/profile.h"
+#include "platform/kernel/task.h"
+#include "platform/user/user.h"
+
+namespace fuzz {
+
+constexpr int kPlainEdit = 101, kNarrowEdit = 102, kPasswordEdit = 103;
+
+class DialogEnv {
+public:
+    DialogEnv()
+    {
+        auto edit = [](int16_t id, int16_t y, int16_t cx, uint32_t extra) {
+            return kernel::DialogItemTemplate{
+                4, y, cx, 12, id, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | extra, 0, "EDIT", ""};
+        };
+        kernel::DialogTemplate t;
+        t.name.id = 1;
+        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+        t.x = 8;
+        t.y = 16;
+        t.cx = 184;
+        t.cy = 100;
+        t.caption = "Fuzz";
+        t.point_size = 8;
+        t.font_name = "Arial";
+        t.items = {edit(kPlainEdit, 4, 80, ES_AUTOHSCROLL), edit(kNarrowEdit, 20, 16, 0),
+                   edit(kPasswordEdit, 36, 80, ES_PASSWORD | ES_AUTOHSCROLL)};
+        m_dialogs.push_back(std::move(t));
+        kernel::set_windows_directory(scratch_dir());
+        kernel::set_clock(&m_clock);
+        display::set_current(&m_display);
+        user::reset_for_tests();
+        m_image = kernel::ModuleImage{"FUZZ", "fuzz dialogs", 4000, 5000, nullptr, {}, {}, m_dialogs, {}};
+        m_task.emplace(m_image);
+    }
+
+    // A fresh dialog for one input, destroyed at the end of it as an application would, so
+    // that what it made (its font among them) goes in the same run. USER itself (the desktop,
+    // the system brushes) lives on: what one run allocates it frees, and the leak checker,
+    // which looks whenever a run's allocations and frees differ, has nothing to look at.
+    class Dialog {
+    public:
+        explicit Dialog(DialogEnv& env) : m_env(env)
+        {
+            hwnd = CreateDialog(env.m_task->instance(), MAKEINTRESOURCE(1), 0, quiet);
+            env.pump(hwnd);
+        }
+        ~Dialog()
+        {
+            DestroyWindow(hwnd);
+            m_env.pump(0);
+        }
+        Dialog(const Dialog&) = delete;
+        Dialog& operator=(const Dialog&) = delete;
+        HWND hwnd = 0;
+
+    private:
+        DialogEnv& m_env;
+    };
+
+    void key(uint16_t vk, uint8_t ch, bool down)
+    {
+        display::InputEvent e;
+        e.kind = down ? display::InputEvent::Kind::KeyDown : display::InputEvent::Kind::KeyUp;
+        e.vk = vk;
+        e.ch = down ? ch : 0;
+        e.time_ms = ++m_next;
+        m_display.queue_input(e);
+    }
+    void mouse(display::InputEvent::Kind kind, int x, int y)
+    {
+        display::InputEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.time_ms = ++m_next;
+        m_display.queue_input(e);
+    }
+
+    // Handles every queued event as the dialog's owner loop would.
+    void pump(HWND dlg)
+    {
+        for (;;) {
+            MSG m;
+            for (int guard = 0; guard < 100000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++guard)
+                if (!dlg || !IsDialogMessage(dlg, &m)) {
+                    TranslateMessage(&m);
+                    DispatchMessage(&m);
+                }
+            if (m_display.pending_input() == 0)
+                break;
+            m_clock.advance_to(m_clock.now_ms() + 1);
+        }
+        m_next = m_clock.now_ms();
+    }
+
+private:
+    static BOOL CALLBACK quiet(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+    std::vector<kernel::DialogTemplate> m_dialogs;
+    kernel::VirtualClock m_clock{1000000};
+    display::HeadlessDisplay m_display{320, 240, m_clock, surface::Surface(320, 240, 0x008080)};
+    kernel::ModuleImage m_image{};
+    std::optional<kernel::TaskScope> m_task;
+    uint32_t m_next = 0;
+};
+
+}  // namespace fuzz
