@@ -2,6 +2,12 @@
 # for, and the include paths of its layer.
 option(TESSARING_WERROR "Treat warnings as errors" OFF)
 option(TESSARING_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
+# libFuzzer targets in fuzz/ (scripts/fuzz.sh): everything is built with coverage and the
+# sanitizers, so it wants a build directory of its own and clang.
+option(TESSARING_FUZZ "Build the libFuzzer targets (needs CC=clang CXX=clang++)" OFF)
+if(TESSARING_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "TESSARING_FUZZ needs clang: configure with CC=clang CXX=clang++")
+endif()
 
 add_library(tess_warnings INTERFACE)
 target_compile_options(tess_warnings INTERFACE -Wall -Wextra $<$<BOOL:${TESSARING_WERROR}>:-Werror>)
@@ -15,6 +21,10 @@ if(TESSARING_SANITIZE)
   # -O1 keeps a Debug suite under the sanitizers fast enough to run on every change.
   target_compile_options(tess_sanitizers INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          $<$<CONFIG:Debug>:-O1>)
+  target_link_options(tess_sanitizers INTERFACE -fsanitize=address,undefined)
+elseif(TESSARING_FUZZ)
+  target_compile_options(tess_sanitizers INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
   target_link_options(tess_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
