@@ -7,5 +7,6 @@ constexpr int kStatusBadUsage = 2;      // bad option, unreadable input script o
 constexpr int kStatusStopped = 3;       // the run reached its --stop-at bound
 constexpr int kStatusNothingLeft = 4;   // virtual time, and nothing could ever happen again
 constexpr int kStatusInterrupted = 5;   // SIGINT or SIGTERM
+constexpr int kStatusNoDisplay = 6;     // the desktop named by the environment cannot be used
 
 }  // namespace display

@@ -10,10 +10,11 @@ namespace kernel {
 // The module loaded as the running task's: its instance handle and whether another process
 // runs the same module in the same Windows directory. The previous-instance test holds an
 // advisory lock in the Windows directory for the scope's life; the system drops it when the
-// process ends, however it ends. Scopes nest; the innermost is current.
+// process ends, however it ends. Scopes nest; the innermost is current. A task started with
+// find_previous false neither looks for another instance nor counts as one.
 class TaskScope {
 public:
-    explicit TaskScope(const ModuleImage& image);
+    explicit TaskScope(const ModuleImage& image, bool find_previous = true);
     ~TaskScope();
     TaskScope(const TaskScope&) = delete;
     TaskScope& operator=(const TaskScope&) = delete;
@@ -31,7 +32,7 @@ private:
 
 // Starts the module as a task: instance, previous instance, a writable copy of the command
 // tail; returns the low 8 bits of the entry's result, as the exit status.
-int run_task(const ModuleImage& image, const std::string& command_tail, int show);
+int run_task(const ModuleImage& image, const std::string& command_tail, int show, bool find_previous = true);
 
 HINSTANCE current_instance();                 // 0 when no task runs
 const ModuleImage* current_module_image();    // nullptr when no task runs

@@ -6,6 +6,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
+#include "desktop_requests.h"
 #include "window.h"
 
 namespace user {
@@ -48,7 +49,10 @@ void ensure_cursor()
     if (g_cursor_known)
         return;
     const gdi::Rect s = screen_bounds();
-    g_cursor = POINT{static_cast<int16_t>(s.width() / 2), static_cast<int16_t>(s.height() / 2)};
+    gdi::Point at{s.width() / 2, s.height() / 2};
+    if (display::Display* d = display::current())
+        at = d->cursor();
+    g_cursor = POINT{static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)};
     g_cursor_known = true;
 }
 
@@ -299,6 +303,8 @@ void handle_input(const display::InputEvent& ev)
     case Kind::ButtonUp: mouse_event(ev, false); break;
     case Kind::KeyDown:
     case Kind::KeyUp: key_event(ev); break;
+    case Kind::CloseRequest: close_request(ev.time_ms); break;
+    case Kind::ScreenResized: screen_resized(); break;
     }
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <poll.h>
 
-#include "platform/display/desktop.h"
 #include "platform/display/png.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
@@ -13,24 +12,23 @@
 namespace display {
 
 HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, const surface::Surface& desktop)
-    : m_clock(clock), m_desktop(fit_desktop(desktop, width, height)), m_screen(m_desktop)
+    : HeadlessDisplay(width, height, clock, picture_desktop(desktop))
 {
-    m_desktop.take_changes();
-    m_cursor = {width / 2, height / 2};
 }
 
-HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock,
-                                 const surface::Surface& desktop)
-    : HeadlessDisplay(width, height, *clock, desktop)
+HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, DesktopSource desktop)
+    : ScreenDisplay(clock), m_cursor{width / 2, height / 2}
 {
-    m_owned_clock = std::move(clock);   // the clock itself stays where m_clock refers
+    start_screen(width, height, std::move(desktop));
 }
 
-void HeadlessDisplay::present()
+HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, DesktopSource desktop)
+    : ScreenDisplay(std::move(clock)), m_cursor{width / 2, height / 2}
 {
-    m_screen.take_changes();
-    ++m_presents;
+    start_screen(width, height, std::move(desktop));
 }
+
+void HeadlessDisplay::present() { take_presentable(); }
 
 void HeadlessDisplay::warp_cursor(int x, int y) { m_cursor = {x, y}; }
 
@@ -52,7 +50,7 @@ void HeadlessDisplay::take_snapshot()
 {
     Snapshot shot = std::move(m_snapshots.front());
     m_snapshots.pop_front();
-    std::string error = write_png(m_screen, shot.path);
+    std::string error = write_png(screen(), shot.path);
     if (error.empty()) {
         kernel::trace::note("snapshot " + shot.path);
     } else {
@@ -67,17 +65,25 @@ void HeadlessDisplay::finish()
         take_snapshot();
 }
 
+std::vector<std::string> HeadlessDisplay::problems() const
+{
+    std::vector<std::string> lines;
+    for (const std::string& e : m_snapshot_errors)
+        lines.push_back("snapshot " + e);
+    return lines;
+}
+
 bool HeadlessDisplay::sleep_until(uint32_t ms)
 {
-    if (m_clock.is_virtual()) {
-        m_clock.advance_to(ms);
+    if (clock().is_virtual()) {
+        clock().advance_to(ms);
         return true;
     }
     // Our own sleep rather than the clock's, so that a stop signal cuts it short.
     for (;;) {
         if (stop_signal_received())
             return false;
-        const uint32_t now = m_clock.now_ms();
+        const uint32_t now = clock().now_ms();
         if (now >= ms)
             return true;
         pollfd fd{stop_signal_fd(), POLLIN, 0};
@@ -100,11 +106,11 @@ WaitResult HeadlessDisplay::wait(std::optional<uint32_t> deadline_ms)
         if (const int sig = stop_signal_received())
             return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(sig));
 
-        const uint32_t now = m_clock.now_ms();
+        const uint32_t now = clock().now_ms();
         const std::optional<uint32_t> input =
             m_input.empty() ? std::nullopt : std::optional<uint32_t>(m_input.front().time_ms);
 
-        if (m_clock.is_virtual() && !deadline_ms && !input) {
+        if (clock().is_virtual() && !deadline_ms && !input) {
             while (!m_snapshots.empty() && (!m_stop_at || m_snapshots.front().ms <= *m_stop_at))
                 take_snapshot();
             return end_run(kStatusNothingLeft, "nothing left to happen at " + std::to_string(now) +

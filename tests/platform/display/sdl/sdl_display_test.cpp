@@ -21,12 +21,12 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         unsetenv("XSCREENSAVER_WINDOW");
         display::SdlOptions o;
-        o.full_screen = false;
+        o.saver = false;
         o.screen = std::pair{64, 48};
-        std::string error;
-        m_display = display::make_sdl_display(o, m_clock, error);
+        display::OpenError error;
+        m_display = display::make_sdl_display(o, error);
         if (!m_display)
-            GTEST_SKIP() << "SDL's dummy video driver does not start: " << error;
+            GTEST_SKIP() << "SDL's dummy video driver does not start: " << error.message;
     }
 
     void push_key(SDL_Keycode key, uint16_t mod, const char* text)
@@ -48,12 +48,11 @@ protected:
 
     InputEvent next_event()
     {
-        const WaitResult r = m_display->wait(m_clock.now_ms() + 1000);
+        const WaitResult r = m_display->wait(m_display->clock().now_ms() + 1000);
         EXPECT_EQ(r.kind, WaitResult::Kind::Event);
         return r.event;
     }
 
-    kernel::RealClock m_clock;
     std::unique_ptr<display::SdlDisplay> m_display;
 };
 
@@ -103,7 +102,7 @@ TEST_F(SdlDisplayTest, KeysBecomeVirtualKeysWithTheCharacterTheirTextTypes)
     }
 }
 
-TEST_F(SdlDisplayTest, MouseAndCloseEvents)
+TEST_F(SdlDisplayTest, MouseEventsAndTheDesktopsCloseRequest)
 {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -117,21 +116,27 @@ TEST_F(SdlDisplayTest, MouseAndCloseEvents)
     EXPECT_EQ(down.x, 5);
     EXPECT_EQ(down.y, 6);
 
+    // The close is the window's to answer (a saver drops it), not the end of the run; the quit
+    // SDL sends after it is nothing.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    const WaitResult r = m_display->wait({});
-    EXPECT_EQ(r.kind, WaitResult::Kind::EndOfRun);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(m_display->ended());
+    EXPECT_EQ(next_event().kind, Kind::CloseRequest);
+    const WaitResult r = m_display->wait(m_display->clock().now_ms() + 30);
+    EXPECT_EQ(r.kind, WaitResult::Kind::Deadline);
+    EXPECT_FALSE(m_display->ended());
 }
 
 TEST_F(SdlDisplayTest, WaitReturnsAtTheDeadline)
 {
-    const uint32_t deadline = m_clock.now_ms() + 30;
+    const uint32_t deadline = m_display->clock().now_ms() + 30;
     const WaitResult r = m_display->wait(deadline);
     EXPECT_EQ(r.kind, WaitResult::Kind::Deadline);
-    EXPECT_GE(m_clock.now_ms(), deadline);
+    EXPECT_GE(m_display->clock().now_ms(), deadline);
 }
 
 }  // namespace
