@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #include <algorithm>
 #include <deque>
+#include <poll.h>
 
 #include "platform/display/keys.h"
 #include "platform/display/run_status.h"
@@ -23,7 +24,9 @@ namespace display {
 namespace {
 
 constexpr int kMaxScreen = 8192;   // the module's coordinates are 16-bit
-constexpr uint32_t kRaiseSpacingMs = 100;   // a window that raises itself too cannot make us spin
+// The saver's hold on the keyboard and the top of the stack is taken back at most this often,
+// so a program that wants the same cannot make us spin.
+constexpr uint32_t kHoldSpacingMs = 100;
 
 Button button_from_sdl(uint8_t b)
 {
@@ -67,7 +70,8 @@ private:
     void on_resized(int window_width, int window_height);
     void push(InputEvent e);
     surface::Point to_screen(int x, int y) const;
-    void keep_on_top(uint32_t now);
+    void keep_hold(uint32_t now);
+    void sleep_until(std::optional<uint32_t> wake);
     void show_everything();
 
     SdlOptions m_options;
@@ -82,9 +86,9 @@ private:
     std::pair<int, int> m_window_size{0, 0};
     std::deque<InputEvent> m_pending;
     surface::Point m_cursor;
-    bool m_keyboard_grabbed = false;
-    std::optional<uint32_t> m_raise_due;
-    uint32_t m_last_raise = 0;
+    bool m_holds_screen = false;           // the saver: keyboard grabbed, window on top
+    std::optional<uint32_t> m_hold_due;    // when to take the hold back
+    std::optional<uint32_t> m_last_hold;
 };
 
 SdlDisplayImpl::~SdlDisplayImpl()
@@ -186,21 +190,20 @@ void SdlDisplayImpl::show_window()
             m_x11->listen(m_x11->window(), StructureNotifyMask | ExposureMask);
         return;
     }
-    if (m_x11 && m_mode == Mode::Saver)
+    if (m_x11 && m_mode == Mode::Saver) {
         m_x11->listen(m_x11->window(), VisibilityChangeMask);
+        m_x11->show_what_is_under();
+    }
     SDL_ShowWindow(m_window);
     if (m_mode != Mode::Saver)
         return;
-    if (m_x11) {
-        m_x11->take_focus();
-        m_keyboard_grabbed = m_x11->grab_keyboard();
-        m_x11->raise();
-    } else {
-        SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
-        SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    // SDL itself grabs and lets go of the keyboard as its window gains and loses the focus and
+    // the pointer; told that this window holds the keyboard, it keeps the grab while focused.
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    if (!m_x11)
         SDL_SetWindowAlwaysOnTop(m_window, SDL_TRUE);
-        m_keyboard_grabbed = true;
-    }
+    m_holds_screen = m_x11 != nullptr;
 }
 
 bool SdlDisplayImpl::open(OpenError& error)
@@ -236,22 +239,24 @@ bool SdlDisplayImpl::open(OpenError& error)
     const int w = std::clamp(m_window_size.first / m_scale, 1, kMaxScreen);
     const int h = std::clamp(m_window_size.second / m_scale, 1, kMaxScreen);
 
-    start_screen(w, h, desktop_source());
-    if (m_x11 && m_x11->takes_screen_pixels())
-        m_presenter = make_x11_presenter(*m_x11, m_scale);
-    else
-        m_presenter = make_surface_presenter(m_window, m_scale);
-
+    // The desktop is taken (on the server) before the window covers it, and read into the
+    // screen once the window shows it: the first frame is on the screen at the window's mapping.
+    DesktopSource desktop = desktop_source();
     show_window();
     if (m_mode == Mode::Saver && m_x11 && !m_x11->viewable()) {
         error = {"the saver's window did not appear on the X display", kStatusNoDisplay};
         return false;
     }
+    start_screen(w, h, std::move(desktop));
+    if (m_x11 && m_x11->takes_screen_pixels())
+        m_presenter = make_x11_presenter(*m_x11, m_scale);
+    else
+        m_presenter = make_surface_presenter(m_window, m_scale);
     present();
-    // What came before the window was in place (crossing and motion from where it was mapped)
-    // is no input of the run's.
+    // The pointer's doings before the window was in place are no input of the run's; a close
+    // asked for meanwhile is.
     SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
     if (m_x11) {
         const surface::Point p = m_x11->pointer();
         m_cursor = to_screen(p.x, p.y);
@@ -262,8 +267,10 @@ bool SdlDisplayImpl::open(OpenError& error)
     }
     if (m_mode != Mode::Foreign)
         SDL_StartTextInput();
+    if (m_holds_screen)
+        keep_hold(clock().now_ms());
     m_wake_event = SDL_RegisterEvents(1);
-    if (m_wake_event != static_cast<uint32_t>(-1))
+    if (!m_x11 && m_wake_event != static_cast<uint32_t>(-1))
         m_stop_wake = std::make_unique<StopWake>(m_wake_event);
     return true;
 }
@@ -315,15 +322,17 @@ void SdlDisplayImpl::on_resized(int window_width, int window_height)
     push(e);
 }
 
-void SdlDisplayImpl::keep_on_top(uint32_t now)
+void SdlDisplayImpl::keep_hold(uint32_t now)
 {
-    if (now - m_last_raise < kRaiseSpacingMs) {
-        m_raise_due = m_last_raise + kRaiseSpacingMs;
+    if (m_last_hold && now - *m_last_hold < kHoldSpacingMs) {
+        m_hold_due = *m_last_hold + kHoldSpacingMs;
         return;
     }
-    m_raise_due.reset();
-    m_last_raise = now;
+    m_last_hold = now;
     m_x11->raise();
+    m_x11->take_focus();
+    // Another program holding the keyboard (a menu open) lets go soon: try again then.
+    m_hold_due = m_x11->grab_keyboard() ? std::nullopt : std::optional<uint32_t>(now + kHoldSpacingMs);
 }
 
 void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
@@ -331,9 +340,11 @@ void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
     if (msg.subsystem != SDL_SYSWM_X11 || !m_x11)
         return;
     const XEvent& x = msg.msg.x11.event;
-    if (x.type == VisibilityNotify && x.xvisibility.window == m_x11->window() &&
-        x.xvisibility.state != VisibilityUnobscured && m_mode == Mode::Saver)
-        keep_on_top(clock().now_ms());
+    const bool covered = x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured;
+    // A focus that went elsewhere, not the passing ones a grab makes.
+    const bool left = x.type == FocusOut && x.xfocus.mode != NotifyGrab && x.xfocus.mode != NotifyUngrab;
+    if (m_holds_screen && (covered || left) && x.xany.window == m_x11->window())
+        keep_hold(clock().now_ms());
     else if (x.type == ConfigureNotify && x.xconfigure.window == m_x11->window() && m_mode == Mode::Foreign)
         on_resized(x.xconfigure.width, x.xconfigure.height);
     else if (x.type == DestroyNotify && x.xdestroywindow.window == m_x11->window())
@@ -417,9 +428,33 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
     }
 }
 
+void SdlDisplayImpl::sleep_until(std::optional<uint32_t> wake)
+{
+    const uint32_t now = clock().now_ms();
+    const int timeout = wake ? static_cast<int>(*wake - now) : -1;
+    if (!m_x11) {
+        // SDL's own wait, which the stop thread's event wakes.
+        SDL_Event ev;
+        if (wake ? SDL_WaitEventTimeout(&ev, timeout) : SDL_WaitEvent(&ev))
+            translate(ev);
+        return;
+    }
+    // On X11 the connection and the stop signal are waited on together: SDL's wake-up goes to
+    // the client that made the window, which for a foreign window is not us.
+    ::Display* x = m_x11->display();
+    XFlush(x);
+    if (XEventsQueued(x, QueuedAlready) > 0)
+        return;
+    pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {stop_signal_fd(), POLLIN, 0}};
+    poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+}
+
 WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
 {
     for (;;) {
+        SDL_Event ev;
+        while (!ended() && SDL_PollEvent(&ev))
+            translate(ev);
         if (ended())
             return end_result();
         if (const int sig = stop_signal_received())
@@ -434,10 +469,8 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
             return r;
         }
         const uint32_t now = clock().now_ms();
-        if (m_raise_due && now >= *m_raise_due)
-            keep_on_top(now);
-        if (m_mode == Mode::Saver && !m_keyboard_grabbed && m_x11)
-            m_keyboard_grabbed = m_x11->grab_keyboard();   // another program held it: try again
+        if (m_hold_due && now >= *m_hold_due)
+            keep_hold(now);
         std::optional<uint32_t> target = deadline_ms;
         const bool stopping = m_options.stop_at && (!target || *target >= *m_options.stop_at);
         if (stopping)
@@ -450,14 +483,9 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
             return r;
         }
         std::optional<uint32_t> wake = target;
-        if (m_raise_due && (!wake || *m_raise_due < *wake))
-            wake = m_raise_due;
-        if (m_mode == Mode::Saver && !m_keyboard_grabbed && m_x11 && (!wake || now + 100 < *wake))
-            wake = now + 100;
-        SDL_Event ev;
-        const int got = wake ? SDL_WaitEventTimeout(&ev, static_cast<int>(*wake - now)) : SDL_WaitEvent(&ev);
-        if (got)
-            translate(ev);
+        if (m_hold_due && (!wake || *m_hold_due < *wake))
+            wake = m_hold_due;
+        sleep_until(wake);
     }
 }
 

@@ -34,6 +34,9 @@ bool start_sdl_video(std::string& error)
 {
     // Our own handlers end the run cleanly; SDL's would turn a signal into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // With no session bus named, D-Bus would start one for the display (dbus-launch), a daemon
+    // that outlives us; a saver has no use for it.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (!env("SDL_VIDEODRIVER").empty()) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
             return true;

@@ -5,6 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -191,6 +194,88 @@ std::optional<XId> Session::keep_copy(XId drawable)
     return copy;
 }
 
+namespace {
+
+// The strips a capture comes in: from one shared-memory segment the server writes into when it
+// offers that (a local server), else through the connection.
+class StripReader {
+public:
+    StripReader(Display* d, XId drawable, int columns, int rows, unsigned depth) : m_display(d), m_drawable(drawable)
+    {
+        if (!XShmQueryExtension(d))
+            return;
+        Visual* visual = DefaultVisual(d, DefaultScreen(d));
+        m_shm = XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &m_info, static_cast<unsigned>(columns),
+                                static_cast<unsigned>(rows));
+        if (!m_shm)
+            return;
+        m_info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_shm->bytes_per_line) * rows, IPC_CREAT | 0600);
+        if (m_info.shmid >= 0) {
+            m_info.shmaddr = m_shm->data = static_cast<char*>(shmat(m_info.shmid, nullptr, 0));
+            m_info.readOnly = False;
+            const unsigned long before = g_errors.count;
+            m_attached = m_info.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &m_info) &&
+                         no_errors_since(d, before);
+            shmctl(m_info.shmid, IPC_RMID, nullptr);   // gone with the last detach, however we end
+        }
+        if (!m_attached)
+            drop_shm();
+    }
+    ~StripReader()
+    {
+        if (m_attached) {
+            XShmDetach(m_display, &m_info);
+            XSync(m_display, False);
+        }
+        drop_shm();
+    }
+    StripReader(const StripReader&) = delete;
+    StripReader& operator=(const StripReader&) = delete;
+
+    // The strip's image (nullptr when the server refused); valid until the next call.
+    XImage* read(int top, int columns, int rows)
+    {
+        release();
+        if (m_attached) {
+            m_shm->height = rows;
+            return XShmGetImage(m_display, m_drawable, m_shm, 0, top, AllPlanes) ? m_shm : nullptr;
+        }
+        m_plain = XGetImage(m_display, m_drawable, 0, top, static_cast<unsigned>(columns), static_cast<unsigned>(rows),
+                            AllPlanes, ZPixmap);
+        return m_plain;
+    }
+
+private:
+    void release()
+    {
+        if (m_plain)
+            XDestroyImage(m_plain);
+        m_plain = nullptr;
+    }
+    void drop_shm()
+    {
+        release();
+        if (m_info.shmaddr && m_info.shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(m_info.shmaddr);
+        m_info.shmaddr = nullptr;
+        if (m_shm) {
+            m_shm->data = nullptr;
+            XDestroyImage(m_shm);
+        }
+        m_shm = nullptr;
+        m_attached = false;
+    }
+
+    Display* m_display;
+    XId m_drawable;
+    XShmSegmentInfo m_info{};
+    XImage* m_shm = nullptr;
+    bool m_attached = false;
+    XImage* m_plain = nullptr;
+};
+
+}  // namespace
+
 bool Session::read(XId drawable, int scale, surface::Surface& into) const
 {
     const unsigned long before = g_errors.count;
@@ -203,11 +288,13 @@ bool Session::read(XId drawable, int scale, surface::Surface& into) const
     const int columns = std::min(static_cast<int>(w), into.width() * scale);
     const int out_columns = (columns + scale - 1) / scale;
     const int out_rows = std::min(into.height(), (static_cast<int>(h) + scale - 1) / scale);
+    const int source_rows = std::min(static_cast<int>(h), out_rows * scale);
     // Strips of about a megabyte: the capture never holds a second whole screen.
     const int strip = std::max(scale, (1 << 20) / std::max(1, columns * 4) / scale * scale);
-    for (int top = 0; top < out_rows * scale && top < static_cast<int>(h); top += strip) {
-        const int rows = std::min({strip, static_cast<int>(h) - top, out_rows * scale - top});
-        XImage* image = XGetImage(m_display, drawable, 0, top, columns, rows, AllPlanes, ZPixmap);
+    StripReader reader(m_display, drawable, columns, std::min(strip, std::max(1, source_rows)), depth);
+    for (int top = 0; top < source_rows; top += strip) {
+        const int rows = std::min(strip, source_rows - top);
+        XImage* image = reader.read(top, columns, rows);
         if (!image)
             return false;
         const unsigned long red = image->red_mask ? image->red_mask : visual->red_mask;
@@ -230,7 +317,6 @@ bool Session::read(XId drawable, int scale, surface::Surface& into) const
             }
             std::fill(out + out_columns, out + into.width(), 0u);
         }
-        XDestroyImage(image);
     }
     for (int y = out_rows; y < into.height(); ++y)
         std::fill(into.row(y), into.row(y) + into.width(), 0u);
@@ -262,6 +348,11 @@ void Session::listen(XId window, long extra_events)
 bool Session::grab_keyboard()
 {
     return XGrabKeyboard(m_display, m_window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+}
+
+void Session::show_what_is_under()
+{
+    XSetWindowBackgroundPixmap(m_display, m_window, None);
 }
 
 void Session::take_focus() { XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime); }

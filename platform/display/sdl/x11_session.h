@@ -54,6 +54,9 @@ public:
 
     // A saver's manners: keys come here whoever has the focus, and the window stays on top.
     void listen(XId window, long extra_events);
+    // No background: once mapped the window shows what was on the screen until it is drawn,
+    // so the desktop stays in view while it is read.
+    void show_what_is_under();
     bool grab_keyboard();
     void take_focus();
     void raise();
