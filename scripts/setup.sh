@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev
+  libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev libx11-dev libxext-dev
   libpixman-1-dev
+  xvfb xdotool openbox imagemagick x11-xserver-utils
   fonts-liberation fonts-dejavu-core
 )
 
