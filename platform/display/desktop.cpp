@@ -61,7 +61,12 @@ surface::Rect window(surface::Surface& s, const WindowLook& w)
 {
     const surface::Rect& b = w.box;
     const int border = std::max(2, w.title / 5);
-    fill(s, b, kGrey);
+    // Only the border is grey: caption and client cover the rest, and a 4K desktop need not be
+    // painted twice.
+    fill(s, {b.left, b.top, b.right, b.top + border}, kGrey);
+    fill(s, {b.left, b.bottom - border, b.right, b.bottom}, kGrey);
+    fill(s, {b.left, b.top + border, b.left + border, b.bottom - border}, kGrey);
+    fill(s, {b.right - border, b.top + border, b.right, b.bottom - border}, kGrey);
     frame(s, b, kBlack);
     const surface::Rect caption{b.left + border, b.top + border, b.right - border, b.top + border + w.title};
     fill(s, caption, w.active ? kNavy : kWhite);

@@ -28,7 +28,11 @@ HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::
     start_screen(width, height, std::move(desktop));
 }
 
-void HeadlessDisplay::present() { take_presentable(); }
+void HeadlessDisplay::present()
+{
+    if (screen().has_changes())
+        take_presentable();
+}
 
 void HeadlessDisplay::warp_cursor(int x, int y) { m_cursor = {x, y}; }
 
