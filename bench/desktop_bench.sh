@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the displays as a user's machine sees them: CPU of the saver and the X server while the
 # kaleidoscope runs under Xvfb (beside an installed xscreensaver hack as the reference), bytes
-# presented per tick, peak memory at 3840x2160, the time to the first frame and to the end after
-# SIGTERM. Each figure is repeated (REPEAT, default 3) and shown as a range: the machine is shared.
+# presented per tick and peak memory at 3840x2160. Each figure is repeated (REPEAT, default 3)
+# and shown as a range: the machine is shared. Times to the first frame and from SIGTERM to the
+# end are bench/display_bench.cpp's.
 #   bench/desktop_bench.sh [build-dir]      (default build/; RelWithDebInfo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -84,40 +85,4 @@ done | awk '{print $1 / 1024}' | range | sed 's/^/  sdl on Xvfb, 3 s of saver:  
 stop_xvfb
 echo
 
-echo "First frame: a whole run that stops at 0 ms (start, first frame, exit), ms over $((repeat * 3)) runs:"
-first_frame() {
-  for i in $(seq $((repeat * 3))); do
-    local t0 t1
-    t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000000))
-  done | range
-}
-for size in 1920x1080 3840x2160; do
-  printf '  headless %-10s %s ms\n' "$size" "$(first_frame "$bin" --display headless --screen "$size" --windir "$windir" --stop-at 0 /s)"
-done
-for size in 1920x1080 3840x2160; do
-  start_xvfb "${size}x24"
-  printf '  sdl/Xvfb %-10s %s ms\n' "$size" "$(first_frame "$bin" --windir "$windir" --stop-at 0 /s)"
-  stop_xvfb
-done
-echo
-
-echo "SIGTERM to exit, ms over $((repeat * 3)) runs each (sdl on Xvfb 640x480):"
-start_xvfb 640x480x24
-term_time() {
-  for i in $(seq $((repeat * 3))); do
-    "$@" >/dev/null 2>&1 &
-    local pid=$! t0 t1
-    sleep 0.5
-    t0=$(date +%s%N)
-    kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
-    t1=$(date +%s%N)
-    echo $(((t1 - t0) / 1000000))
-  done | range
-}
-printf '  saver    %s ms\n' "$(term_time "$bin" --windir "$windir" /s)"
-printf '  settings %s ms\n' "$(term_time "$bin" --windir "$windir" c)"
-printf '  hack     %s ms\n' "$(term_time "$bin" --windir "$windir" --root)"
-stop_xvfb
+echo "First frame and SIGTERM to exit: $build/bench/display_bench (Google Benchmark, its own Xvfb)"

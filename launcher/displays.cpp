@@ -59,7 +59,7 @@ std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, std::string& e
     s.stop_at = o.stop_at;
     s.clock_seconds = o.clock_seconds.value_or(-1);
     display::OpenError e;
-    std::unique_ptr<display::SdlDisplay> d = display::make_sdl_display(s, e);
+    std::unique_ptr<display::SdlDisplay> d = display::make_sdl_display(std::move(s), e);
     if (!d) {
         error = e.message;
         status = e.status;

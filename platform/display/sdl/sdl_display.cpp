@@ -48,7 +48,10 @@ SDL_Rect union_of_displays()
 
 class SdlDisplayImpl final : public SdlDisplay {
 public:
-    SdlDisplayImpl(const SdlOptions& o) : SdlDisplay(std::make_unique<kernel::RealClock>(o.clock_seconds)), m_options(o) {}
+    explicit SdlDisplayImpl(SdlOptions o)
+        : SdlDisplay(std::make_unique<kernel::RealClock>(o.clock_seconds)), m_options(std::move(o))
+    {
+    }
     ~SdlDisplayImpl() override;
 
     bool open(OpenError& error);
@@ -157,7 +160,7 @@ bool SdlDisplayImpl::make_window(OpenError& error)
 DesktopSource SdlDisplayImpl::desktop_source()
 {
     if (m_options.desktop)
-        return picture_desktop(*m_options.desktop);
+        return picture_desktop(*std::exchange(m_options.desktop, std::nullopt));   // kept once
     if (m_mode == Mode::Window)
         return builtin_desktop();
     if (m_x11 && !m_x11->xwayland()) {
@@ -452,8 +455,11 @@ void SdlDisplayImpl::sleep_until(std::optional<uint32_t> wake)
 WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
 {
     for (;;) {
+        // SDL's pump asks the X connection a dozen times what is there; once tells.
+        if (!m_x11 || XEventsQueued(m_x11->display(), QueuedAfterReading) > 0)
+            SDL_PumpEvents();
         SDL_Event ev;
-        while (!ended() && SDL_PollEvent(&ev))
+        while (!ended() && SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             translate(ev);
         if (ended())
             return end_result();
@@ -495,9 +501,9 @@ bool sdl_desktop_named() { return desktop_named(); }
 
 int scale_for_dpi(int dpi) { return std::max(1, (dpi + 48) / 96); }
 
-std::unique_ptr<SdlDisplay> make_sdl_display(const SdlOptions& options, OpenError& error)
+std::unique_ptr<SdlDisplay> make_sdl_display(SdlOptions options, OpenError& error)
 {
-    auto d = std::make_unique<SdlDisplayImpl>(options);
+    auto d = std::make_unique<SdlDisplayImpl>(std::move(options));
     if (!d->open(error))
         return nullptr;
     return d;

@@ -39,7 +39,7 @@ protected:
 bool sdl_desktop_named();
 
 // Opens the window and shows the first frame; nullptr with error set when it cannot.
-std::unique_ptr<SdlDisplay> make_sdl_display(const SdlOptions& options, OpenError& error);
+std::unique_ptr<SdlDisplay> make_sdl_display(SdlOptions options, OpenError& error);
 
 // The scale a screen of this resolution wants: 2 at 192 dpi, at least 1.
 int scale_for_dpi(int dpi);
