@@ -4,28 +4,6 @@
 
 namespace display {
 
-namespace {
-
-// r minus cut, as up to four rectangles: the bands above and below, then left and right.
-void subtract(const surface::Rect& r, const surface::Rect& cut, std::vector<surface::Rect>& out)
-{
-    const surface::Rect in = r.intersected(cut);
-    if (in.empty()) {
-        out.push_back(r);
-        return;
-    }
-    if (r.top < in.top)
-        out.push_back({r.left, r.top, r.right, in.top});
-    if (in.bottom < r.bottom)
-        out.push_back({r.left, in.bottom, r.right, r.bottom});
-    if (r.left < in.left)
-        out.push_back({r.left, in.top, in.left, in.bottom});
-    if (in.right < r.right)
-        out.push_back({in.right, in.top, r.right, in.bottom});
-}
-
-}  // namespace
-
 std::vector<surface::Rect> disjoint(const std::vector<surface::Rect>& rects)
 {
     std::vector<surface::Rect> taken;
@@ -38,7 +16,7 @@ std::vector<surface::Rect> disjoint(const std::vector<surface::Rect>& rects)
         for (const surface::Rect& t : taken) {
             next.clear();
             for (const surface::Rect& p : pieces)
-                subtract(p, t, next);
+                surface::push_difference(next, p, t);
             pieces.swap(next);
             if (pieces.empty())
                 break;

@@ -12,7 +12,6 @@
 #include <X11/Xlib.h>
 
 #include "tests/platform/display/sdl/x_desktop.h"
-#include "tests/support/launcher_run.h"
 
 namespace {
 
@@ -33,21 +32,10 @@ std::string hex(unsigned long id)
     return text;
 }
 
-#define NEED(desk)                                                  \
-    if ((desk).xvfb_missing() || launcher_test::launcher_binary().empty()) \
-        GTEST_SKIP() << ((desk).xvfb_missing() ? (desk).problem() : "no program in this build"); \
-    ASSERT_EQ((desk).problem(), "")
-
-bool pixel_is(XDesktop& desk, int x, int y, uint32_t colour)
-{
-    const auto shot = desk.screenshot();
-    return shot && shot->pixel(x, y) == colour;
-}
-
 TEST(HackMode, DrawsInTheGivenWindowFollowsItsSizeAndEndsOnSigterm)
 {
     XDesktop desk;
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     desk.fill_root(kRoot);
     const unsigned long window = desk.make_window(50, 50, 320, 200, kWhite);
     ASSERT_NE(window, 0u);
@@ -56,12 +44,12 @@ TEST(HackMode, DrawsInTheGivenWindowFollowsItsSizeAndEndsOnSigterm)
 
     EXPECT_TRUE(hack.wait_for_trace("WinMain(0xB001, NULL, \"/s\", 1)")) << hack.errors();
     EXPECT_TRUE(hack.wait_for_trace("0x90000000, 0, 0, 320, 200,")) << "the window's size is the screen's";
-    EXPECT_TRUE(eventually([&] { return pixel_is(desk, 200, 150, 0); })) << "it draws there";
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(200, 150, 0); })) << "it draws there";
     EXPECT_EQ(desk.screenshot()->pixel(10, 10), kRoot) << "and nowhere else";
 
     desk.resize_window(window, 400, 300);
     EXPECT_TRUE(hack.wait_for_trace("WM_SIZE, 0x0, 0x12C0190)")) << "the saver's window takes the new size";
-    EXPECT_TRUE(eventually([&] { return pixel_is(desk, 50 + 390, 50 + 290, 0); })) << "and paints it";
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(50 + 390, 50 + 290, 0); })) << "and paints it";
 
     const auto asked = std::chrono::steady_clock::now();
     hack.signal(SIGTERM);
@@ -73,7 +61,7 @@ TEST(HackMode, DrawsInTheGivenWindowFollowsItsSizeAndEndsOnSigterm)
 TEST(HackMode, RootAndThePreviewsWindowIdMeanTheSaverInThatWindowEvenBesideAnother)
 {
     XDesktop desk;
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     struct Case {
         const char* name;
         std::vector<std::string> args;   // {} in an argument: the window's id
@@ -114,7 +102,7 @@ TEST(HackMode, RootAndThePreviewsWindowIdMeanTheSaverInThatWindowEvenBesideAnoth
 TEST(HackMode, StartsFromTheDaemonsPictureOfTheDesktop)
 {
     XDesktop desk;
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     Display* d = desk.connection();
     // The daemon's window reads black, as the root does under it; its property names the
     // picture of the desktop it took: left half blue, right half yellow.
@@ -144,7 +132,7 @@ TEST(HackMode, StartsFromTheDaemonsPictureOfTheDesktop)
 TEST(DesktopErrors, OneClearLineAndADocumentedStatus)
 {
     XDesktop desk;
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     // A display number with no server: the lock file of a live one would be there.
     std::string dead = ":9";
     for (int n = 99; n < 200; ++n) {

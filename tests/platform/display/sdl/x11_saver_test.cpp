@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/display/sdl/x_desktop.h"
-#include "tests/support/launcher_run.h"
 
 namespace {
 
@@ -34,23 +33,12 @@ size_t count(const surface::Surface& s, uint32_t colour)
     return n;
 }
 
-bool pixel_is(XDesktop& desk, int x, int y, uint32_t colour)
-{
-    const auto shot = desk.screenshot();
-    return shot && shot->pixel(x, y) == colour;
-}
-
 x_test::ServerOptions with_window_manager()
 {
     x_test::ServerOptions o;
     o.window_manager = true;
     return o;
 }
-
-#define NEED(desk)                                                  \
-    if ((desk).xvfb_missing() || launcher_test::launcher_binary().empty()) \
-        GTEST_SKIP() << ((desk).xvfb_missing() ? (desk).problem() : "no program in this build"); \
-    ASSERT_EQ((desk).problem(), "")
 
 // Moves the pointer until the saver has taken its origin, so that the next move is measured.
 void arm_mouse(XDesktop& desk, Tessaring& saver)
@@ -62,7 +50,7 @@ void arm_mouse(XDesktop& desk, Tessaring& saver)
 TEST(SaverOnX11, ShowsTheDesktopThenBlackThenCirclesAndAMouseJumpEndsIt)
 {
     XDesktop desk;
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     desk.fill_root(kRoot);
     ASSERT_NE(desk.make_window(40, 40, 200, 120, kRed), 0u);
     Tessaring saver(desk, ini(1500));
@@ -73,7 +61,7 @@ TEST(SaverOnX11, ShowsTheDesktopThenBlackThenCirclesAndAMouseJumpEndsIt)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->pixel(100, 100), kRed) << "the saver starts on the desktop that was there";
     EXPECT_EQ(first->pixel(500, 400), kRoot);
-    EXPECT_TRUE(eventually([&] { return pixel_is(desk, 100, 100, 0); })) << "the intro turns it black";
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(100, 100, 0); })) << "the intro turns it black";
     EXPECT_TRUE(eventually([&] {
         const auto shot = desk.screenshot();
         return shot && count(*shot, 0) < static_cast<size_t>(640 * 480);
@@ -83,13 +71,13 @@ TEST(SaverOnX11, ShowsTheDesktopThenBlackThenCirclesAndAMouseJumpEndsIt)
     ASSERT_TRUE(saver.running());
     ASSERT_TRUE(desk.tool({"xdotool", "mousemove_relative", "--", "10", "0"}));
     EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
-    EXPECT_TRUE(eventually([&] { return pixel_is(desk, 100, 100, kRed); })) << "the desktop is back";
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(100, 100, kRed); })) << "the desktop is back";
 }
 
 TEST(SaverOnX11, UnderAWindowManagerNeitherASmallMoveNorANewWindowEndsIt)
 {
     XDesktop desk(with_window_manager());
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     desk.fill_root(kRoot);
     Tessaring saver(desk, ini(200));
     ASSERT_TRUE(saver.start({"/s"}));
@@ -115,7 +103,7 @@ TEST(SaverOnX11, UnderAWindowManagerNeitherASmallMoveNorANewWindowEndsIt)
 TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
 {
     XDesktop desk(with_window_manager());
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     Tessaring saver(desk, ini(200, true));   // protected, no password stored: an empty one unlocks
     ASSERT_TRUE(saver.start({"/s"}));
     const auto window = desk.find_window("Tessaring");
@@ -144,7 +132,7 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
 TEST(SaverOnX11, TheSettingsClosedByTheirFrameEndAsTheirCancelDoes)
 {
     XDesktop desk(with_window_manager());
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     Tessaring settings(desk);
     ASSERT_TRUE(settings.start({"c"}));
     const auto window = desk.find_window("Tessaring");
@@ -156,7 +144,7 @@ TEST(SaverOnX11, TheSettingsClosedByTheirFrameEndAsTheirCancelDoes)
 TEST(SaverOnX11, TwentyStartsInARowEachShowTheirWindow)
 {
     XDesktop desk;
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
         Tessaring saver(desk, ini(100));
@@ -174,7 +162,7 @@ TEST(SaverOnX11, OneScreenCoversBothMonitors)
     two.screen = "1280x480x24";
     two.monitors = {"640/169x480/127+0+0", "640/169x480/127+640+0"};
     XDesktop desk(two);
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     ASSERT_NE(desk.make_window(100, 100, 100, 100, kRed), 0u);
     ASSERT_NE(desk.make_window(900, 100, 100, 100, kGreen), 0u);
     Tessaring saver(desk, ini(1500));
@@ -185,7 +173,7 @@ TEST(SaverOnX11, OneScreenCoversBothMonitors)
     EXPECT_EQ(first->pixel(150, 150), kRed) << "the left monitor's desktop";
     EXPECT_EQ(first->pixel(950, 150), kGreen) << "the right monitor's desktop";
     EXPECT_TRUE(saver.wait_for_trace("\"WindowsScreenSaverClass\", \"\", 0x90000000, 0, 0, 1280, 480,"));
-    EXPECT_TRUE(eventually([&] { return pixel_is(desk, 950, 150, 0); })) << "the intro covers both";
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(950, 150, 0); })) << "the intro covers both";
 }
 
 TEST(SaverOnX11, ADenseScreenShowsEachPixelAsTwoByTwo)
@@ -201,7 +189,7 @@ TEST(SaverOnX11, ADenseScreenShowsEachPixelAsTwoByTwo)
     x_test::ServerOptions dense;
     dense.dpi = 192;
     XDesktop desk(dense);
-    NEED(desk);
+    SKIP_WITHOUT_DESKTOP(desk);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         Tessaring saver(desk, ini(100));

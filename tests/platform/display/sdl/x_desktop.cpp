@@ -332,6 +332,12 @@ std::optional<surface::Surface> XDesktop::screenshot()
     return display::read_png(file, error);
 }
 
+bool XDesktop::pixel_is(int x, int y, uint32_t rgb)
+{
+    const auto shot = screenshot();
+    return shot && shot->pixel(x, y) == rgb;
+}
+
 Tessaring::Tessaring(const XDesktop& desktop, const std::string& control_ini) : m_desktop(desktop)
 {
     m_dir = make_temp_dir();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/surface/surface.h"
+#include "tests/support/launcher_run.h"
 
 struct _XDisplay;
 
@@ -57,6 +58,7 @@ public:
     // not connect; true when it exited with 0.
     bool tool(std::vector<std::string> argv);
     std::optional<surface::Surface> screenshot();
+    bool pixel_is(int x, int y, uint32_t rgb);   // on a screenshot taken now
 
 private:
     ServerOptions m_options;
@@ -98,3 +100,9 @@ private:
 };
 
 }  // namespace x_test
+
+// Skips the test where Xvfb or the program is missing; fails it where the desktop did not start.
+#define SKIP_WITHOUT_DESKTOP(desk)                                                                     \
+    if ((desk).xvfb_missing() || launcher_test::launcher_binary().empty())                             \
+        GTEST_SKIP() << ((desk).xvfb_missing() ? (desk).problem() : "no program in this build");      \
+    ASSERT_EQ((desk).problem(), "")
