@@ -24,6 +24,7 @@ namespace display {
 namespace {
 
 constexpr int kMaxScreen = 8192;   // the module's coordinates are 16-bit
+constexpr int kShowTimeoutMs = 5000;
 // The saver's hold on the keyboard and the top of the stack is taken back at most this often,
 // so a program that wants the same cannot make us spin.
 constexpr uint32_t kHoldSpacingMs = 100;
@@ -89,6 +90,7 @@ private:
     std::pair<int, int> m_window_size{0, 0};
     std::deque<InputEvent> m_pending;
     surface::Point m_cursor;
+    bool m_shown = false;
     bool m_holds_screen = false;           // the saver: keyboard grabbed, window on top
     std::optional<uint32_t> m_hold_due;    // when to take the hold back
     std::optional<uint32_t> m_last_hold;
@@ -197,7 +199,10 @@ void SdlDisplayImpl::show_window()
         m_x11->listen(m_x11->window(), VisibilityChangeMask);
         m_x11->show_what_is_under();
     }
-    SDL_ShowWindow(m_window);
+    if (m_x11)
+        m_shown = m_x11->show(kShowTimeoutMs);
+    else
+        SDL_ShowWindow(m_window);
     if (m_mode != Mode::Saver)
         return;
     // SDL itself grabs and lets go of the keyboard as its window gains and loses the focus and
@@ -246,20 +251,22 @@ bool SdlDisplayImpl::open(OpenError& error)
     // screen once the window shows it: the first frame is on the screen at the window's mapping.
     DesktopSource desktop = desktop_source();
     show_window();
-    if (m_mode == Mode::Saver && m_x11 && !m_x11->viewable()) {
-        error = {"the saver's window did not appear on the X display", kStatusNoDisplay};
+    if (m_x11 && m_mode != Mode::Foreign && !m_shown) {
+        error = {"the window did not appear on the X display within " + std::to_string(kShowTimeoutMs / 1000) +
+                     " s (a window manager that does not map it?)",
+                 kStatusNoDisplay};
         return false;
     }
+    // The pointer's doings before the window was in place are no input of the run's; a close
+    // asked for meanwhile is.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
     start_screen(w, h, std::move(desktop));
     if (m_x11 && m_x11->takes_screen_pixels())
         m_presenter = make_x11_presenter(*m_x11, m_scale);
     else
         m_presenter = make_surface_presenter(m_window, m_scale);
     present();
-    // The pointer's doings before the window was in place are no input of the run's; a close
-    // asked for meanwhile is.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
     if (m_x11) {
         const surface::Point p = m_x11->pointer();
         m_cursor = to_screen(p.x, p.y);

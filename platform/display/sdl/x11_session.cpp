@@ -8,6 +8,7 @@
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -367,6 +368,24 @@ bool Session::viewable() const
 {
     XWindowAttributes a{};
     return XGetWindowAttributes(m_display, m_window, &a) && a.map_state == IsViewable;
+}
+
+bool Session::show(int timeout_ms)
+{
+    // A window manager that is still starting can drop the request to map (seen with openbox
+    // right after it announced itself): ask again now and then.
+    constexpr int kStepMs = 2;
+    constexpr int kAskAgainMs = 250;
+    for (int waited = 0; waited < timeout_ms; waited += kStepMs) {
+        if (waited % kAskAgainMs == 0) {
+            XMapRaised(m_display, m_window);
+            XFlush(m_display);
+        }
+        if (viewable())
+            return true;
+        usleep(kStepMs * 1000);
+    }
+    return viewable();
 }
 
 std::pair<int, int> Session::window_size() const

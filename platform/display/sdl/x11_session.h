@@ -61,6 +61,9 @@ public:
     void take_focus();
     void raise();
     bool viewable() const;
+    // Maps the window and waits, at most timeout_ms, until it shows. SDL's own show waits for the
+    // window's MapNotify, and forever when a window manager drops the request.
+    bool show(int timeout_ms);
     std::pair<int, int> window_size() const;
     surface::Point pointer() const;   // in the window
     // True once the server has said the window is gone (a request about it failed).

@@ -41,21 +41,20 @@ TEST(HackMode, DrawsInTheGivenWindowFollowsItsSizeAndEndsOnSigterm)
     ASSERT_NE(window, 0u);
     Tessaring hack(desk, kBlackAtOnce);
     ASSERT_TRUE(hack.start({"--window-id", hex(window)}));   // no tail: the saver all the same
-
-    EXPECT_TRUE(hack.wait_for_trace("WinMain(0xB001, NULL, \"/s\", 1)")) << hack.errors();
-    EXPECT_TRUE(hack.wait_for_trace("0x90000000, 0, 0, 320, 200,")) << "the window's size is the screen's";
-    EXPECT_TRUE(eventually([&] { return desk.pixel_is(200, 150, 0); })) << "it draws there";
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(200, 150, 0); })) << "it draws there" << hack.errors();
     EXPECT_EQ(desk.screenshot()->pixel(10, 10), kRoot) << "and nowhere else";
 
     desk.resize_window(window, 400, 300);
-    EXPECT_TRUE(hack.wait_for_trace("WM_SIZE, 0x0, 0x12C0190)")) << "the saver's window takes the new size";
-    EXPECT_TRUE(eventually([&] { return desk.pixel_is(50 + 390, 50 + 290, 0); })) << "and paints it";
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(50 + 390, 50 + 290, 0); })) << "the new part is the saver's";
 
     const auto asked = std::chrono::steady_clock::now();
     hack.signal(SIGTERM);
     EXPECT_EQ(hack.wait_exit(), 5) << hack.errors();
     // Woken by the signal, not found on a later look; the bound leaves room for a loaded machine.
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(hack.traced("WinMain(0xB001, NULL, \"/s\", 1)"));
+    EXPECT_TRUE(hack.traced("0x90000000, 0, 0, 320, 200,")) << "the window's size is the screen's";
+    EXPECT_TRUE(hack.traced("WM_SIZE, 0x0, 0x12C0190)")) << "the saver's window takes the new size";
 }
 
 TEST(HackMode, RootAndThePreviewsWindowIdMeanTheSaverInThatWindowEvenBesideAnother)
@@ -89,13 +88,14 @@ TEST(HackMode, RootAndThePreviewsWindowIdMeanTheSaverInThatWindowEvenBesideAnoth
         runs.push_back(std::make_unique<Tessaring>(desk));
         Tessaring& hack = *runs.back();
         ASSERT_TRUE(hack.start(args, env));
-        EXPECT_TRUE(hack.wait_for_trace("0x90000000, 0, 0, 140, 100,")) << hack.errors();
-        EXPECT_TRUE(hack.wait_for_trace("SetTimer")) << "a saver that runs, not one that found another";
-        EXPECT_TRUE(hack.running());
+        const int x = 10 + 150 * static_cast<int>(&c - cases);
+        EXPECT_TRUE(eventually([&] { return desk.pixel_is(x + 70, 60, 0); })) << "its saver draws" << hack.errors();
+        EXPECT_TRUE(hack.running()) << "beside the others";
     }
     for (auto& hack : runs) {
         hack->signal(SIGTERM);
         EXPECT_EQ(hack->wait_exit(), 5);
+        EXPECT_TRUE(hack->traced("0x90000000, 0, 0, 140, 100,")) << "the window's size is the screen's";
     }
 }
 

@@ -82,6 +82,7 @@ TEST(SaverOnX11, UnderAWindowManagerNeitherASmallMoveNorANewWindowEndsIt)
     Tessaring saver(desk, ini(200));
     ASSERT_TRUE(saver.start({"/s"}));
     ASSERT_TRUE(desk.find_window("Tessaring")) << saver.errors();
+    ASSERT_TRUE(eventually([&] { return desk.pixel_is(10, 10, 0); })) << "the saver runs";
     arm_mouse(desk, saver);
 
     // The window manager maps it on top and gives it the focus; the saver takes the top back.
@@ -109,9 +110,7 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     const auto window = desk.find_window("Tessaring");
     ASSERT_TRUE(window) << saver.errors();
 
-    desk.ask_to_close(*window);
-    ASSERT_TRUE(saver.wait_for_trace("WM_SYSCOMMAND, 0xF060")) << "the close reaches the saver as SC_CLOSE";
-    EXPECT_TRUE(saver.running()) << "which the saver drops";
+    desk.ask_to_close(*window);   // reaches the saver as SC_CLOSE, which it drops
 
     // Alt+F4 goes to the saver (the keyboard is grabbed), as a key: the prompt opens. (The trace
     // holds its lines while the prompt's call runs, so the screen tells.)
@@ -126,7 +125,8 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     desk.ask_to_close(*window);
     ASSERT_TRUE(desk.tool({"xdotool", "key", "Return"}));
     EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
-    EXPECT_EQ(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u) << "the prompt had the second close";
+    EXPECT_TRUE(saver.traced("WndProc(0x1002, WM_SYSCOMMAND, 0xF060, 0x0)")) << "the saver had the first close";
+    EXPECT_EQ(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u) << "the prompt had the second";
 }
 
 TEST(SaverOnX11, TheSettingsClosedByTheirFrameEndAsTheirCancelDoes)
@@ -172,8 +172,10 @@ TEST(SaverOnX11, OneScreenCoversBothMonitors)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->pixel(150, 150), kRed) << "the left monitor's desktop";
     EXPECT_EQ(first->pixel(950, 150), kGreen) << "the right monitor's desktop";
-    EXPECT_TRUE(saver.wait_for_trace("\"WindowsScreenSaverClass\", \"\", 0x90000000, 0, 0, 1280, 480,"));
     EXPECT_TRUE(eventually([&] { return desk.pixel_is(950, 150, 0); })) << "the intro covers both";
+    saver.signal(SIGTERM);
+    EXPECT_EQ(saver.wait_exit(), 5);
+    EXPECT_TRUE(saver.traced("\"WindowsScreenSaverClass\", \"\", 0x90000000, 0, 0, 1280, 480,"));
 }
 
 TEST(SaverOnX11, ADenseScreenShowsEachPixelAsTwoByTwo)
@@ -194,9 +196,11 @@ TEST(SaverOnX11, ADenseScreenShowsEachPixelAsTwoByTwo)
         SCOPED_TRACE(c.size);
         Tessaring saver(desk, ini(100));
         ASSERT_TRUE(saver.start(c.args));
-        EXPECT_TRUE(saver.wait_for_trace(std::string("0x90000000, 0, 0, ") + c.size + ",")) << saver.errors();
+        ASSERT_TRUE(desk.find_window("Tessaring")) << saver.errors();
         saver.signal(SIGTERM);
         EXPECT_EQ(saver.wait_exit(), 5);
+        EXPECT_TRUE(saver.traced(std::string("0x90000000, 0, 0, ") + c.size + ","));
+        EXPECT_TRUE(eventually([&] { return !desk.find_window("Tessaring", 0); }));
     }
 }
 

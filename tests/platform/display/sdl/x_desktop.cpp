@@ -349,8 +349,12 @@ Tessaring::Tessaring(const XDesktop& desktop, const std::string& control_ini) : 
 Tessaring::~Tessaring()
 {
     if (m_pid > 0 && !m_status) {
-        kill(m_pid, SIGKILL);
-        wait_for(m_pid, 3000);
+        // SIGTERM first: a clean end writes the trace, for whoever looks into a failure.
+        kill(m_pid, SIGTERM);
+        if (!wait_for(m_pid, 2000)) {
+            kill(m_pid, SIGKILL);
+            wait_for(m_pid, 3000);
+        }
     }
     if (!m_dir.empty() && !std::getenv("TESS_KEEP_RUNS")) {
         std::error_code ec;

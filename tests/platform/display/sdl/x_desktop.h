@@ -75,7 +75,7 @@ private:
 class Tessaring {
 public:
     explicit Tessaring(const XDesktop& desktop, const std::string& control_ini = "");
-    ~Tessaring();   // a run still going gets SIGKILL
+    ~Tessaring();   // a run still going is stopped
     Tessaring(const Tessaring&) = delete;
     Tessaring& operator=(const Tessaring&) = delete;
 
@@ -87,8 +87,11 @@ public:
     void signal(int sig);
     pid_t pid() const { return m_pid; }
 
+    // The trace is written in blocks and holds lines while a call runs (a modal dialog's), so a
+    // run's end is the sure time to read it; a live wait needs a run that keeps tracing.
     std::string trace() const;
-    bool wait_for_trace(const std::string& text, int timeout_ms = 5000) const;
+    bool traced(const std::string& text) const { return trace().find(text) != std::string::npos; }
+    bool wait_for_trace(const std::string& text, int timeout_ms = 20000) const;
     size_t trace_count(const std::string& text) const;
     std::string errors() const;   // its stderr
 
