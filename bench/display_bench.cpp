@@ -176,12 +176,17 @@ void BM_SigtermToExitOnX(benchmark::State& state)
         state.SkipWithError("no Xvfb");
         return;
     }
-    const std::vector<std::string> args[] = {{"/s"}, {"c"}, {"--root"}};
+    // The hack draws into a window of ours and maps nothing: its start is given a moment.
+    const Window foreign = XCreateSimpleWindow(x->conn, DefaultRootWindow(x->conn), 0, 0, 320, 200, 0, 0, 0);
+    XMapWindow(x->conn, foreign);
+    const std::vector<std::string> args[] = {{"/s"}, {"c"}, {"--window-id", std::to_string(foreign)}};
+    const bool hack = state.range(0) == 2;
     for (auto _ : state) {
         drain(x->conn);
         const pid_t pid = start(args[state.range(0)], x->name);
-        wait_for_map(x->conn, 5000);
-        usleep(200000);   // into its event wait
+        if (!hack)
+            wait_for_map(x->conn, 5000);
+        usleep(hack ? 500000 : 200000);   // into its event wait
         const auto t0 = Clock::now();
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);

@@ -504,8 +504,6 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
 
 }  // namespace
 
-bool sdl_desktop_named() { return desktop_named(); }
-
 int scale_for_dpi(int dpi) { return std::max(1, (dpi + 48) / 96); }
 
 std::unique_ptr<SdlDisplay> make_sdl_display(SdlOptions options, OpenError& error)

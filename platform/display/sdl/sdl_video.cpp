@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <cstdlib>
 
+#include "sdl_display.h"
+
 namespace display {
 
 namespace {
@@ -28,7 +30,10 @@ bool start(const char* driver)
 
 }  // namespace
 
-bool desktop_named() { return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() || !env("SDL_VIDEODRIVER").empty(); }
+bool sdl_desktop_named()
+{
+    return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() || !env("SDL_VIDEODRIVER").empty();
+}
 
 bool start_sdl_video(std::string& error)
 {

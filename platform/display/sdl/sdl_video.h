@@ -11,7 +11,4 @@ namespace display {
 bool start_sdl_video(std::string& error);
 void stop_sdl_video();
 
-// The environment names a desktop SDL could show windows on.
-bool desktop_named();
-
 }  // namespace display
