@@ -440,8 +440,8 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
 
 void SdlDisplayImpl::sleep_until(std::optional<uint32_t> wake)
 {
-    const uint32_t now = clock().now_ms();
-    const int timeout = wake ? static_cast<int>(*wake - now) : -1;
+    // The wake time may have passed while the round before it ran: then only a look, no sleep.
+    const int timeout = wake ? std::max(0, static_cast<int>(static_cast<int32_t>(*wake - clock().now_ms()))) : -1;
     if (!m_x11) {
         // SDL's own wait, which the stop thread's event wakes.
         SDL_Event ev;
