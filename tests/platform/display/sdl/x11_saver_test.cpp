@@ -109,6 +109,7 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     ASSERT_TRUE(saver.start({"/s"}));
     const auto window = desk.find_window("Tessaring");
     ASSERT_TRUE(window) << saver.errors();
+    ASSERT_TRUE(eventually([&] { return desk.pixel_is(10, 10, 0); })) << "the saver's window is there";
 
     desk.ask_to_close(*window);   // reaches the saver as SC_CLOSE, which it drops
 
@@ -126,7 +127,8 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     ASSERT_TRUE(desk.tool({"xdotool", "key", "Return"}));
     EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
     EXPECT_TRUE(saver.traced("WndProc(0x1002, WM_SYSCOMMAND, 0xF060, 0x0)")) << "the saver had the first close";
-    EXPECT_EQ(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u) << "the prompt had the second";
+    // The prompt had the second, and maybe Alt+F4's own when F4 came after it opened.
+    EXPECT_GE(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u);
 }
 
 TEST(SaverOnX11, TheSettingsClosedByTheirFrameEndAsTheirCancelDoes)
