@@ -19,7 +19,8 @@ tess_layer(platform/gdi              platform/surface platform/kernel platform/a
 tess_layer(platform/display          platform/surface platform/kernel <png.h> <unistd.h> <fcntl.h>)
 tess_layer(platform/display/headless platform/display platform/surface platform/kernel <poll.h>)
 tess_layer(platform/display/record   platform/display platform/surface platform/kernel <webp/*> <unistd.h> <fcntl.h> <sys/*>)
-tess_layer(platform/display/sdl      platform/display platform/surface platform/kernel <SDL.h> <SDL2/*> <X11/*>)
+tess_layer(platform/display/sdl      platform/display platform/surface platform/kernel <SDL.h> <SDL_syswm.h> <SDL2/*> <X11/*>
+                                     <poll.h> <fcntl.h> <unistd.h> <sys/*>)
 tess_layer(platform/user             platform/gdi platform/display platform/surface platform/kernel platform/api)
 tess_layer(host                      platform/api)
 tess_layer(saver                     host platform/api)

@@ -13,6 +13,7 @@
 namespace launcher {
 
 enum class DisplayChoice { Auto, Headless, Sdl };
+const char* display_name(DisplayChoice choice);   // "headless", "sdl"; "" for Auto
 
 struct Snapshot {
     uint32_t ms;
@@ -22,6 +23,7 @@ struct Snapshot {
 struct Options {
     DisplayChoice display = DisplayChoice::Auto;
     std::optional<std::pair<int, int>> screen;   // width, height
+    std::optional<int> scale;                    // each screen pixel as N x N (sdl); none: from the DPI
     std::string windir;
     std::string desktop;                         // a PNG; empty: the built-in picture
     std::optional<int64_t> clock_seconds;        // the wall clock at the start of the run
@@ -31,8 +33,13 @@ struct Options {
     bool realtime = false;
     std::string trace;
     std::vector<std::string> faults;             // NAME[:N[+]]
+    // Hack mode, as a screen-saver daemon starts it: these two count wherever they stand, the
+    // daemon appends --window-id after the program line's own arguments.
     std::optional<unsigned long> window_id;      // a foreign window to draw into (sdl)
+    bool root = false;                           // draw into $XSCREENSAVER_WINDOW, else the root
     std::optional<display::RecordSpec> record;   // --record, with --record-scale and --record-fps
+    std::optional<display::RecordScale> record_scale;   // as given; folded into record after parsing
+    std::optional<int> record_fps;
     std::vector<SettingValue> settings;          // saver settings over control.ini, for this run
     bool help = false;
     std::string tail;                            // handed to the module unchanged
@@ -51,6 +58,9 @@ std::string join_tail(std::span<const std::string> args);
 
 // --help.
 std::string usage_text();
+
+// A window number as --window-id and $XSCREENSAVER_WINDOW give it: decimal or 0x hex, not 0.
+std::optional<unsigned long> parse_window_id(const std::string& text);
 
 // A headless run uses the virtual clock when it has a bound, unless told to run in real time.
 inline bool uses_virtual_clock(const Options& o) { return o.stop_at && !o.realtime; }

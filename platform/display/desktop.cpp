@@ -2,6 +2,7 @@
 #include "desktop.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace display {
 
@@ -60,7 +61,12 @@ surface::Rect window(surface::Surface& s, const WindowLook& w)
 {
     const surface::Rect& b = w.box;
     const int border = std::max(2, w.title / 5);
-    fill(s, b, kGrey);
+    // Only the border is grey: caption and client cover the rest, and a 4K desktop need not be
+    // painted twice.
+    fill(s, {b.left, b.top, b.right, b.top + border}, kGrey);
+    fill(s, {b.left, b.bottom - border, b.right, b.bottom}, kGrey);
+    fill(s, {b.left, b.top + border, b.left + border, b.bottom - border}, kGrey);
+    fill(s, {b.right - border, b.top + border, b.right, b.bottom - border}, kGrey);
     frame(s, b, kBlack);
     const surface::Rect caption{b.left + border, b.top + border, b.right - border, b.top + border + w.title};
     fill(s, caption, w.active ? kNavy : kWhite);
@@ -85,19 +91,22 @@ surface::Rect window(surface::Surface& s, const WindowLook& w)
 
 }  // namespace
 
-surface::Surface make_desktop(int width, int height)
+void draw_desktop(surface::Surface& s)
 {
-    surface::Surface s(width, height, kTeal);
-    // A sparse diamond weave, one per 8x8 cell, so large flat areas do not look empty.
-    for (int y = 0; y < height; ++y) {
-        uint32_t* row = s.row(y);
-        const int dy = y % 8 < 4 ? y % 8 : 8 - y % 8;
+    const int width = s.width();
+    const int height = s.height();
+    // A sparse diamond weave, one per 8x8 cell, so large flat areas do not look empty. Each of
+    // the eight row kinds is built once and copied, which keeps a 4K screen to a few memcpys.
+    std::vector<uint32_t> kinds(static_cast<size_t>(width) * 8);
+    for (int k = 0; k < 8; ++k) {
+        const int dy = k < 4 ? k : 8 - k;
         for (int x = 0; x < width; ++x) {
             const int dx = x % 8 < 4 ? x % 8 : 8 - x % 8;
-            if (dx + dy == 4)
-                row[x] = kTealDark;
+            kinds[static_cast<size_t>(k) * width + x] = dx + dy == 4 ? kTealDark : kTeal;
         }
     }
+    for (int y = 0; y < height; ++y)
+        std::copy_n(kinds.data() + static_cast<size_t>(y % 8) * width, width, s.row(y));
 
     const int unit = std::max(1, std::min(width, height) / 24);   // 20 px at 640x480
     const int title = std::max(6, unit);
@@ -124,19 +133,47 @@ surface::Surface make_desktop(int width, int height)
     for (int i = 0; i < 4; ++i)
         icon(s, unit * 2 + i * icon_size * 3, height - icon_size * 2 - unit, icon_size, colours[(i + 3) % 7], kWhite);
 
+}
+
+surface::Surface make_desktop(int width, int height)
+{
+    surface::Surface s(width, height);
+    draw_desktop(s);
     s.take_changes();
     return s;
 }
 
+void fit_desktop(const surface::Surface& picture, surface::Surface& into)
+{
+    const int w = std::min(into.width(), picture.width());
+    for (int y = 0; y < into.height(); ++y) {
+        uint32_t* row = into.row(y);
+        if (y < picture.height()) {
+            std::copy_n(picture.row(y), w, row);
+            std::fill(row + w, row + into.width(), 0u);
+        } else {
+            std::fill(row, row + into.width(), 0u);
+        }
+    }
+}
+
 surface::Surface fit_desktop(const surface::Surface& picture, int width, int height)
 {
-    if (picture.width() == width && picture.height() == height)
-        return picture;
-    surface::Surface out(width, height, 0);
-    const int w = std::min(width, picture.width());
-    for (int y = 0; y < std::min(height, picture.height()); ++y)
-        std::copy(picture.row(y), picture.row(y) + w, out.row(y));
+    surface::Surface out(width, height);
+    fit_desktop(picture, out);
+    out.take_changes();
     return out;
+}
+
+DesktopSource builtin_desktop()
+{
+    return [](surface::Surface& into) { draw_desktop(into); };
+}
+
+DesktopSource picture_desktop(surface::Surface picture)
+{
+    auto kept = std::make_shared<const surface::Surface>(std::move(picture));
+    return [kept](surface::Surface& into) { fit_desktop(*kept, into); };
 }
 
 }  // namespace display

@@ -14,7 +14,11 @@ namespace display {
 enum class Button : uint8_t { Left, Right, Middle };
 
 struct InputEvent {
-    enum class Kind : uint8_t { MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp };
+    enum class Kind : uint8_t {
+        MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp,
+        CloseRequest,    // the desktop asks to close the window (its close box, a window manager's close)
+        ScreenResized,   // the screen has a new size, already in effect (a foreign window was resized)
+    };
     Kind kind = Kind::MouseMove;
     int x = 0;                 // screen position, for mouse events
     int y = 0;
@@ -43,7 +47,8 @@ public:
     // The surface every window draws on (the screen); its size is the screen size.
     virtual surface::Surface& screen() = 0;
     // The picture the screen showed before the module started: what the desktop window paints.
-    virtual const surface::Surface& desktop() const = 0;
+    // A display may make it again on demand instead of keeping it.
+    virtual const surface::Surface& desktop() = 0;
     // Shows what changed on the screen since the last call.
     virtual void present() = 0;
 

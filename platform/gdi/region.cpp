@@ -5,25 +5,7 @@
 
 namespace gdi {
 
-namespace {
-// The parts of r that lie outside cut: at most four rectangles.
-void push_difference(std::vector<Rect>& out, const Rect& r, const Rect& cut)
-{
-    Rect c = r.intersected(cut);
-    if (c.empty()) {
-        out.push_back(r);
-        return;
-    }
-    if (r.top < c.top)
-        out.push_back({r.left, r.top, r.right, c.top});
-    if (c.bottom < r.bottom)
-        out.push_back({r.left, c.bottom, r.right, r.bottom});
-    if (r.left < c.left)
-        out.push_back({r.left, c.top, c.left, c.bottom});
-    if (c.right < r.right)
-        out.push_back({c.right, c.top, r.right, c.bottom});
-}
-}  // namespace
+using surface::push_difference;
 
 Rect Region::bounds() const
 {

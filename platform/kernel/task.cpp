@@ -58,13 +58,14 @@ std::string lock_base(const ModuleImage& image)
 // Every running instance holds a shared lock on the instance file; a starter that gets it
 // exclusively is alone. Exclusive-then-shared is not one step, so starters pass one at a time
 // through a gate lock: no two can both find the file free.
-TaskScope::TaskScope(const ModuleImage& image) : m_saved_image(g_image), m_saved_instance(g_instance)
+TaskScope::TaskScope(const ModuleImage& image, bool find_previous)
+    : m_saved_image(g_image), m_saved_instance(g_instance)
 {
     m_instance = make_handle(HandleKind::Instance, g_next_slot);
     g_next_slot = static_cast<uint16_t>(g_next_slot % 0x0FFE + 1);
     g_image = &image;
     g_instance = m_instance;
-    if (!ensure_windows_directory())
+    if (!find_previous || !ensure_windows_directory())
         return;   // nowhere to look: the task counts as the only one
     std::string base = lock_base(image);
     int gate = open_lock_file(base + ".gate");
@@ -101,9 +102,9 @@ TaskScope::~TaskScope()
     g_instance = m_saved_instance;
 }
 
-int run_task(const ModuleImage& image, const std::string& command_tail, int show)
+int run_task(const ModuleImage& image, const std::string& command_tail, int show, bool find_previous)
 {
-    TaskScope task(image);
+    TaskScope task(image, find_previous);
     std::vector<char> tail(command_tail.begin(), command_tail.end());
     tail.push_back('\0');
     int result;

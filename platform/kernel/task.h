@@ -11,11 +11,12 @@ namespace kernel {
 // runs the same module in the same Windows directory. The previous-instance test holds an
 // advisory lock in the Windows directory for the scope's life; the system drops it when the
 // process ends, however it ends. A lock another process keeps from us for longer than
-// lock_wait_limit() is said on stderr, and the task starts as the only one. Scopes nest; the
+// lock_wait_limit() is said on stderr, and the task starts as the only one. A task started with
+// find_previous false neither looks for another instance nor counts as one. Scopes nest; the
 // innermost is current. The end of a scope commits the task's profile writes.
 class TaskScope {
 public:
-    explicit TaskScope(const ModuleImage& image);
+    explicit TaskScope(const ModuleImage& image, bool find_previous = true);
     ~TaskScope();
     TaskScope(const TaskScope&) = delete;
     TaskScope& operator=(const TaskScope&) = delete;
@@ -33,7 +34,7 @@ private:
 
 // Starts the module as a task: instance, previous instance, a writable copy of the command
 // tail; returns the low 8 bits of the entry's result, as the exit status.
-int run_task(const ModuleImage& image, const std::string& command_tail, int show);
+int run_task(const ModuleImage& image, const std::string& command_tail, int show, bool find_previous = true);
 
 // USER calls this when the task is about to wait for a message: where a Windows 3.1 task lets
 // other tasks run. The profile writes the task made since its last such point go to disk now,

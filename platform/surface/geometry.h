@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 namespace surface {
 
@@ -41,5 +42,24 @@ struct Rect {
     Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The parts of r outside cut, as up to four rectangles that do not overlap: the bands above and
+// below, then left and right.
+inline void push_difference(std::vector<Rect>& out, const Rect& r, const Rect& cut)
+{
+    const Rect c = r.intersected(cut);
+    if (c.empty()) {
+        out.push_back(r);
+        return;
+    }
+    if (r.top < c.top)
+        out.push_back({r.left, r.top, r.right, c.top});
+    if (c.bottom < r.bottom)
+        out.push_back({r.left, c.bottom, r.right, r.bottom});
+    if (r.left < c.left)
+        out.push_back({r.left, c.top, c.left, c.bottom});
+    if (c.right < r.right)
+        out.push_back({c.right, c.top, r.right, c.bottom});
+}
 
 }  // namespace surface

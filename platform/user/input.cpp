@@ -6,6 +6,7 @@
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
+#include "desktop_requests.h"
 #include "window.h"
 
 namespace user {
@@ -314,6 +315,8 @@ void handle_input(const display::InputEvent& ev)
     case Kind::ButtonUp: mouse_event(ev, false); break;
     case Kind::KeyDown:
     case Kind::KeyUp: key_event(ev); break;
+    case Kind::CloseRequest: close_request(ev.time_ms); break;
+    case Kind::ScreenResized: screen_resized(); break;
     }
 }
 

@@ -107,10 +107,11 @@ TEST(HackConfiguration, EveryArgumentItProducesIsAccepted)
         std::vector<std::string> args = {"--stop-at", "300"};
         for (const std::string& w : words(fragment))
             args.push_back(w);
-        // FIXME: --root comes with the desktop work on another branch; until that is merged the
-        // program does not know it yet, and only that it is documented is checked here.
-        if (fragment == "--root" && help.find("  --root") == std::string::npos) {
-            std::cerr << "not run: --root, which this build does not have yet\n";
+        // --root needs a desktop to draw on; here only that the program takes it is checked
+        // (hack mode itself is tested on private X servers).
+        if (fragment == "--root") {
+            args = {"--display", "sdl", "--root", "--help"};
+            EXPECT_EQ(run.run(args).status, 0);
             continue;
         }
         args.push_back("/s");

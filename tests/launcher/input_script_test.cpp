@@ -28,6 +28,8 @@ std::string show(const InputEvent& e)
             std::snprintf(buf, sizeof buf, "D%02X", e.vk);
         break;
     case Kind::KeyUp: std::snprintf(buf, sizeof buf, "U%02X", e.vk); break;
+    case Kind::CloseRequest: std::snprintf(buf, sizeof buf, "C"); break;
+    case Kind::ScreenResized: std::snprintf(buf, sizeof buf, "S"); break;
     }
     return buf;
 }

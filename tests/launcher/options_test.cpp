@@ -81,6 +81,34 @@ TEST(LauncherOptions, DefaultsAndTheClockChoice)
     EXPECT_EQ(parse({"--window-id", "0x1a"}).options.window_id, 26ul);
 }
 
+TEST(LauncherOptions, HackModesOptionsCountWhereverTheyStand)
+{
+    // A daemon appends --window-id after the program line's own arguments.
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<unsigned long> window;
+        bool root;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {{"--root"}, {}, true, ""},
+        {{"--root", "--window-id", "0x2a"}, 42, true, ""},
+        {{"/s", "--window-id", "0x2a"}, 42, false, "/s"},
+        {{"c", "--window-id=42"}, 42, false, "c"},
+        {{"--", "/s", "--root"}, {}, true, "/s"},
+        {{"--screen", "8x8", "two", "--root", "words"}, {}, true, "two words"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto r = parse(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.window_id, c.window);
+        EXPECT_EQ(r.options.root, c.root);
+        EXPECT_EQ(r.options.tail, c.tail);
+    }
+    EXPECT_EQ(parse({"--scale", "3", "/s"}).options.scale, 3);
+}
+
 TEST(LauncherOptions, BadUsageIsReportedWithTheOptionNamed)
 {
     struct Case {
@@ -109,6 +137,11 @@ TEST(LauncherOptions, BadUsageIsReportedWithTheOptionNamed)
         {{"--fail", "SetTimer:x"}, "--fail"},
         {{"--fail", "Set Timer"}, "--fail"},
         {{"--window-id", "0"}, "--window-id"},
+        {{"/s", "--window-id"}, "--window-id needs a value"},
+        {{"--root=1"}, "--root takes no value"},
+        {{"--display", "headless", "--root"}, "sdl display"},
+        {{"--scale", "0"}, "--scale"},
+        {{"--scale", "9"}, "--scale"},
         {{"--windir="}, "--windir"},
         {{"--realtime=yes"}, "--realtime"},
         {{"--stop-at", "100", "--snapshot", "200:a.png"}, "after --stop-at"},
@@ -125,8 +158,8 @@ TEST(LauncherOptions, HelpDocumentsEveryOptionAndStatus)
 {
     const std::string help = launcher::usage_text();
     for (const char* word : {"--display", "--screen", "--windir", "--desktop", "--clock", "--input", "--snapshot",
-                             "--stop-at", "--realtime", "--trace", "--fail", "--window-id", "--help", "  3  ", "  4  ",
-                             "  5  "})
+                             "--stop-at", "--realtime", "--trace", "--fail", "--window-id", "--root", "--scale", "--help",
+                             "  3  ", "  4  ", "  5  ", "  6  "})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

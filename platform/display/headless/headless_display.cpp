@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <poll.h>
 
-#include "platform/display/desktop.h"
 #include "platform/display/png.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
@@ -13,23 +12,26 @@
 namespace display {
 
 HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, const surface::Surface& desktop)
-    : m_clock(clock), m_desktop(fit_desktop(desktop, width, height)), m_screen(m_desktop)
+    : HeadlessDisplay(width, height, clock, picture_desktop(desktop))
 {
-    m_desktop.take_changes();
-    m_cursor = {width / 2, height / 2};
 }
 
-HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock,
-                                 const surface::Surface& desktop)
-    : HeadlessDisplay(width, height, *clock, desktop)
+HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, DesktopSource desktop)
+    : ScreenDisplay(clock), m_cursor{width / 2, height / 2}
 {
-    m_owned_clock = std::move(clock);   // the clock itself stays where m_clock refers
+    start_screen(width, height, std::move(desktop));
+}
+
+HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, DesktopSource desktop)
+    : ScreenDisplay(std::move(clock)), m_cursor{width / 2, height / 2}
+{
+    start_screen(width, height, std::move(desktop));
 }
 
 void HeadlessDisplay::present()
 {
-    m_screen.take_changes();
-    ++m_presents;
+    if (screen().has_changes())
+        take_presentable();
 }
 
 void HeadlessDisplay::warp_cursor(int x, int y) { m_cursor = {x, y}; }
@@ -52,7 +54,7 @@ void HeadlessDisplay::take_snapshot()
 {
     Snapshot shot = std::move(m_snapshots.front());
     m_snapshots.pop_front();
-    std::string error = write_png(m_screen, shot.path);
+    std::string error = write_png(screen(), shot.path);
     if (error.empty()) {
         kernel::trace::note("snapshot " + shot.path);
     } else {
@@ -67,10 +69,18 @@ void HeadlessDisplay::finish()
         take_snapshot();
 }
 
+std::vector<std::string> HeadlessDisplay::problems() const
+{
+    std::vector<std::string> lines;
+    for (const std::string& e : m_snapshot_errors)
+        lines.push_back("snapshot " + e);
+    return lines;
+}
+
 bool HeadlessDisplay::sleep_until(uint32_t ms)
 {
-    if (m_clock.is_virtual()) {
-        m_clock.advance_to(ms);
+    if (clock().is_virtual()) {
+        clock().advance_to(ms);
         return true;
     }
     // Our own sleep rather than the clock's, so that a stop signal cuts it short. It aims at the
@@ -80,7 +90,7 @@ bool HeadlessDisplay::sleep_until(uint32_t ms)
     for (;;) {
         if (stop_signal_received())
             return false;
-        const int64_t left = std::min(m_clock.ns_until(ms), kMaxSleepNs);
+        const int64_t left = std::min(clock().ns_until(ms), kMaxSleepNs);
         if (left <= 0)
             return true;
         const timespec span{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
@@ -104,11 +114,11 @@ WaitResult HeadlessDisplay::wait(std::optional<uint32_t> deadline_ms)
         if (const int sig = stop_signal_received())
             return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(sig));
 
-        const uint32_t now = m_clock.now_ms();
+        const uint32_t now = clock().now_ms();
         const std::optional<uint32_t> input =
             m_input.empty() ? std::nullopt : std::optional<uint32_t>(m_input.front().time_ms);
 
-        if (m_clock.is_virtual() && !deadline_ms && !input) {
+        if (clock().is_virtual() && !deadline_ms && !input) {
             while (!m_snapshots.empty() && (!m_stop_at || m_snapshots.front().ms <= *m_stop_at))
                 take_snapshot();
             return end_run(kStatusNothingLeft, "nothing left to happen at " + std::to_string(now) +

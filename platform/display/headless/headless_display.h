@@ -9,23 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/display.h"
-#include "platform/display/run_end.h"
+#include "platform/display/screen_display.h"
 
 namespace display {
 
-class HeadlessDisplay final : public Display, public RunEnd {
+class HeadlessDisplay final : public ScreenDisplay {
 public:
-    // The screen starts as a copy of the desktop picture, scaled by nothing: a picture of another
-    // size is placed at the top left on black.
+    // The screen starts as the desktop picture, scaled by nothing: a picture of another size is
+    // placed at the top left on black.
     HeadlessDisplay(int width, int height, kernel::Clock& clock, const surface::Surface& desktop);
-    HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, const surface::Surface& desktop);
+    HeadlessDisplay(int width, int height, kernel::Clock& clock, DesktopSource desktop);
+    HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, DesktopSource desktop);
+    HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, const surface::Surface& desktop)
+        : HeadlessDisplay(width, height, std::move(clock), picture_desktop(desktop))
+    {
+    }
 
-    surface::Surface& screen() override { return m_screen; }
-    const surface::Surface& desktop() const override { return m_desktop; }
     void present() override;
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;
-    kernel::Clock& clock() override { return m_clock; }
     std::optional<surface::Point> cursor_position() const override { return m_cursor; }
     void warp_cursor(int x, int y) override;
     void set_cursor_visible(bool visible) override { m_cursor_visible = visible; }
@@ -39,13 +40,13 @@ public:
 
     // The run is over (the module returned): writes the snapshots not yet taken, showing the
     // screen as it was left.
-    void finish();
+    void finish() override;
+    std::vector<std::string> problems() const override;
 
     const std::vector<std::string>& snapshot_errors() const { return m_snapshot_errors; }
     size_t pending_input() const { return m_input.size(); }
     size_t pending_snapshots() const { return m_snapshots.size(); }
 
-    int present_count() const { return m_presents; }
     bool cursor_visible() const { return m_cursor_visible; }
 
 private:
@@ -59,15 +60,10 @@ private:
     bool sleep_until(uint32_t ms);
     void sleep_until_signal();
 
-    std::unique_ptr<kernel::Clock> m_owned_clock;
-    kernel::Clock& m_clock;
-    surface::Surface m_desktop;
-    surface::Surface m_screen;
     std::deque<InputEvent> m_input;
     std::deque<Snapshot> m_snapshots;
     std::optional<uint32_t> m_stop_at;
     std::vector<std::string> m_snapshot_errors;
-    int m_presents = 0;
     surface::Point m_cursor;
     bool m_cursor_visible = true;
 };

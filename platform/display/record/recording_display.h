@@ -26,7 +26,7 @@ public:
     const std::string& error() const { return m_error; }
 
     surface::Surface& screen() override { return m_shown.screen(); }
-    const surface::Surface& desktop() const override { return m_shown.desktop(); }
+    const surface::Surface& desktop() override { return m_shown.desktop(); }
     void present() override;
     // A recording that failed ends the run, as a display does at its bound.
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;

@@ -1,286 +1,423 @@
-// SDL2 backend: presents only the changed rectangles, sleeps in SDL_WaitEventTimeout between
-// events, and turns SDL keys and text into virtual keys and Windows-1252 characters.
+// SDL2 backend: the window for each run mode, the first frame, events as input, and a wait that
+// sleeps until the next event, the deadline or a stop signal.
 #include "sdl_display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
+#include <poll.h>
 
-#include "platform/kernel/cp1252.h"
-#include "platform/display/desktop.h"
 #include "platform/display/keys.h"
 #include "platform/display/run_status.h"
+#include "platform/display/sdl/sdl_keys.h"
+#include "platform/display/sdl/sdl_video.h"
+#include "platform/display/sdl/stop_wake.h"
+#include "platform/display/sdl/surface_presenter.h"
+#include "platform/display/sdl/x11_presenter.h"
+#include "platform/display/sdl/x11_session.h"
 #include "platform/display/stop_signal.h"
+#include "platform/kernel/cp1252.h"
 
 namespace display {
 
 namespace {
 
-// Longest sleep between looks at the stop-signal flag: SDL's wait does not see our self-pipe.
-constexpr int kSignalSliceMs = 500;
-
-uint16_t vk_from_keycode(SDL_Keycode k)
-{
-    if (k >= SDLK_a && k <= SDLK_z)
-        return static_cast<uint16_t>('A' + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<uint16_t>(k);
-    if (k >= SDLK_F1 && k <= SDLK_F12)
-        return static_cast<uint16_t>(vk::F1 + (k - SDLK_F1));
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
-        return static_cast<uint16_t>(vk::Numpad0 + 1 + (k - SDLK_KP_1));
-    switch (k) {
-    case SDLK_KP_0: return vk::Numpad0;
-    case SDLK_BACKSPACE: return vk::Back;
-    case SDLK_TAB: return vk::Tab;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return vk::Return;
-    case SDLK_ESCAPE: return vk::Escape;
-    case SDLK_SPACE: return vk::Space;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return vk::Shift;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return vk::Control;
-    case SDLK_LALT:
-    case SDLK_RALT: return vk::Menu;
-    case SDLK_PAGEUP: return vk::Prior;
-    case SDLK_PAGEDOWN: return vk::Next;
-    case SDLK_END: return vk::End;
-    case SDLK_HOME: return vk::Home;
-    case SDLK_LEFT: return vk::Left;
-    case SDLK_UP: return vk::Up;
-    case SDLK_RIGHT: return vk::Right;
-    case SDLK_DOWN: return vk::Down;
-    case SDLK_INSERT: return vk::Insert;
-    case SDLK_DELETE: return vk::Delete;
-    case SDLK_KP_MULTIPLY: return vk::Multiply;
-    case SDLK_KP_PLUS: return vk::Add;
-    case SDLK_KP_MINUS: return vk::Subtract;
-    case SDLK_KP_PERIOD: return vk::Decimal;
-    case SDLK_KP_DIVIDE: return vk::Divide;
-    case SDLK_CAPSLOCK: return 0x14;
-    case SDLK_PAUSE: return 0x13;
-    case SDLK_NUMLOCKCLEAR: return 0x90;
-    case SDLK_SCROLLLOCK: return 0x91;
-    default: break;
-    }
-    // Other printable keys are named by the character they type: find its key.
-    if (k > 0 && k < 0x10000 && !(k & SDLK_SCANCODE_MASK))
-        if (auto ch = kernel::cp1252_from_unicode(static_cast<char32_t>(k)))
-            if (auto stroke = keystroke_for_char(*ch))
-                return stroke->vk;
-    return 0;
-}
+constexpr int kMaxScreen = 8192;   // the module's coordinates are 16-bit
+constexpr int kShowTimeoutMs = 5000;
+// The saver's hold on the keyboard and the top of the stack is taken back at most this often,
+// so a program that wants the same cannot make us spin.
+constexpr uint32_t kHoldSpacingMs = 100;
 
 Button button_from_sdl(uint8_t b)
 {
     return b == SDL_BUTTON_RIGHT ? Button::Right : b == SDL_BUTTON_MIDDLE ? Button::Middle : Button::Left;
 }
 
+SDL_Rect union_of_displays()
+{
+    SDL_Rect all{0, 0, 0, 0};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0)
+            SDL_UnionRect(&all, &b, &all);
+    }
+    if (SDL_RectEmpty(&all))
+        all = {0, 0, 640, 480};
+    return all;
+}
+
 class SdlDisplayImpl final : public SdlDisplay {
 public:
-    SdlDisplayImpl(kernel::Clock& clock, std::optional<uint32_t> stop_at) : m_clock(clock), m_stop_at(stop_at) {}
-    ~SdlDisplayImpl() override
+    explicit SdlDisplayImpl(SdlOptions o)
+        : SdlDisplay(std::make_unique<kernel::RealClock>(o.clock_seconds)), m_options(std::move(o))
     {
-        if (m_texture)
-            SDL_DestroyTexture(m_texture);
-        if (m_renderer)
-            SDL_DestroyRenderer(m_renderer);
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    ~SdlDisplayImpl() override;
 
-    bool open(const SdlOptions& o, std::string& error);
+    bool open(OpenError& error);
 
-    surface::Surface& screen() override { return m_screen; }
-    const surface::Surface& desktop() const override { return m_desktop; }
     void present() override;
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;
-    kernel::Clock& clock() override { return m_clock; }
-    std::optional<surface::Point> cursor_position() const override;
+    std::optional<surface::Point> cursor_position() const override { return m_cursor; }
     void warp_cursor(int x, int y) override;
     void set_cursor_visible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 private:
-    void translate(const SDL_Event& ev);
-    void push_key(InputEvent::Kind kind, uint16_t key, uint8_t ch);
-    void show_all();
+    enum class Mode { Saver, Window, Foreign };
 
-    kernel::Clock& m_clock;
-    std::optional<uint32_t> m_stop_at;
+    bool make_window(OpenError& error);
+    DesktopSource desktop_source();
+    void show_window();
+    void translate(const SDL_Event& ev);
+    void on_system_event(const SDL_SysWMmsg& msg);
+    void on_resized(int window_width, int window_height);
+    void push(InputEvent e);
+    surface::Point to_screen(int x, int y) const;
+    void keep_hold(uint32_t now);
+    void sleep_until(std::optional<uint32_t> wake);
+    void show_everything();
+
+    SdlOptions m_options;
+    Mode m_mode = Mode::Window;
+    bool m_video = false;
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
-    surface::Surface m_desktop;
-    surface::Surface m_screen;
+    std::unique_ptr<x11::Session> m_x11;
+    std::unique_ptr<Presenter> m_presenter;
+    std::unique_ptr<StopWake> m_stop_wake;
+    uint32_t m_wake_event = 0;
+    int m_scale = 1;
+    std::pair<int, int> m_window_size{0, 0};
     std::deque<InputEvent> m_pending;
+    surface::Point m_cursor;
+    bool m_shown = false;
+    bool m_holds_screen = false;           // the saver: keyboard grabbed, window on top
+    std::optional<uint32_t> m_hold_due;    // when to take the hold back
+    std::optional<uint32_t> m_last_hold;
 };
 
-bool SdlDisplayImpl::open(const SdlOptions& o, std::string& error)
+SdlDisplayImpl::~SdlDisplayImpl()
 {
-    unsigned long foreign = o.window_id.value_or(0);
-    if (!foreign)
-        if (const char* env = std::getenv("XSCREENSAVER_WINDOW"))
-            foreign = std::strtoul(env, nullptr, 0);
+    m_stop_wake.reset();
+    m_presenter.reset();
+    m_x11.reset();
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_video)
+        stop_sdl_video();
+}
 
-    int w = 640, h = 480;
-    if (foreign) {
-        m_window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(foreign)));
-        if (m_window)
-            SDL_GetWindowSize(m_window, &w, &h);
-    } else if (o.full_screen) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-            w = mode.w;
-            h = mode.h;
+bool SdlDisplayImpl::make_window(OpenError& error)
+{
+    const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    if (m_mode == Mode::Foreign) {
+        if (!x11) {
+            error = {"a window to draw into (--window-id, --root, $XSCREENSAVER_WINDOW) needs an X display", kStatusBadUsage};
+            return false;
         }
-        if (o.screen)
-            std::tie(w, h) = *o.screen;
-        m_window = SDL_CreateWindow("Tessaring", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                    SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Asked before SDL sees it: SDL meets a bad id with a raw X error and the end of the process.
+        std::string why;
+        const std::optional<x11::XId> id = x11::probe_window(m_options.window_id.value_or(0), why);
+        if (!id) {
+            error = {why, kStatusBadUsage};
+            return false;
+        }
+        m_window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*id)));
+    } else if (m_mode == Mode::Saver) {
+        // One screen over every monitor: the X root spans them all, and the module's saver is
+        // one window of the screen's size, as on Windows.
+        const auto given = m_options.screen;
+        const SDL_Rect all = given ? SDL_Rect{0, 0, given->first, given->second} : union_of_displays();
+        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+        // On X11 the window manager is kept out of it (override-redirect): it cannot move the
+        // window, decorate it or close it, and nothing waits for it. Elsewhere, full screen,
+        // unless a screen size was given.
+        m_window = SDL_CreateWindow("Tessaring", all.x, all.y, all.w, all.h,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
+                                        (x11 || given ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP));
+        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     } else {
-        if (o.screen)
-            std::tie(w, h) = *o.screen;
-        m_window = SDL_CreateWindow("Tessaring", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+        const auto [w, h] = m_options.screen.value_or(std::pair{640, 480});
+        m_window = SDL_CreateWindow("Tessaring", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_HIDDEN);
     }
     if (!m_window) {
-        error = SDL_GetError();
+        error = {std::string("SDL cannot make the window: ") + SDL_GetError(), kStatusNoDisplay};
         return false;
     }
-    w = std::clamp(w, 1, 8192);
-    h = std::clamp(h, 1, 8192);
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) {
-        error = SDL_GetError();
-        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (x11 && SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11)
+        m_x11 = std::make_unique<x11::Session>(info.info.x11.display, info.info.x11.window);
+    if (m_x11) {
+        m_window_size = m_x11->window_size();
+        if (m_mode == Mode::Saver && !m_options.screen && m_window_size != m_x11->root_size()) {
+            // The root may be larger than the monitors SDL counted: cover it whole.
+            m_window_size = m_x11->root_size();
+            SDL_SetWindowSize(m_window, m_window_size.first, m_window_size.second);
+        }
+    } else {
+        SDL_GetWindowSize(m_window, &m_window_size.first, &m_window_size.second);
     }
-    // The screen keeps its size; a window of another size shows it scaled, and SDL maps the
-    // mouse back to screen pixels.
-    SDL_RenderSetLogicalSize(m_renderer, w, h);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!m_texture) {
-        error = SDL_GetError();
-        return false;
-    }
-    m_desktop = o.desktop ? fit_desktop(*o.desktop, w, h) : make_desktop(w, h);
-    m_desktop.take_changes();
-    m_screen = m_desktop;
-    m_screen.mark_changed(m_screen.bounds());
-    SDL_StartTextInput();
-    present();
     return true;
 }
 
-void SdlDisplayImpl::show_all()
+DesktopSource SdlDisplayImpl::desktop_source()
 {
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    if (m_options.desktop)
+        return picture_desktop(*std::exchange(m_options.desktop, std::nullopt));   // kept once
+    if (m_mode == Mode::Window)
+        return builtin_desktop();
+    if (m_x11 && !m_x11->xwayland()) {
+        // Under a daemon the root reads black by now; its window carries the picture it took.
+        std::optional<x11::XId> picture;
+        if (m_mode == Mode::Foreign)
+            picture = m_x11->screenshot_of(m_x11->window());
+        if (!picture)
+            picture = m_x11->keep_copy(m_mode == Mode::Foreign ? m_x11->window() : m_x11->root());
+        if (picture) {
+            x11::Session* session = m_x11.get();
+            const x11::XId drawable = *picture;
+            const int scale = m_scale;
+            return [session, drawable, scale](surface::Surface& into) {
+                if (!session->read(drawable, scale, into))
+                    draw_desktop(into);
+            };
+        }
+    }
+    notice(std::string("cannot read the screen on this desktop (") + SDL_GetCurrentVideoDriver() +
+           "): the saver starts from the built-in desktop picture (--desktop FILE.png gives another)");
+    return builtin_desktop();
+}
+
+void SdlDisplayImpl::show_window()
+{
+    if (m_mode == Mode::Foreign) {
+        // The daemon owns the window: we only hear when it changes size or needs painting.
+        if (m_x11)
+            m_x11->listen(m_x11->window(), StructureNotifyMask | ExposureMask);
+        return;
+    }
+    if (m_x11 && m_mode == Mode::Saver) {
+        m_x11->listen(m_x11->window(), VisibilityChangeMask);
+        m_x11->show_what_is_under();
+    }
+    if (m_x11)
+        m_shown = m_x11->show(kShowTimeoutMs);
+    else
+        SDL_ShowWindow(m_window);
+    if (m_mode != Mode::Saver)
+        return;
+    // SDL itself grabs and lets go of the keyboard as its window gains and loses the focus and
+    // the pointer; told that this window holds the keyboard, it keeps the grab while focused.
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    if (!m_x11)
+        SDL_SetWindowAlwaysOnTop(m_window, SDL_TRUE);
+    m_holds_screen = m_x11 != nullptr;
+}
+
+bool SdlDisplayImpl::open(OpenError& error)
+{
+    m_mode = m_options.window_id || m_options.root_window ? Mode::Foreign : m_options.saver ? Mode::Saver : Mode::Window;
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    std::string why;
+    if (!start_sdl_video(why)) {
+        error = {why, kStatusNoDisplay};
+        return false;
+    }
+    m_video = true;
+    if (!make_window(error))
+        return false;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+
+    if (m_options.scale)
+        m_scale = *m_options.scale;
+    else if (m_x11)
+        m_scale = scale_for_dpi(m_x11->dpi());
+    else if (float ddpi = 0; SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0)
+        m_scale = scale_for_dpi(static_cast<int>(ddpi + 0.5f));
+    // A screen of a given size gets a window of its size times the scale; otherwise the window's
+    // size gives the screen's.
+    if (m_mode != Mode::Foreign && (m_mode == Mode::Window || m_options.screen) && m_scale > 1) {
+        m_window_size = {m_window_size.first * m_scale, m_window_size.second * m_scale};
+        SDL_SetWindowSize(m_window, m_window_size.first, m_window_size.second);
+        if (m_mode == Mode::Window)
+            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    const int w = std::clamp(m_window_size.first / m_scale, 1, kMaxScreen);
+    const int h = std::clamp(m_window_size.second / m_scale, 1, kMaxScreen);
+
+    // The desktop is taken (on the server) before the window covers it, and read into the
+    // screen once the window shows it: the first frame is on the screen at the window's mapping.
+    DesktopSource desktop = desktop_source();
+    show_window();
+    if (m_x11 && m_mode != Mode::Foreign && !m_shown) {
+        error = {"the window did not appear on the X display within " + std::to_string(kShowTimeoutMs / 1000) +
+                     " s (a window manager that does not map it?)",
+                 kStatusNoDisplay};
+        return false;
+    }
+    // The pointer's doings before the window was in place are no input of the run's; a close
+    // asked for meanwhile is.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    start_screen(w, h, std::move(desktop));
+    if (m_x11 && m_x11->takes_screen_pixels())
+        m_presenter = make_x11_presenter(*m_x11, m_scale);
+    else
+        m_presenter = make_surface_presenter(m_window, m_scale);
+    present();
+    if (m_x11) {
+        const surface::Point p = m_x11->pointer();
+        m_cursor = to_screen(p.x, p.y);
+    } else {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        m_cursor = to_screen(x, y);
+    }
+    if (m_mode != Mode::Foreign)
+        SDL_StartTextInput();
+    if (m_holds_screen)
+        keep_hold(clock().now_ms());
+    m_wake_event = SDL_RegisterEvents(1);
+    if (!m_x11 && m_wake_event != static_cast<uint32_t>(-1))
+        m_stop_wake = std::make_unique<StopWake>(m_wake_event);
+    return true;
 }
 
 void SdlDisplayImpl::present()
 {
-    if (!m_screen.has_changes())
+    if (!screen().has_changes())
         return;
-    const int pitch = m_screen.width() * 4;
-    for (const surface::Rect& r : m_screen.take_changes()) {
-        const SDL_Rect rect{r.left, r.top, r.width(), r.height()};
-        SDL_UpdateTexture(m_texture, &rect, m_screen.row(r.top) + r.left, pitch);
-    }
-    show_all();
+    const std::vector<surface::Rect> rects = take_presentable();
+    m_presenter->show(screen(), rects);
 }
 
-std::optional<surface::Point> SdlDisplayImpl::cursor_position() const
+void SdlDisplayImpl::show_everything()
 {
-    // SDL learns the pointer's place in the window only from motion events; before the first
-    // one, only the server can say where it rests.
-    int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(m_window, &wx, &wy);
-    SDL_GetWindowSize(m_window, &ww, &wh);
-    if (ww <= 0 || wh <= 0)
-        return std::nullopt;
-    const surface::Point p{(gx - wx) * m_screen.width() / ww, (gy - wy) * m_screen.height() / wh};
-    if (gx < wx || gy < wy || !m_screen.bounds().contains(p.x, p.y))
-        return std::nullopt;
-    return p;
+    const surface::Rect all = screen().bounds();
+    m_presenter->show(screen(), std::span(&all, 1));
+}
+
+surface::Point SdlDisplayImpl::to_screen(int x, int y) const
+{
+    // Window coordinates are screen coordinates: the saver's window lies at the root's origin,
+    // a settings or foreign window is the whole screen.
+    return {std::clamp(x / m_scale, 0, screen().width() - 1), std::clamp(y / m_scale, 0, screen().height() - 1)};
 }
 
 void SdlDisplayImpl::warp_cursor(int x, int y)
 {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(m_window, &ww, &wh);
-    const int sx = m_screen.width() ? x * ww / m_screen.width() : x;
-    const int sy = m_screen.height() ? y * wh / m_screen.height() : y;
-    SDL_WarpMouseInWindow(m_window, sx, sy);
+    m_cursor = {x, y};
+    SDL_WarpMouseInWindow(m_window, x * m_scale + m_scale / 2, y * m_scale + m_scale / 2);
 }
 
-void SdlDisplayImpl::push_key(InputEvent::Kind kind, uint16_t key, uint8_t ch)
+void SdlDisplayImpl::push(InputEvent e)
 {
-    InputEvent e;
-    e.kind = kind;
-    e.vk = key;
-    e.ch = ch;
-    e.time_ms = m_clock.now_ms();
+    e.time_ms = clock().now_ms();
     m_pending.push_back(e);
+}
+
+void SdlDisplayImpl::on_resized(int window_width, int window_height)
+{
+    m_window_size = {window_width, window_height};
+    const int w = std::clamp(window_width / m_scale, 1, kMaxScreen);
+    const int h = std::clamp(window_height / m_scale, 1, kMaxScreen);
+    if (w == screen().width() && h == screen().height())
+        return;
+    resize_screen(w, h);
+    show_everything();
+    InputEvent e;
+    e.kind = InputEvent::Kind::ScreenResized;
+    push(e);
+}
+
+void SdlDisplayImpl::keep_hold(uint32_t now)
+{
+    if (m_last_hold && now - *m_last_hold < kHoldSpacingMs) {
+        m_hold_due = *m_last_hold + kHoldSpacingMs;
+        return;
+    }
+    m_last_hold = now;
+    m_x11->raise();
+    m_x11->take_focus();
+    // Another program holding the keyboard (a menu open) lets go soon: try again then.
+    m_hold_due = m_x11->grab_keyboard() ? std::nullopt : std::optional<uint32_t>(now + kHoldSpacingMs);
+}
+
+void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
+{
+    if (msg.subsystem != SDL_SYSWM_X11 || !m_x11)
+        return;
+    const XEvent& x = msg.msg.x11.event;
+    const bool covered = x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured;
+    // A focus that went elsewhere, not the passing ones a grab makes.
+    const bool left = x.type == FocusOut && x.xfocus.mode != NotifyGrab && x.xfocus.mode != NotifyUngrab;
+    if (m_holds_screen && (covered || left) && x.xany.window == m_x11->window())
+        keep_hold(clock().now_ms());
+    else if (x.type == ConfigureNotify && x.xconfigure.window == m_x11->window() && m_mode == Mode::Foreign)
+        on_resized(x.xconfigure.width, x.xconfigure.height);
+    else if (x.type == DestroyNotify && x.xdestroywindow.window == m_x11->window())
+        end_run(0, "the window the saver drew into was destroyed");
 }
 
 void SdlDisplayImpl::translate(const SDL_Event& ev)
 {
     InputEvent e;
-    e.time_ms = m_clock.now_ms();
     switch (ev.type) {
     case SDL_QUIT:
-        end_run(0, "the window was closed");
+        return;   // the close request that led to it came as a window event
+    case SDL_SYSWMEVENT:
+        on_system_event(*ev.syswm.msg);
         return;
     case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            show_all();
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE && m_mode != Mode::Foreign) {
+            e.kind = InputEvent::Kind::CloseRequest;
+            push(e);
+        } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            show_everything();
+        } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !m_x11) {
+            on_resized(ev.window.data1, ev.window.data2);
+        }
         return;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         e.kind = InputEvent::Kind::MouseMove;
-        e.x = ev.motion.x;
-        e.y = ev.motion.y;
-        m_pending.push_back(e);
+        m_cursor = to_screen(ev.motion.x, ev.motion.y);
+        e.x = m_cursor.x;
+        e.y = m_cursor.y;
+        push(e);
         return;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-        e.x = ev.button.x;
-        e.y = ev.button.y;
+        m_cursor = to_screen(ev.button.x, ev.button.y);
+        e.x = m_cursor.x;
+        e.y = m_cursor.y;
         e.button = button_from_sdl(ev.button.button);
-        m_pending.push_back(e);
+        push(e);
         return;
     case SDL_KEYDOWN: {
-        const uint16_t key = vk_from_keycode(ev.key.keysym.sym);
-        if (!key)
+        e.vk = vk_from_sdl_key(ev.key.keysym.sym);
+        if (!e.vk)
             return;
-        const bool shift = ev.key.keysym.mod & KMOD_SHIFT;
-        const bool control = ev.key.keysym.mod & KMOD_CTRL;
         // The character comes as a text event right behind its key; it knows the user's layout.
-        uint8_t ch = 0;
-        SDL_Event text;
-        if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
-            SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            if (auto cps = kernel::decode_utf8(text.text.text); cps && cps->size() == 1)
-                ch = kernel::cp1252_from_unicode((*cps)[0]).value_or(0);
-        }
-        if (!ch) {
-            const uint8_t plain = char_for_key(key, shift, control);
-            // Only the control characters: printable ones would be the US layout's guess.
-            if (plain < 0x20 || plain == 0x7F || (control && key == vk::Space))
-                ch = plain;
-            if (ev.key.keysym.mod & KMOD_ALT)   // no text event comes with ALT held
-                ch = char_for_key(key, shift, false);
-        }
-        push_key(InputEvent::Kind::KeyDown, key, ch);
+        std::string text;
+        SDL_Event t;
+        if (SDL_PeepEvents(&t, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+            text = t.text.text;
+        e.kind = InputEvent::Kind::KeyDown;
+        e.ch = char_for_sdl_keydown(e.vk, ev.key.keysym.mod, text);
+        push(e);
         return;
     }
     case SDL_KEYUP:
-        if (const uint16_t key = vk_from_keycode(ev.key.keysym.sym))
-            push_key(InputEvent::Kind::KeyUp, key, 0);
+        e.kind = InputEvent::Kind::KeyUp;
+        e.vk = vk_from_sdl_key(ev.key.keysym.sym);
+        if (e.vk)
+            push(e);
         return;
     case SDL_TEXTINPUT: {
         // Text without a key of its own (composed with a dead key or an input method).
@@ -288,8 +425,13 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
             for (char32_t c : *cps)
                 if (auto ch = kernel::cp1252_from_unicode(c))
                     if (auto stroke = keystroke_for_char(*ch)) {
-                        push_key(InputEvent::Kind::KeyDown, stroke->vk, *ch);
-                        push_key(InputEvent::Kind::KeyUp, stroke->vk, 0);
+                        e.vk = stroke->vk;
+                        e.kind = InputEvent::Kind::KeyDown;
+                        e.ch = *ch;
+                        push(e);
+                        e.kind = InputEvent::Kind::KeyUp;
+                        e.ch = 0;
+                        push(e);
                     }
         return;
     }
@@ -298,13 +440,42 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
     }
 }
 
+void SdlDisplayImpl::sleep_until(std::optional<uint32_t> wake)
+{
+    // The wake time may have passed while the round before it ran: then only a look, no sleep.
+    const int timeout = wake ? std::max(0, static_cast<int>(static_cast<int32_t>(*wake - clock().now_ms()))) : -1;
+    if (!m_x11) {
+        // SDL's own wait, which the stop thread's event wakes.
+        SDL_Event ev;
+        if (wake ? SDL_WaitEventTimeout(&ev, timeout) : SDL_WaitEvent(&ev))
+            translate(ev);
+        return;
+    }
+    // On X11 the connection and the stop signal are waited on together: SDL's wake-up goes to
+    // the client that made the window, which for a foreign window is not us.
+    ::Display* x = m_x11->display();
+    XFlush(x);
+    if (XEventsQueued(x, QueuedAlready) > 0)
+        return;
+    pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {stop_signal_fd(), POLLIN, 0}};
+    poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+}
+
 WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
 {
     for (;;) {
+        // SDL's pump asks the X connection a dozen times what is there; once tells.
+        if (!m_x11 || XEventsQueued(m_x11->display(), QueuedAfterReading) > 0)
+            SDL_PumpEvents();
+        SDL_Event ev;
+        while (!ended() && SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+            translate(ev);
         if (ended())
             return end_result();
         if (const int sig = stop_signal_received())
             return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(sig));
+        if (m_x11 && m_mode == Mode::Foreign && m_x11->window_gone())
+            return end_run(0, "the window the saver drew into is gone");
         if (!m_pending.empty()) {
             WaitResult r;
             r.kind = WaitResult::Kind::Event;
@@ -312,47 +483,35 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
             m_pending.pop_front();
             return r;
         }
-        const uint32_t now = m_clock.now_ms();
+        const uint32_t now = clock().now_ms();
+        if (m_hold_due && now >= *m_hold_due)
+            keep_hold(now);
         std::optional<uint32_t> target = deadline_ms;
-        const bool stopping = m_stop_at && (!target || *target >= *m_stop_at);
+        const bool stopping = m_options.stop_at && (!target || *target >= *m_options.stop_at);
         if (stopping)
-            target = m_stop_at;
+            target = m_options.stop_at;
         if (target && now >= *target) {
             if (stopping)
-                return end_run(kStatusStopped, "stopped at " + std::to_string(*m_stop_at) + " ms");
+                return end_run(kStatusStopped, "stopped at " + std::to_string(*m_options.stop_at) + " ms");
             WaitResult r;
             r.kind = WaitResult::Kind::Deadline;
             return r;
         }
-        const int timeout = target ? static_cast<int>(std::min<uint32_t>(*target - now, kSignalSliceMs)) : kSignalSliceMs;
-        SDL_Event ev;
-        if (SDL_WaitEventTimeout(&ev, timeout))
-            translate(ev);
+        std::optional<uint32_t> wake = target;
+        if (m_hold_due && (!wake || *m_hold_due < *wake))
+            wake = m_hold_due;
+        sleep_until(wake);
     }
 }
 
 }  // namespace
 
-bool sdl_video_available()
-{
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
+int scale_for_dpi(int dpi) { return std::max(1, (dpi + 48) / 96); }
 
-std::unique_ptr<SdlDisplay> make_sdl_display(const SdlOptions& options, kernel::Clock& clock, std::string& error)
+std::unique_ptr<SdlDisplay> make_sdl_display(SdlOptions options, OpenError& error)
 {
-    // Our own handlers end the run cleanly; SDL's would turn a signal into a window close.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    auto d = std::make_unique<SdlDisplayImpl>(clock, options.stop_at);
-    if (!d->open(options, error))
+    auto d = std::make_unique<SdlDisplayImpl>(std::move(options));
+    if (!d->open(error))
         return nullptr;
     return d;
 }

@@ -1,0 +1,209 @@
+// Whole-process figures of the displays: how soon after the program starts its first frame is on
+// the screen (headless: a run that stops at 0 ms, start to exit; on an X server: its window
+// mapped, showing the desktop it read), and how soon SIGTERM ends a run. The X figures start an
+// Xvfb of their own. Repeated, with the minimum and maximum beside the mean: the machine is
+// shared and noisy.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+// After the C++ headers: Xlib's macros (None, Bool) would break them.
+#include <X11/Xlib.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string windir()
+{
+    static const std::string dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tess-bench-XXXXXX").string();
+        std::string d = mkdtemp(pattern.data()) ? pattern : "/tmp";
+        // No intro: the frame the user sees first is the desktop; the circles follow.
+        std::ofstream(d + "/control.ini") << "[Screen Saver.Korvane]\nintroType=-3\n";
+        return d;
+    }();
+    return dir;
+}
+
+pid_t start(std::vector<std::string> args, const std::string& display)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (display.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", display.c_str(), 1);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::vector<char*> argv;
+    args.insert(args.begin(), {TESSARING_BINARY, "--windir", windir()});
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// One Xvfb a screen size for the whole benchmark run; killed at exit.
+struct Xvfb {
+    pid_t pid = -1;
+    std::string name;
+    Display* conn = nullptr;
+};
+std::map<std::string, Xvfb>& servers()
+{
+    static std::map<std::string, Xvfb> s;
+    return s;
+}
+
+Xvfb* xvfb(const std::string& size)
+{
+    auto& s = servers();
+    if (auto it = s.find(size); it != s.end())
+        return &it->second;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return nullptr;
+    Xvfb x;
+    x.pid = fork();
+    if (x.pid == 0) {
+        close(fds[0]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[16] = {};
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0 || read(fds[0], buf, sizeof buf - 1) <= 0)
+        return nullptr;
+    close(fds[0]);
+    x.name = ":" + std::to_string(std::atoi(buf));
+    for (int i = 0; i < 20 && !x.conn; ++i)
+        x.conn = XOpenDisplay(x.name.c_str());
+    if (!x.conn)
+        return nullptr;
+    XSelectInput(x.conn, DefaultRootWindow(x.conn), SubstructureNotifyMask);
+    std::atexit([] {
+        for (auto& [size, server] : servers())
+            kill(server.pid, SIGTERM);
+    });
+    return &s.emplace(size, x).first->second;
+}
+
+// Waits for a window of the saver to be mapped on the server.
+bool wait_for_map(Display* d, int timeout_ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < end) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapNotify)
+                return true;
+        }
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 10);
+    }
+    return false;
+}
+
+void drain(Display* d)
+{
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+}
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+std::string size_of(const benchmark::State& s) { return std::to_string(s.range(0)) + "x" + std::to_string(s.range(1)); }
+
+void BM_FirstFrameHeadless(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const pid_t pid = start({"--display", "headless", "--screen", size_of(state), "--stop-at", "0", "/s"}, "");
+        waitpid(pid, nullptr, 0);
+        state.SetIterationTime(ms_since(t0));
+    }
+}
+
+void BM_FirstFrameOnX(benchmark::State& state)
+{
+    Xvfb* x = xvfb(size_of(state) + "x24");
+    if (!x) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    for (auto _ : state) {
+        drain(x->conn);
+        const auto t0 = Clock::now();
+        const pid_t pid = start({"/s"}, x->name);
+        const bool shown = wait_for_map(x->conn, 5000);
+        state.SetIterationTime(ms_since(t0));
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        if (!shown) {
+            state.SkipWithError("the window did not appear");
+            return;
+        }
+    }
+}
+
+void BM_SigtermToExitOnX(benchmark::State& state)
+{
+    Xvfb* x = xvfb("640x480x24");
+    if (!x) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    // The hack draws into a window of ours and maps nothing: its start is given a moment.
+    const Window foreign = XCreateSimpleWindow(x->conn, DefaultRootWindow(x->conn), 0, 0, 320, 200, 0, 0, 0);
+    XMapWindow(x->conn, foreign);
+    const std::vector<std::string> args[] = {{"/s"}, {"c"}, {"--window-id", std::to_string(foreign)}};
+    const bool hack = state.range(0) == 2;
+    for (auto _ : state) {
+        drain(x->conn);
+        const pid_t pid = start(args[state.range(0)], x->name);
+        if (!hack)
+            wait_for_map(x->conn, 5000);
+        usleep(hack ? 500000 : 200000);   // into its event wait
+        const auto t0 = Clock::now();
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        state.SetIterationTime(ms_since(t0));
+    }
+}
+
+double min_of(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double max_of(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+}  // namespace
+
+#define FIGURE(b)                                                                                   \
+    BENCHMARK(b)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)  \
+        ->ComputeStatistics("min", min_of)->ComputeStatistics("max", max_of)
+FIGURE(BM_FirstFrameHeadless)->Args({1920, 1080})->Args({3840, 2160});
+FIGURE(BM_FirstFrameOnX)->Args({1920, 1080})->Args({3840, 2160});
+FIGURE(BM_SigtermToExitOnX)->ArgName("saver_settings_hack")->DenseRange(0, 2);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,411 @@
+// Xlib calls on SDL's connection. Errors the server reports go to our handler, which notes them
+// instead of ending the process, so a foreign window that goes away ends the run cleanly.
+#include "x11_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kernel/api_call.h"
+
+namespace display::x11 {
+
+namespace {
+
+std::string hex(XId id)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lx", id);
+    return text;
+}
+
+struct ErrorLog {
+    unsigned long count = 0;
+    bool window_gone = false;
+    XID watched = 0;
+};
+ErrorLog g_errors;
+XErrorHandler g_previous_handler = nullptr;
+int g_sessions = 0;
+
+extern "C" int note_x_error(Display*, XErrorEvent* e)
+{
+    ++g_errors.count;
+    if (e->resourceid == g_errors.watched && (e->error_code == BadWindow || e->error_code == BadDrawable))
+        g_errors.window_gone = true;
+    kernel::trace::note("X error " + std::to_string(e->error_code) + " (request " + std::to_string(e->request_code) +
+                        ") about " + hex(e->resourceid));
+    return 0;
+}
+
+// Whether the requests since `before` all went through: a round trip brings any error back.
+bool no_errors_since(Display* d, unsigned long before)
+{
+    XSync(d, False);
+    return g_errors.count == before;
+}
+
+int channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const unsigned long max = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+}
+
+constexpr int kNativeOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+
+// Xlib's open may meet a server that drops a connection made the moment another client's went
+// (seen on Xvfb, about one in ten): a few more tries get through.
+Display* open_retrying()
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (Display* d = XOpenDisplay(nullptr))
+            return d;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<XId> probe_window(XId id, std::string& error)
+{
+    Display* d = open_retrying();
+    const char* name = std::getenv("DISPLAY");
+    if (!d) {
+        error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+        return std::nullopt;
+    }
+    if (!id)
+        id = DefaultRootWindow(d);
+    const unsigned long before = g_errors.count;
+    XErrorHandler previous = XSetErrorHandler(note_x_error);
+    XWindowAttributes a{};
+    const bool ok = XGetWindowAttributes(d, id, &a) != 0 && no_errors_since(d, before);
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    if (!ok) {
+        error = "there is no window " + hex(id) + " on the X display '" + (name ? name : "") + "'";
+        return std::nullopt;
+    }
+    return id;
+}
+
+Session::Session(_XDisplay* display, XId window) : m_display(display), m_window(window)
+{
+    if (g_sessions++ == 0)
+        g_previous_handler = XSetErrorHandler(note_x_error);
+    g_errors.watched = window;
+    g_errors.window_gone = false;
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(m_display, m_window, &a)) {
+        m_visual = a.visual;
+        m_depth = a.depth;
+    }
+}
+
+Session::~Session()
+{
+    if (m_own_copy)
+        XFreePixmap(m_display, *m_own_copy);
+    XSync(m_display, False);
+    if (--g_sessions == 0)
+        XSetErrorHandler(g_previous_handler);
+}
+
+XId Session::root() const { return DefaultRootWindow(m_display); }
+
+std::pair<int, int> Session::root_size() const
+{
+    const int screen = DefaultScreen(m_display);
+    return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
+int Session::dpi() const
+{
+    if (const char* resources = XResourceManagerString(m_display))
+        if (const char* at = std::strstr(resources, "Xft.dpi:"))
+            if (const double v = std::strtod(at + 8, nullptr); v > 0)
+                return static_cast<int>(std::lround(v));
+    const int screen = DefaultScreen(m_display);
+    const int mm = DisplayWidthMM(m_display, screen);
+    return mm > 0 ? static_cast<int>(std::lround(DisplayWidth(m_display, screen) * 25.4 / mm)) : 96;
+}
+
+bool Session::xwayland() const
+{
+    int opcode = 0, event = 0, error = 0;
+    return XQueryExtension(m_display, "XWAYLAND", &opcode, &event, &error);
+}
+
+std::optional<XId> Session::screenshot_of(XId window) const
+{
+    const Atom name = XInternAtom(m_display, "_SCREENSAVER_SCREENSHOT", True);
+    if (name == None)
+        return std::nullopt;
+    const unsigned long before = g_errors.count;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<XId> pixmap;
+    if (XGetWindowProperty(m_display, window, name, 0, 1, False, XA_PIXMAP, &type, &format, &items, &after, &data) ==
+            Success &&
+        type == XA_PIXMAP && format == 32 && items == 1 && data)
+        pixmap = *reinterpret_cast<const unsigned long*>(data);   // format 32 items are longs
+    if (data)
+        XFree(data);
+    if (!pixmap || !no_errors_since(m_display, before))
+        return std::nullopt;
+    return pixmap;
+}
+
+std::optional<XId> Session::keep_copy(XId drawable)
+{
+    const unsigned long before = g_errors.count;
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (!XGetGeometry(m_display, drawable, &root, &x, &y, &w, &h, &border, &depth) || !no_errors_since(m_display, before))
+        return std::nullopt;
+    const Pixmap copy = XCreatePixmap(m_display, root, w, h, depth);
+    XGCValues values{};
+    values.subwindow_mode = IncludeInferiors;   // the windows on it, not only its background
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(m_display, copy, GCSubwindowMode | GCGraphicsExposures, &values);
+    XCopyArea(m_display, drawable, copy, gc, 0, 0, w, h, 0, 0);
+    XFreeGC(m_display, gc);
+    if (!no_errors_since(m_display, before)) {
+        XFreePixmap(m_display, copy);
+        return std::nullopt;
+    }
+    if (m_own_copy)
+        XFreePixmap(m_display, *m_own_copy);
+    m_own_copy = copy;
+    return copy;
+}
+
+namespace {
+
+// The strips a capture comes in: from one shared-memory segment the server writes into when it
+// offers that (a local server), else through the connection.
+class StripReader {
+public:
+    StripReader(Display* d, XId drawable, int columns, int rows, unsigned depth) : m_display(d), m_drawable(drawable)
+    {
+        if (!XShmQueryExtension(d))
+            return;
+        Visual* visual = DefaultVisual(d, DefaultScreen(d));
+        m_shm = XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &m_info, static_cast<unsigned>(columns),
+                                static_cast<unsigned>(rows));
+        if (!m_shm)
+            return;
+        m_info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_shm->bytes_per_line) * rows, IPC_CREAT | 0600);
+        if (m_info.shmid >= 0) {
+            m_info.shmaddr = m_shm->data = static_cast<char*>(shmat(m_info.shmid, nullptr, 0));
+            m_info.readOnly = False;
+            const unsigned long before = g_errors.count;
+            m_attached = m_info.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &m_info) &&
+                         no_errors_since(d, before);
+            shmctl(m_info.shmid, IPC_RMID, nullptr);   // gone with the last detach, however we end
+        }
+        if (!m_attached)
+            drop_shm();
+    }
+    ~StripReader()
+    {
+        if (m_attached) {
+            XShmDetach(m_display, &m_info);
+            XSync(m_display, False);
+        }
+        drop_shm();
+    }
+    StripReader(const StripReader&) = delete;
+    StripReader& operator=(const StripReader&) = delete;
+
+    // The strip's image (nullptr when the server refused); valid until the next call.
+    XImage* read(int top, int columns, int rows)
+    {
+        release();
+        if (m_attached) {
+            m_shm->height = rows;
+            return XShmGetImage(m_display, m_drawable, m_shm, 0, top, AllPlanes) ? m_shm : nullptr;
+        }
+        m_plain = XGetImage(m_display, m_drawable, 0, top, static_cast<unsigned>(columns), static_cast<unsigned>(rows),
+                            AllPlanes, ZPixmap);
+        return m_plain;
+    }
+
+private:
+    void release()
+    {
+        if (m_plain)
+            XDestroyImage(m_plain);
+        m_plain = nullptr;
+    }
+    void drop_shm()
+    {
+        release();
+        if (m_info.shmaddr && m_info.shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(m_info.shmaddr);
+        m_info.shmaddr = nullptr;
+        if (m_shm) {
+            m_shm->data = nullptr;
+            XDestroyImage(m_shm);
+        }
+        m_shm = nullptr;
+        m_attached = false;
+    }
+
+    Display* m_display;
+    XId m_drawable;
+    XShmSegmentInfo m_info{};
+    XImage* m_shm = nullptr;
+    bool m_attached = false;
+    XImage* m_plain = nullptr;
+};
+
+}  // namespace
+
+bool Session::read(XId drawable, int scale, surface::Surface& into) const
+{
+    const unsigned long before = g_errors.count;
+    Window root = 0;
+    int gx = 0, gy = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (!XGetGeometry(m_display, drawable, &root, &gx, &gy, &w, &h, &border, &depth) || !no_errors_since(m_display, before))
+        return false;
+    const Visual* visual = DefaultVisual(m_display, DefaultScreen(m_display));
+    const int columns = std::min(static_cast<int>(w), into.width() * scale);
+    const int out_columns = (columns + scale - 1) / scale;
+    const int out_rows = std::min(into.height(), (static_cast<int>(h) + scale - 1) / scale);
+    const int source_rows = std::min(static_cast<int>(h), out_rows * scale);
+    // Strips of about a megabyte: the capture never holds a second whole screen.
+    const int strip = std::max(scale, (1 << 20) / std::max(1, columns * 4) / scale * scale);
+    StripReader reader(m_display, drawable, columns, std::min(strip, std::max(1, source_rows)), depth);
+    for (int top = 0; top < source_rows; top += strip) {
+        const int rows = std::min(strip, source_rows - top);
+        XImage* image = reader.read(top, columns, rows);
+        if (!image)
+            return false;
+        const unsigned long red = image->red_mask ? image->red_mask : visual->red_mask;
+        const unsigned long green = image->green_mask ? image->green_mask : visual->green_mask;
+        const unsigned long blue = image->blue_mask ? image->blue_mask : visual->blue_mask;
+        // 24 bits in 32 come as B, G, R and a fourth byte that is not ours to show.
+        const bool plain = image->bits_per_pixel == 32 && image->byte_order == kNativeOrder && red == 0xFF0000 &&
+                           green == 0xFF00 && blue == 0xFF;
+        for (int r = 0; r < rows; r += scale) {
+            uint32_t* out = into.row((top + r) / scale);
+            if (plain) {
+                const auto* in = reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(r) * image->bytes_per_line);
+                for (int x = 0; x < out_columns; ++x)
+                    out[x] = in[x * scale] & 0x00FFFFFF;
+            } else {
+                for (int x = 0; x < out_columns; ++x) {
+                    const unsigned long p = XGetPixel(image, x * scale, r);
+                    out[x] = static_cast<uint32_t>(channel(p, red) << 16 | channel(p, green) << 8 | channel(p, blue));
+                }
+            }
+            std::fill(out + out_columns, out + into.width(), 0u);
+        }
+    }
+    for (int y = out_rows; y < into.height(); ++y)
+        std::fill(into.row(y), into.row(y) + into.width(), 0u);
+    return no_errors_since(m_display, before);
+}
+
+bool Session::takes_screen_pixels() const
+{
+    const auto* v = static_cast<const Visual*>(m_visual);
+    if (!v || m_depth != 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF)
+        return false;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(m_display, &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i)
+        found = found || (formats[i].depth == 24 && formats[i].bits_per_pixel == 32);
+    if (formats)
+        XFree(formats);
+    return found;
+}
+
+void Session::listen(XId window, long extra_events)
+{
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(m_display, window, &a))
+        XSelectInput(m_display, window, a.your_event_mask | extra_events);
+}
+
+bool Session::grab_keyboard()
+{
+    return XGrabKeyboard(m_display, m_window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+}
+
+void Session::show_what_is_under()
+{
+    XSetWindowBackgroundPixmap(m_display, m_window, None);
+}
+
+void Session::take_focus() { XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime); }
+
+void Session::raise()
+{
+    XRaiseWindow(m_display, m_window);
+    XFlush(m_display);
+}
+
+bool Session::viewable() const
+{
+    XWindowAttributes a{};
+    return XGetWindowAttributes(m_display, m_window, &a) && a.map_state == IsViewable;
+}
+
+bool Session::show(int timeout_ms)
+{
+    // A window manager that is still starting can drop the request to map (seen with openbox
+    // right after it announced itself): ask again now and then.
+    constexpr int kStepMs = 2;
+    constexpr int kAskAgainMs = 250;
+    for (int waited = 0; waited < timeout_ms; waited += kStepMs) {
+        if (waited % kAskAgainMs == 0) {
+            XMapRaised(m_display, m_window);
+            XFlush(m_display);
+        }
+        if (viewable())
+            return true;
+        usleep(kStepMs * 1000);
+    }
+    return viewable();
+}
+
+std::pair<int, int> Session::window_size() const
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_display, m_window, &a))
+        return {0, 0};
+    return {a.width, a.height};
+}
+
+surface::Point Session::pointer() const
+{
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(m_display, m_window, &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return {0, 0};
+    return {wx, wy};
+}
+
+bool Session::window_gone() const { return g_errors.window_gone; }
+
+}  // namespace display::x11
