@@ -51,10 +51,20 @@ void copy_block(const gdi::Transfer& t)
     std::sort(pieces.begin(), pieces.end(), [&](const gdi::Rect& a, const gdi::Rect& b) {
         return same_rows && dx > 0 ? a.left > b.left : a.left < b.left;
     });
+    const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
+    const std::optional<gdi::PlainOp> plain = gdi::plain_op(t.rop, brush);
+    if (pieces.size() == 1 && plain && !same_rows) {   // the common case: one kernel call does it all
+        const gdi::Rect& p = pieces[0];
+        const ptrdiff_t dw = ds.width(), sw = ss.width();
+        const int first = upwards ? p.bottom - 1 : p.top;
+        gdi::block_op(plain->op, ds.row(first) + p.left, upwards ? -dw : dw, ss.row(first - dy) + (p.left - dx),
+                      upwards ? -sw : sw, static_cast<size_t>(p.width()), static_cast<size_t>(p.height()), plain->key);
+        ds.mark_changed(p);
+        return;
+    }
     gdi::Rect bounds;
     for (const gdi::Rect& p : pieces)
         bounds = bounds.united(p);
-    const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
     thread_local std::vector<uint32_t> aside;
     for (int i = 0; i < bounds.height(); ++i) {
         const int row = upwards ? bounds.bottom - 1 - i : bounds.top + i;

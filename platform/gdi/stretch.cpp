@@ -11,52 +11,67 @@
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 #include "rop_row.h"
+#include "row_op.h"
 #include "stretch_map.h"
 #include "transfer.h"
 
 namespace {
 
-// Destination columns as runs: count pixels from dest taking the source columns src, src + 1,
-// ... one each (width 1), or a single pixel merging the width columns from src.
-struct ColumnRun {
-    int dest = 0;
-    int count = 0;
-    int src = 0;
-    int width = 0;
-};
+// The columns of a stretch: each destination column from `first` on takes one source column
+// (counted from the first available one), and the few that merge a group also take the rest
+// of it, listed by destination column. A shrink by a little (the intro's 64 pixels of 1920)
+// is then a copy of long runs, or of single pixels where the runs are short, with a sparse
+// fix-up.
+struct ColumnMap {
+    struct Extra {
+        int dest;
+        int src;
+    };
+    struct Run {   // count columns from dest taking source columns src, src + 1, ...
+        int dest;
+        int src;
+        int count;
+    };
+    int first = 0;
+    std::vector<int> src;
+    std::vector<Extra> extras;
+    std::vector<Run> runs;
 
-void column_runs(const gdi::StretchMap& xs, int lo, int hi, std::vector<ColumnRun>& out)
-{
-    out.clear();
-    for (int p = lo; p < hi; ++p) {
-        const int a = xs.lo(p), b = xs.hi(p);
-        if (a >= b)
-            continue;   // no source pixel: the destination stays
-        if (b - a == 1 && !out.empty()) {
-            ColumnRun& r = out.back();
-            if (r.width == 1 && r.dest + r.count == p && r.src + r.count == a) {
-                ++r.count;
-                continue;
-            }
+    void build(const gdi::StretchMap& xs, int lo, int hi, int src_base)
+    {
+        src.clear();
+        extras.clear();
+        runs.clear();
+        first = hi;
+        for (int c = lo; c < hi; ++c) {
+            const int a = xs.lo(c), b = xs.hi(c);
+            if (a >= b)
+                continue;   // no source pixel: the destination stays (only ever at the ends)
+            if (src.empty())
+                first = c;
+            src.push_back(a - src_base);
+            for (int k = a + 1; k < b; ++k)
+                extras.push_back({c, k - src_base});
+            if (!runs.empty() && runs.back().src + runs.back().count == a - src_base)
+                ++runs.back().count;
+            else
+                runs.push_back({c, a - src_base, 1});
         }
-        out.push_back({p, 1, a, b - a});
     }
-}
-
-// A source row as read: pixel x of the surface row is px[x - base].
-struct SourceRow {
-    const uint32_t* px = nullptr;
-    int base = 0;
-    const uint32_t* at(int x) const { return px + (x - base); }
+    int end() const { return first + static_cast<int>(src.size()); }
+    // Runs of 16 pixels or more on average copy faster than pixel by pixel.
+    bool copies_runs() const { return runs.size() * 16 <= src.size(); }
 };
 
 thread_local std::vector<uint32_t> t_aside;
-thread_local std::vector<SourceRow> t_rows;
+thread_local std::vector<uint32_t> t_merged;
+thread_local std::vector<const uint32_t*> t_rows;
 
-// Where a stretch reads its source rows. Within one surface the source must be read as it
-// was: a shrink (or a copy) that keeps the rows' direction writes its rows in the order that
-// in_place_pivot proves safe and sets aside only a row that is its own source; anything else
-// reads a snapshot of the whole source, taken first.
+// Where a stretch reads its source rows, each as a pointer to its first available pixel.
+// Within one surface the source must be read as it was: a shrink (or a copy) that keeps the
+// rows' direction writes its rows in the order that in_place_pivot proves safe and sets aside
+// only a row that is its own source; anything else reads a snapshot of the whole source,
+// taken first.
 class SourceRows {
 public:
     SourceRows(const gdi::Transfer& t, const gdi::Rect& avail) : m_surface(*t.src->surface), m_avail(avail)
@@ -71,7 +86,7 @@ public:
     bool in_place() const { return m_in_place; }
 
     // Source rows [r0, r1) of destination row y, as they were; valid until the next call.
-    std::span<const SourceRow> for_row(int y, int r0, int r1)
+    std::span<const uint32_t* const> for_row(int y, int r0, int r1)
     {
         const bool own_source = m_in_place && y >= r0 && y < r1;
         if (own_source)
@@ -79,13 +94,12 @@ public:
         t_rows.clear();
         for (int r = r0; r < r1; ++r) {
             if (!m_snapshot.empty())
-                t_rows.push_back({m_snapshot.data() + static_cast<size_t>(r - m_avail.top) *
-                                                          static_cast<size_t>(m_avail.width()),
-                                  m_avail.left});
+                t_rows.push_back(m_snapshot.data() +
+                                 static_cast<size_t>(r - m_avail.top) * static_cast<size_t>(m_avail.width()));
             else if (own_source && r == y)
-                t_rows.push_back({t_aside.data(), m_avail.left});
+                t_rows.push_back(t_aside.data());
             else
-                t_rows.push_back({m_surface.row(r), 0});
+                t_rows.push_back(m_surface.row(r) + m_avail.left);
         }
         return t_rows;
     }
@@ -97,34 +111,47 @@ private:
     std::vector<uint32_t> m_snapshot;
 };
 
-// Columns [a, b) of one destination row from its source rows, merged by merge, then combined
-// by the raster op; tmp holds a run's merged pixels when the op is not a plain copy.
-template <class Merge>
-void merge_row(uint32_t* drow, int y, int a, int b, std::span<const SourceRow> rows, std::span<const ColumnRun> runs,
-               const gdi::Rop3& rop, const gdi::BrushPaint& brush, Merge merge, uint32_t* tmp)
+// Destination columns [a, b) of row y from the merged source row: gathered, the extra
+// columns of each group merged in, then combined by the raster op (tmp holds the pixels
+// when the op is not a plain copy).
+void stretch_row(uint32_t* drow, int y, int a, int b, const uint32_t* src, const ColumnMap& columns,
+                 gdi::RowOp merge, const gdi::Rop3& rop, const gdi::BrushPaint& brush, uint32_t* tmp)
 {
+    a = std::max(a, columns.first);
+    b = std::min(b, columns.end());
+    if (a >= b)
+        return;
     const bool copy = rop.f == gdi::kSrcCopy;
-    for (const ColumnRun& r : runs) {
-        const int d0 = std::max(r.dest, a), d1 = std::min(r.dest + r.count, b);
-        if (d0 >= d1)
-            continue;
-        const size_t n = static_cast<size_t>(d1 - d0);
-        uint32_t* out = copy ? drow + d0 : tmp;
-        if (r.width == 1) {
-            const int s = r.src + (d0 - r.dest);
-            std::memcpy(out, rows[0].at(s), n * sizeof(uint32_t));
-            for (size_t k = 1; k < rows.size(); ++k)
-                gdi::combine_run(out, rows[k].at(s), n, merge);
-        } else {
-            uint32_t v = *rows[0].at(r.src);
-            for (const SourceRow& row : rows)
-                for (int c = 0; c < r.width; ++c)
-                    v = merge(v, *row.at(r.src + c));
-            *out = v;
+    uint32_t* out = copy ? drow + a : tmp;
+    const int n = b - a;
+    if (columns.copies_runs()) {
+        // The run holding a: there is one, as a >= first, where the first run starts.
+        auto r = std::upper_bound(columns.runs.begin(), columns.runs.end(), a,
+                                  [](int c, const ColumnMap::Run& x) { return c < x.dest; });
+        for (--r; r != columns.runs.end() && r->dest < b; ++r) {
+            const int from = std::max(a, r->dest), to = std::min(b, r->dest + r->count);
+            std::memcpy(out + (from - a), src + r->src + (from - r->dest), static_cast<size_t>(to - from) * 4);
         }
-        if (!copy)
-            gdi::rop_row(drow + d0, tmp, static_cast<int>(n), d0, y, rop, brush);
+    } else {
+        const int* idx = columns.src.data() + (a - columns.first);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            out[i] = src[idx[i]];
+            out[i + 1] = src[idx[i + 1]];
+            out[i + 2] = src[idx[i + 2]];
+            out[i + 3] = src[idx[i + 3]];
+        }
+        for (; i < n; ++i)
+            out[i] = src[idx[i]];
     }
+    auto e = std::lower_bound(columns.extras.begin(), columns.extras.end(), a,
+                              [](const ColumnMap::Extra& x, int c) { return x.dest < c; });
+    for (; e != columns.extras.end() && e->dest < b; ++e) {
+        uint32_t& p = out[e->dest - a];
+        p = merge == gdi::RowOp::Or ? p | src[e->src] : p & src[e->src];
+    }
+    if (!copy)
+        gdi::rop_row(drow + a, tmp, n, a, y, rop, brush);
 }
 
 void stretch_block(const gdi::Transfer& t)
@@ -144,33 +171,34 @@ void stretch_block(const gdi::Transfer& t)
 
     const bool keep_first = d.stretch_mode == COLORONCOLOR;
     thread_local gdi::StretchMap xs, ys;
-    thread_local std::vector<ColumnRun> runs;
+    thread_local ColumnMap columns;
     thread_local std::vector<uint32_t> tmp;
     xs.build(t.x, avail.left, avail.right, keep_first);
     ys.build(t.y, avail.top, avail.bottom, keep_first);
-    column_runs(xs, bounds.left, bounds.right, runs);
-    size_t widest = 1;
-    for (const ColumnRun& r : runs)
-        widest = std::max(widest, static_cast<size_t>(r.count));
-    tmp.resize(widest);
+    columns.build(xs, bounds.left, bounds.right, avail.left);
+    tmp.resize(static_cast<size_t>(bounds.width()));
+    t_merged.resize(static_cast<size_t>(avail.width()));
 
     SourceRows source(t, avail);
     const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
-    const bool merge_or = d.stretch_mode == WHITEONBLACK;   // BLACKONWHITE ANDs a group
+    // WHITEONBLACK ORs a group, BLACKONWHITE ANDs it.
+    const gdi::RowOp merge = d.stretch_mode == WHITEONBLACK ? gdi::RowOp::Or : gdi::RowOp::And;
     auto write_row = [&](int y) {
         const int r0 = ys.lo(y), r1 = ys.hi(y);
         if (y < bounds.top || y >= bounds.bottom || r0 >= r1)
             return;
-        std::span<const SourceRow> rows = source.for_row(y, r0, r1);
-        uint32_t* drow = d.surface->row(y);
-        for (const gdi::Rect& p : pieces) {
-            if (y < p.top || y >= p.bottom)
-                continue;
-            if (merge_or)
-                merge_row(drow, y, p.left, p.right, rows, runs, t.rop, brush, gdi::kOr, tmp.data());
-            else
-                merge_row(drow, y, p.left, p.right, rows, runs, t.rop, brush, gdi::kAnd, tmp.data());
+        std::span<const uint32_t* const> rows = source.for_row(y, r0, r1);
+        const uint32_t* src = rows[0];
+        if (rows.size() > 1) {   // a group of rows merges into one first, a whole row at a time
+            std::memcpy(t_merged.data(), rows[0], t_merged.size() * sizeof(uint32_t));
+            for (size_t k = 1; k < rows.size(); ++k)
+                gdi::row_op(merge, t_merged.data(), rows[k], t_merged.size());
+            src = t_merged.data();
         }
+        uint32_t* drow = d.surface->row(y);
+        for (const gdi::Rect& p : pieces)
+            if (y >= p.top && y < p.bottom)
+                stretch_row(drow, y, p.left, p.right, src, columns, merge, t.rop, brush, tmp.data());
     };
     const int n = std::abs(t.y.dest_n), dir = t.y.dest_n < 0 ? -1 : 1;
     const int pivot = source.in_place() ? gdi::in_place_pivot(t.y) : 0;

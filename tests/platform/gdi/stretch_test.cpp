@@ -52,7 +52,8 @@ TEST(GdiStretch, ShrinkModesDecideWhetherThinLinesSurvive)
 TEST(GdiStretch, ShrinkMergesTheGroupsTheAxisRuleGives)
 {
     struct Case { int s, d; };
-    std::vector<Case> cases = {{576, 512}, {448, 384}, {320, 256}, {640, 576}, {96, 64}};
+    // Shrinks by a little copy long runs; the others pixel by pixel.
+    std::vector<Case> cases = {{576, 512}, {448, 384}, {320, 256}, {640, 576}, {96, 64}, {400, 390}};
     for (int s = 3; s <= 24; ++s)
         for (int d = 2; d < s; ++d)
             cases.push_back({s, d});
@@ -82,6 +83,30 @@ TEST(GdiStretch, ShrinkMergesTheGroupsTheAxisRuleGives)
     }
 }
 
+// A clip that cuts the destination into pieces leaves the pixels inside them as they are
+// without it, for shrinks that copy long runs and shrinks that go pixel by pixel.
+TEST(GdiStretch, AClipCutsTheStretchWithoutChangingItsPixels)
+{
+    struct Case { int sw, sh, dw, dh; };
+    const Case cases[] = {{400, 60, 390, 50}, {96, 60, 64, 40}, {50, 40, 60, 50}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.sw) + "x" + std::to_string(k.sh) + " -> " + std::to_string(k.dw) + "x" +
+                     std::to_string(k.dh));
+        Canvas src(k.sw, k.sh), whole(k.dw, k.dh, 0x808080), cut(k.dw, k.dh, 0x808080);
+        number_columns(src);
+        for (int y = 0; y < k.sh; ++y)
+            src.surface().set_pixel(y % k.sw, y, 0x00FF00);
+        StretchBlt(whole.dc(), 0, 0, k.dw, k.dh, src.dc(), 0, 0, k.sw, k.sh, SRCCOPY);
+        ExcludeClipRect(cut.dc(), k.dw / 3, 5, k.dw / 2, k.dh - 5);   // pieces left, right, above, below
+        StretchBlt(cut.dc(), 0, 0, k.dw, k.dh, src.dc(), 0, 0, k.sw, k.sh, SRCCOPY);
+        for (int y = 0; y < k.dh; ++y)
+            for (int x = 0; x < k.dw; ++x) {
+                const bool hole = x >= k.dw / 3 && x < k.dw / 2 && y >= 5 && y < k.dh - 5;
+                ASSERT_EQ(cut.at(x, y), hole ? 0x808080u : whole.at(x, y)) << x << "," << y;
+            }
+    }
+}
+
 TEST(GdiStretch, NegativeDestinationExtentMirrors)
 {
     Canvas c(64, 64);
@@ -102,6 +127,8 @@ TEST(GdiStretch, WithinOneSurfaceTheSourceIsReadFirst)
     struct Case { const char* what; int x, y, w, h, xs, ys, ws, hs; DWORD rop; };
     const Case cases[] = {
         {"shrink down and in", 3, 9, 40, 25, 0, 0, 50, 38, SRCCOPY},
+        {"shrink by a little", 2, 3, 57, 43, 0, 0, 59, 44, SRCCOPY},
+        {"shrink by a little, up and left", 0, 0, 57, 43, 3, 2, 58, 45, SRCAND},
         {"shrink up", 2, 0, 50, 30, 2, 8, 50, 38, SRCCOPY},
         {"shrink left on the same rows", 0, 0, 40, 47, 5, 0, 50, 47, SRCCOPY},
         {"shrink right on the same rows", 9, 0, 40, 47, 0, 0, 50, 47, SRCINVERT},
