@@ -7,7 +7,7 @@ namespace gdi {
 
 namespace {
 // The parts of r that lie outside cut: at most four rectangles.
-void push_difference(std::vector<Rect>& out, const Rect& r, const Rect& cut)
+void push_difference(RectList& out, const Rect& r, const Rect& cut)
 {
     Rect c = r.intersected(cut);
     if (c.empty()) {
@@ -38,21 +38,28 @@ bool Region::contains(int x, int y) const
     return std::any_of(m_rects.begin(), m_rects.end(), [&](const Rect& r) { return r.contains(x, y); });
 }
 
+// Every DC a window gets builds its clip from a few of these, so the operations that leave
+// a region's rectangles alone, or only narrow them, work in place without allocating.
 void Region::add(const Rect& r)
 {
     if (r.empty())
         return;
+    if (std::none_of(m_rects.begin(), m_rects.end(), [&](const Rect& have) { return have.intersects(r); })) {
+        m_rects.push_back(r);
+        return;
+    }
     // Keep disjointness: add only the parts of r not covered yet.
-    std::vector<Rect> pieces{r};
+    RectList pieces;
+    pieces.push_back(r);
     for (const Rect& have : m_rects) {
-        std::vector<Rect> next;
+        RectList next;
         for (const Rect& p : pieces)
             push_difference(next, p, have);
         pieces.swap(next);
         if (pieces.empty())
             return;
     }
-    m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+    m_rects.append(pieces.begin(), pieces.end());
 }
 
 void Region::add(const Region& r)
@@ -63,10 +70,9 @@ void Region::add(const Region& r)
 
 void Region::subtract(const Rect& cut)
 {
-    if (cut.empty())
+    if (std::none_of(m_rects.begin(), m_rects.end(), [&](const Rect& r) { return r.intersects(cut); }))
         return;
-    std::vector<Rect> out;
-    out.reserve(m_rects.size() + 4);
+    RectList out;
     for (const Rect& r : m_rects)
         push_difference(out, r, cut);
     m_rects.swap(out);
@@ -80,18 +86,22 @@ void Region::subtract(const Region& r)
 
 void Region::intersect(const Rect& clip)
 {
-    std::vector<Rect> out;
+    size_t kept = 0;
     for (const Rect& r : m_rects) {
-        Rect c = r.intersected(clip);
+        const Rect c = r.intersected(clip);
         if (!c.empty())
-            out.push_back(c);
+            m_rects[kept++] = c;
     }
-    m_rects.swap(out);
+    m_rects.shrink_to(kept);
 }
 
 void Region::intersect(const Region& other)
 {
-    std::vector<Rect> out;
+    if (other.m_rects.size() == 1) {
+        intersect(other.m_rects.front());
+        return;
+    }
+    RectList out;
     for (const Rect& a : m_rects)
         for (const Rect& b : other.m_rects) {
             Rect c = a.intersected(b);

@@ -1,8 +1,9 @@
 // Regions: sets of pixels kept as non-overlapping rectangles; visible, update and clip areas.
 #pragma once
 
-#include <vector>
+#include <span>
 
+#include "rect_list.h"
 #include "surface.h"
 
 namespace gdi {
@@ -13,7 +14,7 @@ public:
     explicit Region(const Rect& r) { add(r); }
 
     bool empty() const { return m_rects.empty(); }
-    const std::vector<Rect>& rects() const { return m_rects; }
+    std::span<const Rect> rects() const { return m_rects; }
     Rect bounds() const;
     bool contains(int x, int y) const;
     bool operator==(const Region& other) const;   // same set of pixels
@@ -35,7 +36,7 @@ public:
     }
 
 private:
-    std::vector<Rect> m_rects;   // pairwise disjoint, none empty
+    RectList m_rects;   // pairwise disjoint, none empty
 };
 
 }  // namespace gdi

@@ -25,6 +25,10 @@ struct Rect {
     {
         return r.empty() || (r.left >= left && r.right <= right && r.top >= top && r.bottom <= bottom);
     }
+    bool intersects(const Rect& o) const
+    {
+        return std::max(left, o.left) < std::min(right, o.right) && std::max(top, o.top) < std::min(bottom, o.bottom);
+    }
     Rect intersected(const Rect& o) const
     {
         Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
