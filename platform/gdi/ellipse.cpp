@@ -17,7 +17,7 @@ using gdi::EllipseTrace;
 
 // Device boxes of 16-bit GDI never come near this; beyond it the trace's arithmetic would not
 // be exact, so the call fails instead of drawing something wrong.
-constexpr int kMaxSide = 1 << 24;
+constexpr int kMaxSide = 1 << 19;
 
 // The part of box (box-relative) that can show through the DC's clip: all the trace needs.
 gdi::Rect view_of(const gdi::Dc& dc, const gdi::Rect& box)
@@ -128,28 +128,37 @@ void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, cons
     if (!cached)
         gdi::trace_ellipse(w, box.height(), view_of(dc, box), t_outer);
     const EllipseTrace& trace = cached ? cached->trace : t_outer;
-
-    // The common case, a plain pen on a box that one clip rectangle holds, writes its pixels
-    // directly; everything else goes through the clip and the raster op.
-    bool inside = false;
-    for (const gdi::Rect& c : dc.clip.rects())
-        inside |= c.contains(box);
-    if (!inside || op.code != R2_COPYPEN) {
-        thin_rows(dc, box, trace, brush, op,
-                  [&](int y, int x0, int x1) { gdi::colour_run(dc, y, x0, x1, pen.colour, op); });
+    auto through_clip = [&](int y, int x0, int x1) { gdi::colour_run(dc, y, x0, x1, pen.colour, op); };
+    if (op.code != R2_COPYPEN) {
+        thin_rows(dc, box, trace, brush, op, through_clip);
         return;
     }
+    // A plain pen writes its pixels directly: on a box that one clip rectangle holds, as a
+    // single loop over the cached offsets; where the clip is one rectangle, cut to it run by
+    // run (a huge box through the screen); anything else through the clip.
     gdi::Surface& s = *dc.surface;
     const uint32_t colour = pen.colour;
-    if (!cached) {
-        thin_rows(dc, box, trace, brush, op, [&](int y, int x0, int x1) { std::fill(s.row(y) + x0, s.row(y) + x1, colour); });
+    const std::span<const gdi::Rect> clip = dc.clip.rects();
+    const bool inside = std::any_of(clip.begin(), clip.end(), [&](const gdi::Rect& c) { return c.contains(box); });
+    if (inside && cached) {
+        if (brush.kind != gdi::BrushPaint::Kind::None)
+            thin_rows(dc, box, trace, brush, op, [](int, int, int) {});
+        uint32_t* corner = s.row(box.top) + box.left;
+        for (size_t off : TraceCache::offsets(*cached, w, static_cast<size_t>(s.width())))
+            corner[off] = colour;
         return;
     }
-    if (brush.kind != gdi::BrushPaint::Kind::None)
-        thin_rows(dc, box, trace, brush, op, [](int, int, int) {});
-    uint32_t* corner = s.row(box.top) + box.left;
-    for (size_t off : TraceCache::offsets(*cached, w, static_cast<size_t>(s.width())))
-        corner[off] = colour;
+    if (!inside && clip.size() != 1) {
+        thin_rows(dc, box, trace, brush, op, through_clip);
+        return;
+    }
+    const gdi::Rect c = inside ? box : clip[0];
+    thin_rows(dc, box, trace, brush, op, [&](int y, int x0, int x1) {
+        x0 = std::max(x0, c.left);
+        x1 = std::min(x1, c.right);
+        if (y >= c.top && y < c.bottom && x0 < x1)
+            std::fill(s.row(y) + x0, s.row(y) + x1, colour);
+    });
 }
 
 // A wide pen: the ring between the filled ellipse of the outer box and that of the inner.
@@ -206,24 +215,26 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
         return call.ret(FALSE);
     if (box.empty() || !gdi::can_draw(*dc))
         return call.ret(TRUE);
-    gdi::Rop2 op(dc->rop2);
     gdi::PenPaint pen = gdi::pen_paint(*dc);
-    gdi::BrushPaint brush = gdi::brush_paint(*dc, dc->brush);
     gdi::Rect drawn = box;
+    if (!pen.none && pen.width > 1 && !pen.inside_frame) {   // centred on the outline, as for rectangles
+        const int w = pen.width;
+        drawn = {box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
+    }
+    if (!drawn.intersects(dc->clip.bounds()))
+        return call.ret(TRUE);   // nothing of it shows (a mirror image far off the screen)
+    gdi::Rop2 op(dc->rop2);
+    gdi::BrushPaint brush = gdi::brush_paint(*dc, dc->brush);
     if (pen.none) {
         draw_penless(*dc, box, brush, op);
     } else if (pen.width == 1) {
         draw_thin(*dc, box, pen, brush, op);
     } else {
-        int w = pen.width;
-        gdi::Rect outer = box;
-        if (!pen.inside_frame)   // centred on the outline, as for rectangles
-            outer = {box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
-        gdi::Rect inner{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
+        const int w = pen.width;
+        gdi::Rect inner{drawn.left + w, drawn.top + w, drawn.right - w, drawn.bottom - w};
         if (inner.empty())
             inner = {};
-        draw_wide(*dc, outer, inner, pen, brush, op);
-        drawn = outer;
+        draw_wide(*dc, drawn, inner, pen, brush, op);
     }
     gdi::mark_drawn(*dc, drawn);
     return call.ret(TRUE);

@@ -9,7 +9,10 @@ namespace gdi {
 
 namespace {
 
-using Wide = __int128;   // the error terms of a box up to 2^24 on a side fit with room to spare
+// The closed form at an arbitrary point reaches about 4·a²·b², past 64 bits for a box some
+// 23,000 pixels on a side; along the walk the error stays within 1.5 times the current step
+// (at most 8·b²·a), which 64 bits hold for the 2^19 pixels a side that Ellipse allows.
+using Wide = __int128;
 
 // Zingl's bounding-box ellipse ("A Rasterizing Algorithm for Drawing Curves", 2012) over the
 // lower right quadrant. The walk starts at the right end of the middle row and moves in (i:
@@ -126,17 +129,17 @@ int column_entry(const Quadrant& q, int i)
 }
 
 // The walk from (i, j) while it stays within columns i_end and rows j_end.
-template <class Int, class Plot>
+template <class Plot>
 void walk(const Quadrant& q, int i, int j, int i_end, int j_end, Plot&& plot)
 {
-    Int err = static_cast<Int>(q.err(i, j));
-    Int dx = static_cast<Int>(q.dx(i));
-    Int dy = static_cast<Int>(q.dy(j));
-    const Int grow_x = static_cast<Int>(8 * q.b2);
-    const Int grow_y = static_cast<Int>(8 * q.a2);
+    int64_t err = static_cast<int64_t>(q.err(i, j));
+    int64_t dx = static_cast<int64_t>(q.dx(i));
+    int64_t dy = static_cast<int64_t>(q.dy(j));
+    const int64_t grow_x = static_cast<int64_t>(8 * q.b2);
+    const int64_t grow_y = static_cast<int64_t>(8 * q.a2);
     while (i <= i_end && j <= j_end) {
         plot(i, j);
-        const Int e2 = 2 * err;
+        const int64_t e2 = 2 * err;
         const bool in = e2 >= dx, down = e2 <= dy;
         if (in) {
             ++i;
@@ -216,11 +219,7 @@ void trace_ellipse(int w, int h, const Rect& requested, EllipseTrace& out)
             j = j_first;
         }
     }
-    constexpr int kNarrow = 1 << 14;   // below this 64-bit error terms cannot overflow
-    if (w < kNarrow && h < kNarrow)
-        walk<int64_t>(q, i, j, i_last, j_last, plot);
-    else
-        walk<Wide>(q, i, j, i_last, j_last, plot);
+    walk(q, i, j, i_last, j_last, plot);
 }
 
 }  // namespace gdi

@@ -34,6 +34,7 @@ struct EllipseTrace {
 // view. The work is bounded by view's rows and columns, not by the box, so a huge ellipse of
 // which a screenful shows costs what that screenful costs. The pixels depend on w and h
 // alone and are symmetric in the box both ways, so mirrored boxes give mirrored pixels.
+// Boxes up to 2^19 pixels on a side.
 void trace_ellipse(int w, int h, const Rect& view, EllipseTrace& out);
 inline void trace_ellipse(int w, int h, EllipseTrace& out) { trace_ellipse(w, h, Rect{0, 0, w, h}, out); }
 

@@ -41,7 +41,7 @@ Outline reference_outline(int w, int h)
 {
     Outline o;
     o.xs.resize(static_cast<size_t>(std::max(h, 0)));
-    auto plot = [&](long long x, long long y) { o.xs[static_cast<size_t>(y)].push_back(static_cast<int>(x)); };
+    auto plot = [&](auto x, auto y) { o.xs[static_cast<size_t>(y)].push_back(static_cast<int>(x)); };
     if (w <= 0 || h <= 0 || (w == 1 && h == 1))
         return o;
     if (w <= 2 && h >= 3) {
@@ -50,15 +50,16 @@ Outline reference_outline(int w, int h)
                 plot(x, y);
         return o;
     }
-    const long long a = w - 1, b = h - 1, odd = b % 2;
-    long long x = a, y = h / 2;
-    long long dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + odd), err = dx + dy + a * a * odd;
+    using Int = __int128;   // the error terms of a box 60,000 pixels across pass 2^63
+    const Int a = w - 1, b = h - 1, odd = b % 2;
+    Int x = a, y = h / 2;
+    Int dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + odd), err = dx + dy + a * a * odd;
     while (x >= w / 2) {
         plot(x, y);
         plot(w - 1 - x, y);
         plot(x, h - 1 - y);
         plot(w - 1 - x, h - 1 - y);
-        const long long e2 = 2 * err;
+        const Int e2 = 2 * err;
         if (e2 >= dx) {
             x -= 1;
             dx += 8 * b * b;
@@ -352,6 +353,7 @@ TEST(GdiEllipse, HugeBoxesOnASmallSurfaceDrawWhatShows)
         {-50, -40, 3950, 2960},          // part-way round the upper left one
         {-1000, -1000, 1096, 1064},      // all inside: only the brush shows
         {-2000, 10, 2096, 4000},         // the top cap of a wide circle
+        {-51165, -8755, 8835, 51245},    // 60,000 across, at 45 degrees: past 64-bit error terms
     };
     constexpr int kW = 96, kH = 64;
     Canvas c(kW, kH);
@@ -402,6 +404,15 @@ TEST(GdiEllipse, DegenerateBoxes)
     Ellipse(c.dc(), 5, 5, 5, 9);   // zero width
     Ellipse(c.dc(), 9, 5, 5, 5);   // zero height, reversed
     EXPECT_EQ(c.count(kWhite), 256);
+    // A device box past 2^19 pixels a side (only a mapping mode can make one) fails the call.
+    SetMapMode(c.dc(), MM_ANISOTROPIC);
+    SetWindowExt(c.dc(), 1, 1);
+    SetViewportExt(c.dc(), 30000, 30000);
+    EXPECT_FALSE(Ellipse(c.dc(), -10, -10, 10, 10));
+    EXPECT_EQ(c.count(kWhite), 256);
+    EXPECT_TRUE(Ellipse(c.dc(), 0, 0, 1, 1));   // 30,000 a side is drawn
+    SetMapMode(c.dc(), MM_TEXT);
+    c.clear(kWhite);
     // Reversed corners describe the same box.
     Canvas d(16, 16);
     Ellipse(c.dc(), 12, 11, 2, 3);
