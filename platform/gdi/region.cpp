@@ -25,12 +25,11 @@ void push_difference(RectList& out, const Rect& r, const Rect& cut)
 }
 }  // namespace
 
-Rect Region::bounds() const
+void Region::refresh_bounds()
 {
-    Rect b;
+    m_bounds = {};
     for (const Rect& r : m_rects)
-        b = b.united(r);
-    return b;
+        m_bounds = m_bounds.united(r);
 }
 
 bool Region::contains(int x, int y) const
@@ -46,6 +45,7 @@ void Region::add(const Rect& r)
         return;
     if (std::none_of(m_rects.begin(), m_rects.end(), [&](const Rect& have) { return have.intersects(r); })) {
         m_rects.push_back(r);
+        m_bounds = m_bounds.united(r);
         return;
     }
     // Keep disjointness: add only the parts of r not covered yet.
@@ -60,6 +60,7 @@ void Region::add(const Rect& r)
             return;
     }
     m_rects.append(pieces.begin(), pieces.end());
+    m_bounds = m_bounds.united(r);   // what r adds lies in r, and r itself is now covered
 }
 
 void Region::add(const Region& r)
@@ -76,6 +77,7 @@ void Region::subtract(const Rect& cut)
     for (const Rect& r : m_rects)
         push_difference(out, r, cut);
     m_rects.swap(out);
+    refresh_bounds();
 }
 
 void Region::subtract(const Region& r)
@@ -93,6 +95,7 @@ void Region::intersect(const Rect& clip)
             m_rects[kept++] = c;
     }
     m_rects.shrink_to(kept);
+    refresh_bounds();
 }
 
 void Region::intersect(const Region& other)
@@ -109,12 +112,15 @@ void Region::intersect(const Region& other)
                 out.push_back(c);
         }
     m_rects.swap(out);   // pieces of disjoint sets stay disjoint
+    refresh_bounds();
 }
 
 void Region::offset(int dx, int dy)
 {
     for (Rect& r : m_rects)
         r = r.offset(dx, dy);
+    if (!m_rects.empty())
+        m_bounds = m_bounds.offset(dx, dy);
 }
 
 bool Region::operator==(const Region& other) const

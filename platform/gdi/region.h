@@ -15,7 +15,7 @@ public:
 
     bool empty() const { return m_rects.empty(); }
     std::span<const Rect> rects() const { return m_rects; }
-    Rect bounds() const;
+    Rect bounds() const { return m_bounds; }   // kept, as every drawing call reads its clip's
     bool contains(int x, int y) const;
     bool operator==(const Region& other) const;   // same set of pixels
 
@@ -26,7 +26,11 @@ public:
     void intersect(const Rect& r);
     void intersect(const Region& r);
     void offset(int dx, int dy);
-    void clear() { m_rects.clear(); }
+    void clear()
+    {
+        m_rects.clear();
+        m_bounds = {};
+    }
 
     Region intersected(const Rect& r) const
     {
@@ -36,7 +40,10 @@ public:
     }
 
 private:
+    void refresh_bounds();
+
     RectList m_rects;   // pairwise disjoint, none empty
+    Rect m_bounds;
 };
 
 }  // namespace gdi

@@ -31,9 +31,14 @@ struct Pixels {
 
 void expect_same(const gdi::Region& r, const Pixels& p)
 {
+    gdi::Rect bounds;
     for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
+        for (int x = 0; x < kSide; ++x) {
             ASSERT_EQ(r.contains(x, y), p.in[static_cast<size_t>(y * kSide + x)]) << x << "," << y;
+            if (p.in[static_cast<size_t>(y * kSide + x)])
+                bounds = bounds.united({x, y, x + 1, y + 1});
+        }
+    EXPECT_EQ(r.bounds(), bounds);
     for (size_t i = 0; i < r.rects().size(); ++i)   // still disjoint
         for (size_t j = i + 1; j < r.rects().size(); ++j)
             ASSERT_TRUE(r.rects()[i].intersected(r.rects()[j]).empty());
@@ -57,6 +62,9 @@ TEST(GdiRegion, ManyRectanglesBehaveLikeOne)
 
     gdi::Region copy = r;
     gdi::Region moved = std::move(copy);
+    expect_same(moved, p);
+    moved.offset(2, 1);
+    moved.offset(-2, -1);
     expect_same(moved, p);
     moved.add(gdi::Rect{15, 15, 24, 24});   // overlapping what is there
     p.set({15, 15, 24, 24}, true);
