@@ -53,6 +53,13 @@ void copy_block(const gdi::Transfer& t)
     });
     const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
     const std::optional<gdi::PlainOp> plain = gdi::plain_op(t.rop, brush);
+    if (pieces.size() == 1 && t.rop.f == gdi::kSrcCopy && same_rows) {   // a sideways scroll
+        const gdi::Rect& p = pieces[0];
+        for (int y = p.top; y < p.bottom; ++y)
+            std::memmove(ds.row(y) + p.left, ss.row(y) + (p.left - dx), static_cast<size_t>(p.width()) * 4);
+        ds.mark_changed(p);
+        return;
+    }
     if (pieces.size() == 1 && plain && !same_rows) {   // the common case: one kernel call does it all
         const gdi::Rect& p = pieces[0];
         const ptrdiff_t dw = ds.width(), sw = ss.width();

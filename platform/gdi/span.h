@@ -37,6 +37,10 @@ struct Rop2 {
 // faster than a loop of 32-bit stores.
 inline void fill_block(uint32_t* p, size_t n, uint32_t colour)
 {
+    if (n <= 16) {   // a band or a frame's side, row by row: a call into the C library costs more
+        std::fill_n(p, n, colour);
+        return;
+    }
     if ((colour & 0xFF) * 0x01010101u == colour) {
         std::memset(p, static_cast<int>(colour & 0xFF), n * sizeof(uint32_t));
         return;
