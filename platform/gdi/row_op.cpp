@@ -3,6 +3,8 @@
 // block transfers of the intros are bound by just that.
 #include "row_op.h"
 
+#include <cstring>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -139,6 +141,11 @@ const Kernels& kernels()
 void block_op(RowOp op, uint32_t* d, ptrdiff_t d_stride, const uint32_t* s, ptrdiff_t s_stride, size_t n, size_t h,
               uint32_t key)
 {
+    if (op == RowOp::Copy && n >= 64) {   // long rows copy faster with the C library's own tricks
+        for (size_t r = 0; r < h; ++r, d += d_stride, s += s_stride)
+            std::memmove(d, s, n * sizeof(uint32_t));
+        return;
+    }
     kernels().k[static_cast<size_t>(op)](d, d_stride, s, s_stride, n, h, key);
 }
 
