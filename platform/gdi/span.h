@@ -1,4 +1,4 @@
-// Row primitives: runs of pixels filled, combined or copied, and the clip walked run by run.
+// Row primitives: runs of pixels filled or combined, and the clip walked run by run.
 #pragma once
 
 #include <algorithm>
@@ -125,12 +125,6 @@ void for_clipped_rect(const Region& clip, const Rect& r, Fn&& fn)
         if (!piece.empty())
             fn(piece);
     }
-}
-
-// Copies n pixels; the runs may overlap.
-inline void move_run(uint32_t* dst, const uint32_t* src, size_t n)
-{
-    std::memmove(dst, src, n * sizeof(uint32_t));
 }
 
 }  // namespace gdi
