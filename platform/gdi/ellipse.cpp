@@ -144,8 +144,17 @@ void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, cons
         if (brush.kind != gdi::BrushPaint::Kind::None)
             thin_rows(dc, box, trace, brush, op, [](int, int, int) {});
         uint32_t* corner = s.row(box.top) + box.left;
-        for (size_t off : TraceCache::offsets(*cached, w, static_cast<size_t>(s.width())))
-            corner[off] = colour;
+        const std::vector<size_t>& offsets = TraceCache::offsets(*cached, w, static_cast<size_t>(s.width()));
+        const size_t n = offsets.size();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {   // four stores a turn: the loop itself is most of the cost
+            corner[offsets[i]] = colour;
+            corner[offsets[i + 1]] = colour;
+            corner[offsets[i + 2]] = colour;
+            corner[offsets[i + 3]] = colour;
+        }
+        for (; i < n; ++i)
+            corner[offsets[i]] = colour;
         return;
     }
     if (!inside && clip.size() != 1) {
