@@ -31,8 +31,9 @@ private:
     static constexpr std::size_t kKept = 8;
     // Plain arrays, destroyed with nothing to run, so objects deleted while the program's
     // statics are torn down still find them; blocks kept at exit are still referenced here.
-    static inline thread_local void* s_blocks[kKept] = {};
-    static inline thread_local std::size_t s_count = 0;
+    // Not per thread, like the handle tables that own the objects.
+    static inline void* s_blocks[kKept] = {};
+    static inline std::size_t s_count = 0;
 };
 
 }  // namespace gdi
