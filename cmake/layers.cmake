@@ -15,7 +15,7 @@ tess_layer(platform/api)
 tess_layer(platform/surface)
 tess_layer(platform/kernel           platform/api <unistd.h> <fcntl.h> <pwd.h> <grp.h> <dirent.h> <sys/*>)
 tess_layer(platform/gdi              platform/surface platform/kernel platform/api
-                                     <ft2build.h> <FT_*> <fontconfig/*> <emmintrin.h>)
+                                     <ft2build.h> <FT_*> <fontconfig/*> <emmintrin.h> <immintrin.h>)
 tess_layer(platform/display          platform/surface platform/kernel <png.h> <unistd.h> <fcntl.h>)
 tess_layer(platform/display/headless platform/display platform/surface platform/kernel <poll.h>)
 tess_layer(platform/display/record   platform/display platform/surface platform/kernel <webp/*> <unistd.h> <fcntl.h> <sys/*>)

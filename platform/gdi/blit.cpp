@@ -1,51 +1,95 @@
 // Block transfers without scaling: PatBlt and BitBlt with any ternary raster operation.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "device.h"
 #include "paint.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
-#include "rop.h"
+#include "rop_row.h"
+#include "transfer.h"
 
 namespace {
 
-// A ROP that ignores the source is a binary op of brush and destination.
-gdi::Rop2 rop2_of(const gdi::Rop3& r)
+// The source covers the destination's pixels shifted by the two origins, whichever way the
+// extents point: a negative extent moves the block, it does not flip it.
+void copy_block(const gdi::Transfer& t)
 {
-    int f = (r.f & 1) | ((r.f >> 1) & 1) << 1 | ((r.f >> 4) & 1) << 2 | ((r.f >> 5) & 1) << 3;
-    return gdi::Rop2(f + 1);
-}
+    gdi::Dc& d = *t.dest;
+    if (!gdi::can_draw(d) || !t.src->surface)
+        return;
+    gdi::Surface& ds = *d.surface;
+    const gdi::Surface& ss = *t.src->surface;
+    const int dx = t.x.dest0 - t.x.src0;   // destination = source + (dx, dy)
+    const int dy = t.y.dest0 - t.y.src0;
+    // Pixels whose source lies off the source surface stay as they are.
+    const gdi::Rect target = t.dest_rect().intersected(ss.bounds().offset(dx, dy));
+    std::span<gdi::Rect> pieces = gdi::clipped_pieces(d, target);
+    if (pieces.empty())
+        return;
 
-// One row of a transfer: n pixels from s to d. backwards: walk right to left, for a copy
-// within one row whose source lies to the left of its destination.
-void blit_row(uint32_t* d, const uint32_t* s, int n, int x, int y, const gdi::Rop3& rop,
-              const gdi::BrushPaint& brush, bool backwards)
-{
-    using namespace gdi;
-    auto each = [&](auto&& fn) {
-        if (backwards)
-            for (int i = n - 1; i >= 0; --i) d[i] = fn(i);
-        else
-            for (int i = 0; i < n; ++i) d[i] = fn(i);
-    };
-    switch (rop.f) {
-    case kSrcCopy: move_run(d, s, static_cast<size_t>(n)); return;
-    case kSrcAnd: each([&](int i) { return d[i] & s[i]; }); return;
-    case kSrcInvert: each([&](int i) { return d[i] ^ s[i]; }); return;
-    case kSrcPaint: each([&](int i) { return d[i] | s[i]; }); return;
-    default: break;
-    }
-    if (brush.kind != BrushPaint::Kind::Hatch) {
-        uint32_t p = brush.kind == BrushPaint::Kind::Solid ? brush.colour : 0;
-        if (rop.f == kMergeCopy) {
-            each([&](int i) { return s[i] & p; });
-            return;
-        }
-        each([&](int i) { return rop.apply(p, s[i], d[i]); });
+    // A copy of whole surface rows is one block: one memmove, which handles the overlap.
+    if (pieces.size() == 1 && t.rop.f == gdi::kSrcCopy && dx == 0 && pieces[0].left == 0 &&
+        pieces[0].right == ds.width() && ds.width() == ss.width()) {
+        const gdi::Rect& p = pieces[0];
+        std::memmove(ds.row(p.top), ss.row(p.top - dy),
+                     static_cast<size_t>(p.width()) * static_cast<size_t>(p.height()) * sizeof(uint32_t));
+        ds.mark_changed(p);
         return;
     }
-    each([&](int i) { return rop.apply(brush.hatch_bit(x + i, y) ? brush.colour : brush.back, s[i], d[i]); });
+
+    // Within one surface the result must be that of reading the whole source first. Rows are
+    // written in the order that never overwrites a source row still to be read (bottom up
+    // when moving down), and the pieces of a row likewise (right to left when moving right);
+    // within one row a source that the destination overlaps is set aside first, so no copy
+    // of the whole source is needed.
+    const bool same = &ds == &ss;
+    const bool upwards = same && dy > 0;
+    const bool same_rows = same && dy == 0;
+    std::sort(pieces.begin(), pieces.end(), [&](const gdi::Rect& a, const gdi::Rect& b) {
+        return same_rows && dx > 0 ? a.left > b.left : a.left < b.left;
+    });
+    const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
+    const std::optional<gdi::PlainOp> plain = gdi::plain_op(t.rop, brush);
+    if (pieces.size() == 1 && t.rop.f == gdi::kSrcCopy && same_rows) {   // a sideways scroll
+        const gdi::Rect& p = pieces[0];
+        for (int y = p.top; y < p.bottom; ++y)
+            std::memmove(ds.row(y) + p.left, ss.row(y) + (p.left - dx), static_cast<size_t>(p.width()) * 4);
+        ds.mark_changed(p);
+        return;
+    }
+    if (pieces.size() == 1 && plain && !same_rows) {   // the common case: one kernel call does it all
+        const gdi::Rect& p = pieces[0];
+        const ptrdiff_t dw = ds.width(), sw = ss.width();
+        const int first = upwards ? p.bottom - 1 : p.top;
+        gdi::block_op(plain->op, ds.row(first) + p.left, upwards ? -dw : dw, ss.row(first - dy) + (p.left - dx),
+                      upwards ? -sw : sw, static_cast<size_t>(p.width()), static_cast<size_t>(p.height()), plain->key);
+        ds.mark_changed(p);
+        return;
+    }
+    gdi::Rect bounds;
+    for (const gdi::Rect& p : pieces)
+        bounds = bounds.united(p);
+    thread_local std::vector<uint32_t> aside;
+    for (int i = 0; i < bounds.height(); ++i) {
+        const int row = upwards ? bounds.bottom - 1 - i : bounds.top + i;
+        uint32_t* drow = ds.row(row);
+        const uint32_t* srow = ss.row(row - dy);
+        for (const gdi::Rect& p : pieces) {
+            if (row < p.top || row >= p.bottom)
+                continue;
+            const uint32_t* s = srow + (p.left - dx);
+            if (same_rows && t.rop.f != gdi::kSrcCopy && dx != 0 && std::abs(dx) < p.width()) {
+                aside.assign(s, s + p.width());
+                s = aside.data();
+            }
+            gdi::rop_row(drow + p.left, s, p.width(), p.left, row, t.rop, brush);
+        }
+    }
+    for (const gdi::Rect& p : pieces)
+        ds.mark_changed(p);
 }
 
 }  // namespace
@@ -53,96 +97,27 @@ void blit_row(uint32_t* d, const uint32_t* s, int n, int x, int y, const gdi::Ro
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
 {
     kernel::ApiCall call("PatBlt", kernel::Hnd{hdc}, x, y, width, height, kernel::Hex{rop});
-    gdi::Dc* dc = gdi::find_dc(hdc);
-    gdi::Rop3 r(rop);
-    if (call.fail() || !dc || r.uses_source())
+    if (call.fail())
         return call.ret(FALSE);
-    gdi::Rect dest = gdi::extent_rect(*dc, x, y, width, height);
-    gdi::BrushPaint brush = gdi::brush_paint(*dc, dc->brush, true);
-    if (brush.kind == gdi::BrushPaint::Kind::None && r.uses_pattern())
-        return call.ret(TRUE);   // a hollow brush paints nothing
-    if (brush.kind == gdi::BrushPaint::Kind::None) {
-        brush.kind = gdi::BrushPaint::Kind::Solid;   // the pattern is not read
-        brush.colour = 0;
-    }
-    gdi::fill_rect(*dc, dest, brush, rop2_of(r));
+    // No source handle: an op that reads the source fails.
+    std::optional<gdi::Transfer> t = gdi::start_transfer(hdc, x, y, width, height, 0, 0, 0, std::nullopt, rop);
+    if (!t)
+        return call.ret(FALSE);
+    gdi::pattern_transfer(*t);
     return call.ret(TRUE);
 }
 
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xs, int ys, DWORD rop)
 {
     kernel::ApiCall call("BitBlt", kernel::Hnd{dest}, x, y, width, height, kernel::Hnd{src}, xs, ys, kernel::Hex{rop});
-    gdi::Dc* d = gdi::find_dc(dest);
-    gdi::Rop3 r(rop);
-    if (call.fail() || !d)
+    if (call.fail())
         return call.ret(FALSE);
-    if (!r.uses_source()) {
-        if (src && !gdi::find_dc(src))
-            return call.ret(FALSE);
-        return call.ret(PatBlt(dest, x, y, width, height, rop));
-    }
-    gdi::Dc* s = gdi::find_dc(src);
-    if (!s)
+    std::optional<gdi::Transfer> t = gdi::start_transfer(dest, x, y, width, height, src, xs, ys, std::nullopt, rop);
+    if (!t)
         return call.ret(FALSE);
-    if (!gdi::can_draw(*d) || !s->surface)
-        return call.ret(TRUE);
-
-    // The source covers the destination's pixels shifted by the two origins, whichever way
-    // the extents point: a negative extent moves the block, it does not flip it.
-    gdi::Rect target = gdi::extent_rect(*d, x, y, width, height);
-    gdi::Point dorg = gdi::to_surface(*d, x, y);
-    gdi::Point sorg = gdi::to_surface(*s, xs, ys);
-    int dx = dorg.x - sorg.x;   // destination = source + (dx, dy)
-    int dy = dorg.y - sorg.y;
-    // Pixels whose source lies off the source surface stay as they are.
-    target = target.intersected(s->surface->bounds().offset(dx, dy));
-    if (target.empty())
-        return call.ret(TRUE);
-
-    std::vector<gdi::Rect> pieces;
-    for (const gdi::Rect& c : d->clip.rects()) {
-        gdi::Rect p = target.intersected(c);
-        if (!p.empty())
-            pieces.push_back(p);
-    }
-    if (pieces.empty())
-        return call.ret(TRUE);
-    gdi::BrushPaint brush = gdi::brush_paint(*d, d->brush, true);
-    gdi::Surface& ds = *d->surface;
-    gdi::Surface& ss = *s->surface;
-
-    // Within one surface the result must be that of reading the whole source first. Rows are
-    // written in the order that never overwrites a source row still to be read (bottom up
-    // when moving down), and within a row the pieces and pixels likewise (right to left when
-    // moving right), so no copy of the source is needed.
-    bool same = &ds == &ss;
-    bool upwards = same && dy > 0;
-    bool backwards = same && dy == 0 && dx > 0;
-    // A copy of whole surface rows is one block: one memmove, which handles the overlap.
-    if (pieces.size() == 1 && r.f == gdi::kSrcCopy && dx == 0 && pieces[0].left == 0 &&
-        pieces[0].right == ds.width() && ds.width() == ss.width()) {
-        const gdi::Rect& p = pieces[0];
-        gdi::move_run(ds.row(p.top), ss.row(p.top - dy), static_cast<size_t>(p.width()) * static_cast<size_t>(p.height()));
-        ds.mark_changed(p);
-        return call.ret(TRUE);
-    }
-    std::sort(pieces.begin(), pieces.end(), [&](const gdi::Rect& a, const gdi::Rect& b) {
-        return backwards ? a.left > b.left : a.left < b.left;
-    });
-    gdi::Rect bounds;
-    for (const gdi::Rect& p : pieces)
-        bounds = bounds.united(p);
-    for (int i = 0; i < bounds.height(); ++i) {
-        int row = upwards ? bounds.bottom - 1 - i : bounds.top + i;
-        uint32_t* drow = ds.row(row);
-        const uint32_t* srow = ss.row(row - dy);
-        for (const gdi::Rect& p : pieces) {
-            if (row < p.top || row >= p.bottom)
-                continue;
-            blit_row(drow + p.left, srow + (p.left - dx), p.width(), p.left, row, r, brush, backwards);
-        }
-    }
-    for (const gdi::Rect& p : pieces)
-        ds.mark_changed(p);
+    if (t->src)
+        copy_block(*t);
+    else
+        gdi::pattern_transfer(*t);
     return call.ret(TRUE);
 }

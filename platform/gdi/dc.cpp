@@ -1,6 +1,8 @@
 // The DC table: making, finding, moving and deleting device contexts, and the live counts.
 #include "dc.h"
 
+#include <utility>
+
 #include "device.h"
 #include "objects.h"
 #include "platform/api/wingdi.h"
@@ -27,12 +29,12 @@ void hold_objects(const Dc& state, int delta)
         add_selection(state.bitmap, delta);
 }
 
-HDC create_dc(Surface* surface, Point origin, const Region& visible, HWND owner)
+HDC create_dc(Surface* surface, Point origin, Region visible, HWND owner)
 {
     auto dc = std::make_unique<Dc>();
     dc->surface = surface;
     dc->origin = origin;
-    dc->visible = visible;
+    dc->visible = std::move(visible);
     if (surface)
         dc->visible.intersect(surface->bounds());
     dc->clip = dc->visible;
@@ -59,13 +61,13 @@ bool delete_dc(HDC hdc)
 
 Dc* find_dc(HDC hdc) { return dc_table().find(hdc); }
 
-void set_dc_visible(HDC hdc, Point origin, const Region& visible)
+void set_dc_visible(HDC hdc, Point origin, Region visible)
 {
     Dc* dc = find_dc(hdc);
     if (!dc)
         return;
     dc->origin = origin;
-    dc->visible = visible;
+    dc->visible = std::move(visible);
     if (dc->surface)
         dc->visible.intersect(dc->surface->bounds());
     update_clip(*dc);

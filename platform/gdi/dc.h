@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/api/windef.h"
+#include "recycled.h"
 #include "region.h"
 #include "surface.h"
 
 namespace gdi {
 
-struct Dc {
+struct Dc : Recycled<Dc> {
     Surface* surface = nullptr;   // not owned: the screen, a window's surface, or a memory bitmap
     Point origin;                 // device (0,0) in surface coordinates: a window's client corner
     Region visible;               // surface coordinates: where this DC may draw at all
@@ -44,11 +45,11 @@ struct Dc {
 };
 
 // A DC with default attributes that draws on surface; origin and visible as in Dc.
-HDC create_dc(Surface* surface, Point origin, const Region& visible, HWND owner);
+HDC create_dc(Surface* surface, Point origin, Region visible, HWND owner);
 bool delete_dc(HDC hdc);
 Dc* find_dc(HDC hdc);
 // USER moves a DC when its window moves or the windows above it change.
-void set_dc_visible(HDC hdc, Point origin, const Region& visible);
+void set_dc_visible(HDC hdc, Point origin, Region visible);
 // Live objects, for the tests that prove nothing leaks: DCs, pens, brushes, fonts, bitmaps,
 // regions; stock objects are not counted.
 size_t live_dcs();

@@ -1,4 +1,7 @@
 // Ellipse: outline with the selected pen, inside with the selected brush.
+#include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "device.h"
@@ -9,89 +12,103 @@
 
 namespace {
 
-struct Span {
-    int x0 = 0;   // inclusive
-    int x1 = -1;  // inclusive
-    bool empty() const { return x1 < x0; }
-};
+using gdi::EllipseRow;
+using gdi::EllipseTrace;
 
-// Row y of the filled ellipse (outline and inside) of a traced box.
-Span filled(const std::vector<gdi::EllipseRow>& rows, int w, int y)
+// Device boxes of 16-bit GDI never come near this; beyond it the trace's arithmetic would not
+// be exact, so the call fails instead of drawing something wrong.
+constexpr int kMaxSide = 1 << 19;
+
+// The part of box (box-relative) that can show through the DC's clip: all the trace needs.
+gdi::Rect view_of(const gdi::Dc& dc, const gdi::Rect& box)
 {
-    if (y < 0 || y >= static_cast<int>(rows.size()) || rows[static_cast<size_t>(y)].x0 < 0)
-        return {};
-    return {rows[static_cast<size_t>(y)].x0, w - 1 - rows[static_cast<size_t>(y)].x0};
+    return dc.clip.bounds().intersected(box).offset(-box.left, -box.top);
 }
 
-thread_local std::vector<gdi::EllipseRow> t_outer;
-thread_local std::vector<gdi::EllipseRow> t_inner;
+// Row y (box-relative) of the filled ellipse, outline included, as [x0, x1).
+struct Span {
+    int x0 = 0;
+    int x1 = 0;
+    bool empty() const { return x1 <= x0; }
+};
+Span filled(const EllipseTrace& t, int w, int y)
+{
+    const EllipseRow r = t.at(y);
+    return r.empty() ? Span{} : Span{r.x0, w - r.x0};
+}
 
-// The saver draws the same few sizes over and over (eight ellipses of two sizes a tick), so
-// the last traces are kept; an outline depends on nothing but its box size.
-// Each entry also keeps the outline as pixel offsets from the box corner for one row
-// stride, so an unclipped outline is a single loop of stores.
-struct TraceCache {
+thread_local EllipseTrace t_outer;
+thread_local EllipseTrace t_inner;
+
+// The saver draws circles of every size from 2x2 to 64x64, two sizes a tick (the one it
+// erases and the one it draws) out of a cycle of sixty, so every box up to 64x64 keeps its
+// trace once made: an outline depends on nothing but its box size. An entry also keeps the
+// outline as pixel offsets from the box corner for one row stride, so an outline on a box
+// that one clip rectangle holds is a single loop of stores.
+class TraceCache {
+public:
+    static constexpr int kSide = 64;
     struct Entry {
-        int w = -1, h = -1;
-        std::vector<gdi::EllipseRow> rows;
+        EllipseTrace trace;
         size_t stride = 0;
         std::vector<size_t> offsets;
     };
-    Entry entries[4];
-    unsigned next = 0;
 
-    Entry& get(int w, int h)
+    // nullptr for a box larger than the cache keeps.
+    Entry* find(int w, int h)
     {
-        for (Entry& e : entries)
-            if (e.w == w && e.h == h)
-                return e;
-        Entry& e = entries[next++ % 4];
-        e.w = w;
-        e.h = h;
-        gdi::trace_ellipse(w, h, e.rows);
-        e.stride = 0;
-        e.offsets.clear();
-        return e;
+        if (w > kSide || h > kSide)
+            return nullptr;
+        std::unique_ptr<Entry>& e = m_entries[static_cast<size_t>((h - 1) * kSide + (w - 1))];
+        if (!e) {
+            e = std::make_unique<Entry>();
+            gdi::trace_ellipse(w, h, e->trace);
+        }
+        return e.get();
     }
-    static const std::vector<size_t>& offsets(Entry& e, size_t stride)
+
+    static const std::vector<size_t>& offsets(Entry& e, int w, size_t stride)
     {
         if (e.stride == stride && !e.offsets.empty())
             return e.offsets;
         e.stride = stride;
         e.offsets.clear();
-        for (int y = 0; y < e.h; ++y) {
-            const gdi::EllipseRow& r = e.rows[static_cast<size_t>(y)];
-            if (r.x0 < 0)
+        for (size_t y = 0; y < e.trace.rows.size(); ++y) {
+            const EllipseRow& r = e.trace.rows[y];
+            if (r.empty())
                 continue;
-            int right0 = e.w - 1 - r.x1;
             auto add = [&](int x0, int x1) {
                 for (int x = x0; x < x1; ++x)
-                    e.offsets.push_back(static_cast<size_t>(y) * stride + static_cast<size_t>(x));
+                    e.offsets.push_back(y * stride + static_cast<size_t>(x));
             };
+            const int right0 = w - 1 - r.x1;
             if (right0 <= r.x1 + 1) {
-                add(r.x0, e.w - r.x0);
+                add(r.x0, w - r.x0);
             } else {
                 add(r.x0, r.x1 + 1);
-                add(right0, e.w - r.x0);
+                add(right0, w - r.x0);
             }
         }
         return e.offsets;
     }
+
+private:
+    std::array<std::unique_ptr<Entry>, kSide * kSide> m_entries;
 };
 thread_local TraceCache t_cache;
 
 // A 1-pixel outline and the inside between its halves. put(y, x0, x1) paints an outline run.
 template <class Put>
-void draw_thin_runs(gdi::Dc& dc, const gdi::Rect& box, const gdi::BrushPaint& brush, const gdi::Rop2& op, Put&& put)
+void thin_rows(gdi::Dc& dc, const gdi::Rect& box, const EllipseTrace& t, const gdi::BrushPaint& brush,
+               const gdi::Rop2& op, Put&& put)
 {
-    int w = box.width();
-    const std::vector<gdi::EllipseRow>& rows = t_cache.get(w, box.height()).rows;
-    for (int y = 0; y < box.height(); ++y) {
-        const gdi::EllipseRow& r = rows[static_cast<size_t>(y)];
-        if (r.x0 < 0)
+    const int w = box.width();
+    for (size_t k = 0; k < t.rows.size(); ++k) {
+        const EllipseRow& r = t.rows[k];
+        if (r.empty())
             continue;
-        int sy = box.top + y;
-        int right0 = w - 1 - r.x1;
+        const int sy = box.top + t.first + static_cast<int>(k);
+        const int right0 = w - 1 - r.x1;
         if (right0 <= r.x1 + 1) {   // the halves meet: one run, so no pixel is drawn twice
             put(sy, box.left + r.x0, box.left + w - r.x0);
             continue;
@@ -106,45 +123,72 @@ void draw_thin_runs(gdi::Dc& dc, const gdi::Rect& box, const gdi::BrushPaint& br
 void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, const gdi::BrushPaint& brush,
                const gdi::Rop2& op)
 {
-    // The common case, a plain pen on a box that one clip rectangle holds, writes its few
-    // pixels per row directly; everything else goes through the clip and the raster op.
-    bool inside = false;
-    for (const gdi::Rect& c : dc.clip.rects())
-        inside |= c.contains(box);
-    if (inside && op.code == R2_COPYPEN) {
-        gdi::Surface& s = *dc.surface;
-        if (brush.kind != gdi::BrushPaint::Kind::None)
-            draw_thin_runs(dc, box, brush, op, [](int, int, int) {});
-        TraceCache::Entry& e = t_cache.get(box.width(), box.height());
-        const std::vector<size_t>& offsets = TraceCache::offsets(e, static_cast<size_t>(s.width()));
-        uint32_t* corner = s.row(box.top) + box.left;
-        const uint32_t colour = pen.colour;
-        for (size_t off : offsets)
-            corner[off] = colour;
+    const int w = box.width();
+    TraceCache::Entry* cached = t_cache.find(w, box.height());
+    if (!cached)
+        gdi::trace_ellipse(w, box.height(), view_of(dc, box), t_outer);
+    const EllipseTrace& trace = cached ? cached->trace : t_outer;
+    auto through_clip = [&](int y, int x0, int x1) { gdi::colour_run(dc, y, x0, x1, pen.colour, op); };
+    if (op.code != R2_COPYPEN) {
+        thin_rows(dc, box, trace, brush, op, through_clip);
         return;
     }
-    draw_thin_runs(dc, box, brush, op,
-                   [&](int y, int x0, int x1) { gdi::colour_run(dc, y, x0, x1, pen.colour, op); });
+    // A plain pen writes its pixels directly: on a box that one clip rectangle holds, as a
+    // single loop over the cached offsets; where the clip is one rectangle, cut to it run by
+    // run (a huge box through the screen); anything else through the clip.
+    gdi::Surface& s = *dc.surface;
+    const uint32_t colour = pen.colour;
+    const std::span<const gdi::Rect> clip = dc.clip.rects();
+    const bool inside = std::any_of(clip.begin(), clip.end(), [&](const gdi::Rect& c) { return c.contains(box); });
+    if (inside && cached) {
+        if (brush.kind != gdi::BrushPaint::Kind::None)
+            thin_rows(dc, box, trace, brush, op, [](int, int, int) {});
+        uint32_t* corner = s.row(box.top) + box.left;
+        const std::vector<size_t>& offsets = TraceCache::offsets(*cached, w, static_cast<size_t>(s.width()));
+        const size_t n = offsets.size();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {   // four stores a turn: the loop itself is most of the cost
+            corner[offsets[i]] = colour;
+            corner[offsets[i + 1]] = colour;
+            corner[offsets[i + 2]] = colour;
+            corner[offsets[i + 3]] = colour;
+        }
+        for (; i < n; ++i)
+            corner[offsets[i]] = colour;
+        return;
+    }
+    if (!inside && clip.size() != 1) {
+        thin_rows(dc, box, trace, brush, op, through_clip);
+        return;
+    }
+    const gdi::Rect c = inside ? box : clip[0];
+    thin_rows(dc, box, trace, brush, op, [&](int y, int x0, int x1) {
+        x0 = std::max(x0, c.left);
+        x1 = std::min(x1, c.right);
+        if (y >= c.top && y < c.bottom && x0 < x1)
+            std::fill(s.row(y) + x0, s.row(y) + x1, colour);
+    });
 }
 
 // A wide pen: the ring between the filled ellipse of the outer box and that of the inner.
 void draw_wide(gdi::Dc& dc, const gdi::Rect& outer, const gdi::Rect& inner, const gdi::PenPaint& pen,
                const gdi::BrushPaint& brush, const gdi::Rop2& op)
 {
-    gdi::trace_ellipse(outer.width(), outer.height(), t_outer);
-    gdi::trace_ellipse(inner.width(), inner.height(), t_inner);
-    for (int y = 0; y < outer.height(); ++y) {
-        Span o = filled(t_outer, outer.width(), y);
+    gdi::trace_ellipse(outer.width(), outer.height(), view_of(dc, outer), t_outer);
+    gdi::trace_ellipse(inner.width(), inner.height(), view_of(dc, inner), t_inner);
+    for (size_t k = 0; k < t_outer.rows.size(); ++k) {
+        const int y = t_outer.first + static_cast<int>(k);
+        const Span o = filled(t_outer, outer.width(), y);
         if (o.empty())
             continue;
-        int sy = outer.top + y;
-        Span i = filled(t_inner, inner.width(), sy - inner.top);
-        int ol = outer.left + o.x0, orr = outer.left + o.x1 + 1;
+        const int sy = outer.top + y;
+        const Span i = filled(t_inner, inner.width(), sy - inner.top);
+        const int ol = outer.left + o.x0, orr = outer.left + o.x1;
         if (i.empty()) {
             gdi::colour_run(dc, sy, ol, orr, pen.colour, op);
             continue;
         }
-        int il = inner.left + i.x0, ir = inner.left + i.x1 + 1;
+        const int il = inner.left + i.x0, ir = inner.left + i.x1;
         gdi::brush_span(dc, sy, il, ir, brush, op);
         gdi::colour_run(dc, sy, ol, il, pen.colour, op);
         gdi::colour_run(dc, sy, ir, orr, pen.colour, op);
@@ -155,15 +199,15 @@ void draw_wide(gdi::Dc& dc, const gdi::Rect& outer, const gdi::Rect& inner, cons
 // pen would have been.
 void draw_penless(gdi::Dc& dc, const gdi::Rect& box, const gdi::BrushPaint& brush, const gdi::Rop2& op)
 {
-    int w = box.width() - 1;
-    int h = box.height() - 1;
-    if (w <= 0 || h <= 0 || brush.kind == gdi::BrushPaint::Kind::None)
+    const gdi::Rect inside{box.left, box.top, box.right - 1, box.bottom - 1};
+    if (inside.empty() || brush.kind == gdi::BrushPaint::Kind::None)
         return;
-    gdi::trace_ellipse(w, h, t_outer);
-    for (int y = 0; y < h; ++y) {
-        Span s = filled(t_outer, w, y);
+    gdi::trace_ellipse(inside.width(), inside.height(), view_of(dc, inside), t_outer);
+    for (size_t k = 0; k < t_outer.rows.size(); ++k) {
+        const int y = t_outer.first + static_cast<int>(k);
+        const Span s = filled(t_outer, inside.width(), y);
         if (!s.empty())
-            gdi::brush_span(dc, box.top + y, box.left + s.x0, box.left + s.x1 + 1, brush, op);
+            gdi::brush_span(dc, inside.top + y, inside.left + s.x0, inside.left + s.x1, brush, op);
     }
 }
 
@@ -176,26 +220,30 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
     if (call.fail() || !dc)
         return call.ret(FALSE);
     gdi::Rect box = gdi::shape_rect(*dc, left, top, right, bottom);
+    if (box.width() > kMaxSide || box.height() > kMaxSide)
+        return call.ret(FALSE);
     if (box.empty() || !gdi::can_draw(*dc))
         return call.ret(TRUE);
-    gdi::Rop2 op(dc->rop2);
     gdi::PenPaint pen = gdi::pen_paint(*dc);
-    gdi::BrushPaint brush = gdi::brush_paint(*dc, dc->brush);
     gdi::Rect drawn = box;
+    if (!pen.none && pen.width > 1 && !pen.inside_frame) {   // centred on the outline, as for rectangles
+        const int w = pen.width;
+        drawn = {box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
+    }
+    if (!drawn.intersects(dc->clip.bounds()))
+        return call.ret(TRUE);   // nothing of it shows (a mirror image far off the screen)
+    gdi::Rop2 op(dc->rop2);
+    gdi::BrushPaint brush = gdi::brush_paint(*dc, dc->brush);
     if (pen.none) {
         draw_penless(*dc, box, brush, op);
     } else if (pen.width == 1) {
         draw_thin(*dc, box, pen, brush, op);
     } else {
-        int w = pen.width;
-        gdi::Rect outer = box;
-        if (!pen.inside_frame)   // centred on the outline, as for rectangles
-            outer = {box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
-        gdi::Rect inner{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
+        const int w = pen.width;
+        gdi::Rect inner{drawn.left + w, drawn.top + w, drawn.right - w, drawn.bottom - w};
         if (inner.empty())
             inner = {};
-        draw_wide(*dc, outer, inner, pen, brush, op);
-        drawn = outer;
+        draw_wide(*dc, drawn, inner, pen, brush, op);
     }
     gdi::mark_drawn(*dc, drawn);
     return call.ret(TRUE);

@@ -6,18 +6,19 @@
 #include <memory>
 
 #include "platform/api/wingdi.h"
+#include "recycled.h"
 #include "region.h"
 #include "surface.h"
 
 namespace gdi {
 
-struct PenObject {
+struct PenObject : Recycled<PenObject> {
     LOGPEN log{};
     bool stock = false;
     int selections = 0;   // DCs (and their SaveDC states) that hold it
 };
 
-struct BrushObject {
+struct BrushObject : Recycled<BrushObject> {
     LOGBRUSH log{};
     bool stock = false;
     int selections = 0;

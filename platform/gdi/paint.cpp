@@ -115,6 +115,11 @@ void fill_rect(Dc& dc, const Rect& r, const BrushPaint& b, const Rop2& op)
             fill_block(s.row(piece.top), area, b.colour);
             return;
         }
+        if (plain) {
+            for (int y = piece.top; y < piece.bottom; ++y)
+                fill_block(s.row(y) + piece.left, static_cast<size_t>(piece.width()), b.colour);
+            return;
+        }
         for (int y = piece.top; y < piece.bottom; ++y)
             brush_run(b, s.row(y), y, piece.left, piece.right, op);
     });

@@ -61,6 +61,12 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
         gdi::mark_drawn(*dc, box);
         return call.ret(TRUE);
     }
+    // A 1-pixel pen the colour of a solid brush (the intros' black bands) paints every pixel of
+    // the box once, as one fill does.
+    if (pen.width == 1 && brush.kind == gdi::BrushPaint::Kind::Solid && brush.colour == pen.colour) {
+        gdi::fill_rect(*dc, box, brush, op);
+        return call.ret(TRUE);
+    }
     // A wide pen is centred on the outline through the outermost pixels, unless it is an
     // inside frame; a pen too wide for any inside covers the whole of its box.
     int w = pen.width;

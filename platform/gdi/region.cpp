@@ -7,12 +7,11 @@ namespace gdi {
 
 using surface::push_difference;
 
-Rect Region::bounds() const
+void Region::refresh_bounds()
 {
-    Rect b;
+    m_bounds = {};
     for (const Rect& r : m_rects)
-        b = b.united(r);
-    return b;
+        m_bounds = m_bounds.united(r);
 }
 
 bool Region::contains(int x, int y) const
@@ -20,21 +19,30 @@ bool Region::contains(int x, int y) const
     return std::any_of(m_rects.begin(), m_rects.end(), [&](const Rect& r) { return r.contains(x, y); });
 }
 
+// Every DC a window gets builds its clip from a few of these, so the operations that leave
+// a region's rectangles alone, or only narrow them, work in place without allocating.
 void Region::add(const Rect& r)
 {
     if (r.empty())
         return;
+    if (std::none_of(m_rects.begin(), m_rects.end(), [&](const Rect& have) { return have.intersects(r); })) {
+        m_rects.push_back(r);
+        m_bounds = m_bounds.united(r);
+        return;
+    }
     // Keep disjointness: add only the parts of r not covered yet.
-    std::vector<Rect> pieces{r};
+    RectList pieces;
+    pieces.push_back(r);
     for (const Rect& have : m_rects) {
-        std::vector<Rect> next;
+        RectList next;
         for (const Rect& p : pieces)
             push_difference(next, p, have);
         pieces.swap(next);
         if (pieces.empty())
             return;
     }
-    m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+    m_rects.append(pieces.begin(), pieces.end());
+    m_bounds = m_bounds.united(r);   // what r adds lies in r, and r itself is now covered
 }
 
 void Region::add(const Region& r)
@@ -45,13 +53,13 @@ void Region::add(const Region& r)
 
 void Region::subtract(const Rect& cut)
 {
-    if (cut.empty())
+    if (std::none_of(m_rects.begin(), m_rects.end(), [&](const Rect& r) { return r.intersects(cut); }))
         return;
-    std::vector<Rect> out;
-    out.reserve(m_rects.size() + 4);
+    RectList out;
     for (const Rect& r : m_rects)
         push_difference(out, r, cut);
     m_rects.swap(out);
+    refresh_bounds();
 }
 
 void Region::subtract(const Region& r)
@@ -62,18 +70,23 @@ void Region::subtract(const Region& r)
 
 void Region::intersect(const Rect& clip)
 {
-    std::vector<Rect> out;
+    size_t kept = 0;
     for (const Rect& r : m_rects) {
-        Rect c = r.intersected(clip);
+        const Rect c = r.intersected(clip);
         if (!c.empty())
-            out.push_back(c);
+            m_rects[kept++] = c;
     }
-    m_rects.swap(out);
+    m_rects.shrink_to(kept);
+    refresh_bounds();
 }
 
 void Region::intersect(const Region& other)
 {
-    std::vector<Rect> out;
+    if (other.m_rects.size() == 1) {
+        intersect(other.m_rects.front());
+        return;
+    }
+    RectList out;
     for (const Rect& a : m_rects)
         for (const Rect& b : other.m_rects) {
             Rect c = a.intersected(b);
@@ -81,12 +94,15 @@ void Region::intersect(const Region& other)
                 out.push_back(c);
         }
     m_rects.swap(out);   // pieces of disjoint sets stay disjoint
+    refresh_bounds();
 }
 
 void Region::offset(int dx, int dy)
 {
     for (Rect& r : m_rects)
         r = r.offset(dx, dy);
+    if (!m_rects.empty())
+        m_bounds = m_bounds.offset(dx, dy);
 }
 
 bool Region::operator==(const Region& other) const

@@ -1,8 +1,9 @@
 // Regions: sets of pixels kept as non-overlapping rectangles; visible, update and clip areas.
 #pragma once
 
-#include <vector>
+#include <span>
 
+#include "rect_list.h"
 #include "surface.h"
 
 namespace gdi {
@@ -13,8 +14,8 @@ public:
     explicit Region(const Rect& r) { add(r); }
 
     bool empty() const { return m_rects.empty(); }
-    const std::vector<Rect>& rects() const { return m_rects; }
-    Rect bounds() const;
+    std::span<const Rect> rects() const { return m_rects; }
+    Rect bounds() const { return m_bounds; }   // kept, as every drawing call reads its clip's
     bool contains(int x, int y) const;
     bool operator==(const Region& other) const;   // same set of pixels
 
@@ -25,7 +26,11 @@ public:
     void intersect(const Rect& r);
     void intersect(const Region& r);
     void offset(int dx, int dy);
-    void clear() { m_rects.clear(); }
+    void clear()
+    {
+        m_rects.clear();
+        m_bounds = {};
+    }
 
     Region intersected(const Rect& r) const
     {
@@ -35,7 +40,10 @@ public:
     }
 
 private:
-    std::vector<Rect> m_rects;   // pairwise disjoint, none empty
+    void refresh_bounds();
+
+    RectList m_rects;   // pairwise disjoint, none empty
+    Rect m_bounds;
 };
 
 }  // namespace gdi

@@ -1,4 +1,4 @@
-// Row primitives: runs of pixels filled, combined or copied, and the clip walked run by run.
+// Row primitives: runs of pixels filled or combined, and the clip walked run by run.
 #pragma once
 
 #include <algorithm>
@@ -37,6 +37,10 @@ struct Rop2 {
 // faster than a loop of 32-bit stores.
 inline void fill_block(uint32_t* p, size_t n, uint32_t colour)
 {
+    if (n <= 16) {   // a band or a frame's side, row by row: a call into the C library costs more
+        std::fill_n(p, n, colour);
+        return;
+    }
     if ((colour & 0xFF) * 0x01010101u == colour) {
         std::memset(p, static_cast<int>(colour & 0xFF), n * sizeof(uint32_t));
         return;
@@ -121,12 +125,6 @@ void for_clipped_rect(const Region& clip, const Rect& r, Fn&& fn)
         if (!piece.empty())
             fn(piece);
     }
-}
-
-// Copies n pixels; the runs may overlap.
-inline void move_run(uint32_t* dst, const uint32_t* src, size_t n)
-{
-    std::memmove(dst, src, n * sizeof(uint32_t));
 }
 
 }  // namespace gdi

@@ -2,44 +2,211 @@
 // the signs of the extents.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "device.h"
 #include "paint.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
-#include "rop.h"
+#include "rop_row.h"
+#include "row_op.h"
+#include "stretch_map.h"
+#include "transfer.h"
 
 namespace {
 
-// For each destination step k along one axis, the source steps [first, last) that land on
-// it. Source step j goes to floor((2j+1)·D / 2S); when enlarging, k takes the source step
-// nearest its centre, floor((2k+1)·S / 2D).
-struct AxisMap {
-    std::vector<int> first;
-    std::vector<int> last;
-};
+// The columns of a stretch: each destination column from `first` on takes one source column
+// (counted from the first available one), and the few that merge a group also take the rest
+// of it, listed by destination column. A shrink by a little (the intro's 64 pixels of 1920)
+// is then a copy of long runs, or of single pixels where the runs are short, with a sparse
+// fix-up.
+struct ColumnMap {
+    struct Extra {
+        int dest;
+        int src;
+    };
+    struct Run {   // count columns from dest taking source columns src, src + 1, ...
+        int dest;
+        int src;
+        int count;
+    };
+    int first = 0;
+    std::vector<int> src;
+    std::vector<Extra> extras;
+    std::vector<Run> runs;
 
-AxisMap map_axis(int dest_n, int src_n)
-{
-    AxisMap m;
-    m.first.assign(static_cast<size_t>(dest_n), 0);
-    m.last.assign(static_cast<size_t>(dest_n), 0);
-    if (src_n > dest_n) {
-        for (int j = src_n - 1; j >= 0; --j) {
-            long long k = (2LL * j + 1) * dest_n / (2LL * src_n);
-            m.first[static_cast<size_t>(k)] = j;
-        }
-        for (int k = 0; k < dest_n; ++k)
-            m.last[static_cast<size_t>(k)] = k + 1 < dest_n ? m.first[static_cast<size_t>(k + 1)] : src_n;
-    } else {
-        for (int k = 0; k < dest_n; ++k) {
-            int j = static_cast<int>((2LL * k + 1) * src_n / (2LL * dest_n));
-            m.first[static_cast<size_t>(k)] = j;
-            m.last[static_cast<size_t>(k)] = j + 1;
+    void build(const gdi::StretchMap& xs, int lo, int hi, int src_base)
+    {
+        src.clear();
+        extras.clear();
+        runs.clear();
+        first = hi;
+        for (int c = lo; c < hi; ++c) {
+            const int a = xs.lo(c), b = xs.hi(c);
+            if (a >= b)
+                continue;   // no source pixel: the destination stays (only ever at the ends)
+            if (src.empty())
+                first = c;
+            src.push_back(a - src_base);
+            for (int k = a + 1; k < b; ++k)
+                extras.push_back({c, k - src_base});
+            if (!runs.empty() && runs.back().src + runs.back().count == a - src_base)
+                ++runs.back().count;
+            else
+                runs.push_back({c, a - src_base, 1});
         }
     }
-    return m;
+    int end() const { return first + static_cast<int>(src.size()); }
+    // Runs of 16 pixels or more on average copy faster than pixel by pixel.
+    bool copies_runs() const { return runs.size() * 16 <= src.size(); }
+};
+
+thread_local std::vector<uint32_t> t_aside;
+thread_local std::vector<uint32_t> t_merged;
+thread_local std::vector<const uint32_t*> t_rows;
+
+// Where a stretch reads its source rows, each as a pointer to its first available pixel.
+// Within one surface the source must be read as it was: a shrink (or a copy) that keeps the
+// rows' direction writes its rows in the order that in_place_pivot proves safe and sets aside
+// only a row that is its own source; anything else reads a snapshot of the whole source,
+// taken first.
+class SourceRows {
+public:
+    SourceRows(const gdi::Transfer& t, const gdi::Rect& avail) : m_surface(*t.src->surface), m_avail(avail)
+    {
+        const bool overlap = t.dest->surface == t.src->surface && !t.dest_rect().intersected(avail).empty();
+        m_in_place =
+            overlap && (t.y.dest_n < 0) == (t.y.src_n < 0) && std::abs(t.y.dest_n) <= std::abs(t.y.src_n);
+        if (overlap && !m_in_place)   // rare (mirrored or enlarged rows within one surface): made per call
+            for (int y = avail.top; y < avail.bottom; ++y)
+                m_snapshot.insert(m_snapshot.end(), m_surface.row(y) + avail.left, m_surface.row(y) + avail.right);
+    }
+    bool in_place() const { return m_in_place; }
+
+    // Source rows [r0, r1) of destination row y, as they were; valid until the next call.
+    std::span<const uint32_t* const> for_row(int y, int r0, int r1)
+    {
+        const bool own_source = m_in_place && y >= r0 && y < r1;
+        if (own_source)
+            t_aside.assign(m_surface.row(y) + m_avail.left, m_surface.row(y) + m_avail.right);
+        t_rows.clear();
+        for (int r = r0; r < r1; ++r) {
+            if (!m_snapshot.empty())
+                t_rows.push_back(m_snapshot.data() +
+                                 static_cast<size_t>(r - m_avail.top) * static_cast<size_t>(m_avail.width()));
+            else if (own_source && r == y)
+                t_rows.push_back(t_aside.data());
+            else
+                t_rows.push_back(m_surface.row(r) + m_avail.left);
+        }
+        return t_rows;
+    }
+
+private:
+    const gdi::Surface& m_surface;
+    gdi::Rect m_avail;
+    bool m_in_place = false;
+    std::vector<uint32_t> m_snapshot;
+};
+
+// Destination columns [a, b) of row y from the merged source row: gathered, the extra
+// columns of each group merged in, then combined by the raster op (tmp holds the pixels
+// when the op is not a plain copy).
+void stretch_row(uint32_t* drow, int y, int a, int b, const uint32_t* src, const ColumnMap& columns,
+                 gdi::RowOp merge, const gdi::Rop3& rop, const gdi::BrushPaint& brush, uint32_t* tmp)
+{
+    a = std::max(a, columns.first);
+    b = std::min(b, columns.end());
+    if (a >= b)
+        return;
+    const bool copy = rop.f == gdi::kSrcCopy;
+    uint32_t* out = copy ? drow + a : tmp;
+    const int n = b - a;
+    if (columns.copies_runs()) {
+        // The run holding a: there is one, as a >= first, where the first run starts.
+        auto r = std::upper_bound(columns.runs.begin(), columns.runs.end(), a,
+                                  [](int c, const ColumnMap::Run& x) { return c < x.dest; });
+        for (--r; r != columns.runs.end() && r->dest < b; ++r) {
+            const int from = std::max(a, r->dest), to = std::min(b, r->dest + r->count);
+            std::memcpy(out + (from - a), src + r->src + (from - r->dest), static_cast<size_t>(to - from) * 4);
+        }
+    } else {
+        const int* idx = columns.src.data() + (a - columns.first);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            out[i] = src[idx[i]];
+            out[i + 1] = src[idx[i + 1]];
+            out[i + 2] = src[idx[i + 2]];
+            out[i + 3] = src[idx[i + 3]];
+        }
+        for (; i < n; ++i)
+            out[i] = src[idx[i]];
+    }
+    auto e = std::lower_bound(columns.extras.begin(), columns.extras.end(), a,
+                              [](const ColumnMap::Extra& x, int c) { return x.dest < c; });
+    for (; e != columns.extras.end() && e->dest < b; ++e) {
+        uint32_t& p = out[e->dest - a];
+        p = merge == gdi::RowOp::Or ? p | src[e->src] : p & src[e->src];
+    }
+    if (!copy)
+        gdi::rop_row(drow + a, tmp, n, a, y, rop, brush);
+}
+
+void stretch_block(const gdi::Transfer& t)
+{
+    gdi::Dc& d = *t.dest;
+    if (!gdi::can_draw(d) || !t.src->surface || t.x.dest_n == 0 || t.y.dest_n == 0 || t.x.src_n == 0 ||
+        t.y.src_n == 0)
+        return;
+    // Off-surface source pixels count as absent.
+    const gdi::Rect avail = t.src_rect().intersected(t.src->surface->bounds());
+    std::span<gdi::Rect> pieces = gdi::clipped_pieces(d, t.dest_rect());
+    if (avail.empty() || pieces.empty())
+        return;
+    gdi::Rect bounds;
+    for (const gdi::Rect& p : pieces)
+        bounds = bounds.united(p);
+
+    const bool keep_first = d.stretch_mode == COLORONCOLOR;
+    thread_local gdi::StretchMap xs, ys;
+    thread_local ColumnMap columns;
+    thread_local std::vector<uint32_t> tmp;
+    xs.build(t.x, avail.left, avail.right, keep_first);
+    ys.build(t.y, avail.top, avail.bottom, keep_first);
+    columns.build(xs, bounds.left, bounds.right, avail.left);
+    tmp.resize(static_cast<size_t>(bounds.width()));
+    t_merged.resize(static_cast<size_t>(avail.width()));
+
+    SourceRows source(t, avail);
+    const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
+    // WHITEONBLACK ORs a group, BLACKONWHITE ANDs it.
+    const gdi::RowOp merge = d.stretch_mode == WHITEONBLACK ? gdi::RowOp::Or : gdi::RowOp::And;
+    auto write_row = [&](int y) {
+        const int r0 = ys.lo(y), r1 = ys.hi(y);
+        if (y < bounds.top || y >= bounds.bottom || r0 >= r1)
+            return;
+        std::span<const uint32_t* const> rows = source.for_row(y, r0, r1);
+        const uint32_t* src = rows[0];
+        if (rows.size() > 1) {   // a group of rows merges into one first, a whole row at a time
+            std::memcpy(t_merged.data(), rows[0], t_merged.size() * sizeof(uint32_t));
+            for (size_t k = 1; k < rows.size(); ++k)
+                gdi::row_op(merge, t_merged.data(), rows[k], t_merged.size());
+            src = t_merged.data();
+        }
+        uint32_t* drow = d.surface->row(y);
+        for (const gdi::Rect& p : pieces)
+            if (y >= p.top && y < p.bottom)
+                stretch_row(drow, y, p.left, p.right, src, columns, merge, t.rop, brush, tmp.data());
+    };
+    const int n = std::abs(t.y.dest_n), dir = t.y.dest_n < 0 ? -1 : 1;
+    const int pivot = source.in_place() ? gdi::in_place_pivot(t.y) : 0;
+    for (int k = pivot; k < n; ++k)
+        write_row(t.y.dest0 + dir * k);
+    for (int k = pivot - 1; k >= 0; --k)
+        write_row(t.y.dest0 + dir * k);
+    gdi::mark_drawn(d, t.dest_rect());
 }
 
 }  // namespace
@@ -49,108 +216,15 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
 {
     kernel::ApiCall call("StretchBlt", kernel::Hnd{dest}, x, y, width, height, kernel::Hnd{src}, xs, ys, ws, hs,
                          kernel::Hex{rop});
-    gdi::Dc* d = gdi::find_dc(dest);
-    gdi::Rop3 r(rop);
-    if (call.fail() || !d)
+    if (call.fail())
         return call.ret(FALSE);
-    if (!r.uses_source()) {
-        if (src && !gdi::find_dc(src))
-            return call.ret(FALSE);
-        return call.ret(PatBlt(dest, x, y, width, height, rop));
-    }
-    gdi::Dc* s = gdi::find_dc(src);
-    if (!s)
+    std::optional<gdi::Transfer> t =
+        gdi::start_transfer(dest, x, y, width, height, src, xs, ys, gdi::Point{ws, hs}, rop);
+    if (!t)
         return call.ret(FALSE);
-    if (!gdi::can_draw(*d) || !s->surface)
-        return call.ret(TRUE);
-
-    // Device extents with their signs: each axis runs from its origin pixel in the direction
-    // of its sign, so opposite signs mirror.
-    gdi::Point d0 = gdi::to_surface(*d, x, y);
-    gdi::Point d1 = gdi::to_surface(*d, x + width, y + height);
-    gdi::Point s0 = gdi::to_surface(*s, xs, ys);
-    gdi::Point s1 = gdi::to_surface(*s, xs + ws, ys + hs);
-    int dw = d1.x - d0.x, dh = d1.y - d0.y, sw = s1.x - s0.x, sh = s1.y - s0.y;
-    if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
-        return call.ret(TRUE);
-    int ddx = dw < 0 ? -1 : 1, ddy = dh < 0 ? -1 : 1, sdx = sw < 0 ? -1 : 1, sdy = sh < 0 ? -1 : 1;
-    int nx = std::abs(dw), ny = std::abs(dh), mx = std::abs(sw), my = std::abs(sh);
-    AxisMap ax = map_axis(nx, mx);
-    AxisMap ay = map_axis(ny, my);
-
-    // The source as it is now, read whole before anything is written: source and
-    // destination may be the same pixels. Off-surface source pixels count as absent.
-    gdi::Rect src_box{std::min(s0.x, s0.x + sdx * (mx - 1)), std::min(s0.y, s0.y + sdy * (my - 1)), 0, 0};
-    src_box.right = src_box.left + mx;
-    src_box.bottom = src_box.top + my;
-    gdi::Rect avail = src_box.intersected(s->surface->bounds());
-    if (avail.empty())
-        return call.ret(TRUE);
-    std::vector<uint32_t> copy(static_cast<size_t>(avail.width()) * static_cast<size_t>(avail.height()));
-    for (int yy = avail.top; yy < avail.bottom; ++yy)
-        std::copy_n(s->surface->row(yy) + avail.left, avail.width(),
-                    copy.begin() + static_cast<std::ptrdiff_t>(yy - avail.top) * avail.width());
-    const size_t stride = static_cast<size_t>(avail.width());
-
-    // Each destination step's source steps, narrowed to those whose pixels exist (positions
-    // move monotonically with the step, so those form one range) and, for COLORONCOLOR, to the
-    // first of them.
-    const int mode = d->stretch_mode;
-    auto narrow = [mode](AxisMap& m, int origin, int dir, int lo, int hi) {
-        const int valid_lo = dir > 0 ? lo - origin : origin - hi + 1;
-        const int valid_hi = dir > 0 ? hi - origin : origin - lo + 1;
-        for (size_t k = 0; k < m.first.size(); ++k) {
-            int& a = m.first[k];
-            int& b = m.last[k];
-            a = std::max(a, valid_lo);
-            b = std::min(b, valid_hi);
-            if (mode == COLORONCOLOR && a < b)
-                b = a + 1;
-        }
-    };
-    narrow(ax, s0.x, sdx, avail.left, avail.right);
-    narrow(ay, s0.y, sdy, avail.top, avail.bottom);
-    // WHITEONBLACK ORs a group, BLACKONWHITE ANDs it; a group of one is its pixel either way.
-    const bool merge_or = mode == WHITEONBLACK;
-    const uint32_t merge_start = merge_or ? 0u : 0xFFFFFFFFu;
-
-    gdi::BrushPaint brush = gdi::brush_paint(*d, d->brush, true);
-    gdi::Surface& ds = *d->surface;
-    gdi::Rect drawn{std::min(d0.x, d0.x + ddx * (nx - 1)), std::min(d0.y, d0.y + ddy * (ny - 1)), 0, 0};
-    drawn.right = drawn.left + nx;
-    drawn.bottom = drawn.top + ny;
-    drawn = drawn.intersected(d->clip.bounds());
-    for (int k = 0; k < ny; ++k) {
-        const int row = d0.y + ddy * k;
-        const int j0 = ay.first[static_cast<size_t>(k)], j1 = ay.last[static_cast<size_t>(k)];
-        if (row < drawn.top || row >= drawn.bottom || j0 >= j1)
-            continue;
-        gdi::for_clipped_run(ds, d->clip, row, drawn.left, drawn.right, [&](uint32_t* out_row, int a, int b) {
-            for (int col = a; col < b; ++col) {
-                const size_t i = static_cast<size_t>(ddx > 0 ? col - d0.x : d0.x - col);
-                const int q0 = ax.first[i], q1 = ax.last[i];
-                if (q0 >= q1)
-                    continue;   // no source pixel: the destination stays
-                uint32_t acc = merge_start;
-                for (int j = j0; j < j1; ++j) {
-                    const uint32_t* src = copy.data() + static_cast<size_t>(s0.y + sdy * j - avail.top) * stride;
-                    for (int q = q0; q < q1; ++q) {
-                        const uint32_t p = src[s0.x + sdx * q - avail.left];
-                        acc = merge_or ? acc | p : acc & p;
-                    }
-                }
-                uint32_t& out = out_row[col];
-                if (r.f == gdi::kSrcCopy) {
-                    out = acc;
-                    continue;
-                }
-                const uint32_t pat = brush.kind == gdi::BrushPaint::Kind::Hatch
-                                         ? (brush.hatch_bit(col, row) ? brush.colour : brush.back)
-                                         : brush.colour;
-                out = r.apply(pat, acc, out);
-            }
-        });
-    }
-    ds.mark_changed(drawn);
+    if (t->src)
+        stretch_block(*t);
+    else
+        gdi::pattern_transfer(*t);
     return call.ret(TRUE);
 }

@@ -26,6 +26,10 @@ struct Rect {
     {
         return r.empty() || (r.left >= left && r.right <= right && r.top >= top && r.bottom <= bottom);
     }
+    bool intersects(const Rect& o) const
+    {
+        return std::max(left, o.left) < std::min(right, o.right) && std::max(top, o.top) < std::min(bottom, o.bottom);
+    }
     Rect intersected(const Rect& o) const
     {
         Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
@@ -44,8 +48,9 @@ struct Rect {
 };
 
 // The parts of r outside cut, as up to four rectangles that do not overlap: the bands above and
-// below, then left and right.
-inline void push_difference(std::vector<Rect>& out, const Rect& r, const Rect& cut)
+// below, then left and right. Out is any list with push_back.
+template <class Out>
+void push_difference(Out& out, const Rect& r, const Rect& cut)
 {
     const Rect c = r.intersected(cut);
     if (c.empty()) {

@@ -54,8 +54,9 @@ public:
     }
     std::vector<Rect> take_changes()
     {
-        std::vector<Rect> out;
-        out.swap(m_damage);
+        // A copy, so the list keeps its room: drawing the next frame then marks without allocating.
+        std::vector<Rect> out(m_damage.begin(), m_damage.end());
+        m_damage.clear();
         return out;
     }
     bool has_changes() const { return !m_damage.empty(); }

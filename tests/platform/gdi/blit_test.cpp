@@ -44,19 +44,19 @@ struct MemoryDc {
 }  // namespace
 
 // With pattern 0xF0, source 0xCC and destination 0xAA in every byte, the result of a ROP is
-// its own function byte: this checks all 256 operations, the fast paths among them.
+// its own function byte: this checks all 256 operations, the fast paths among them (a row of
+// 11 runs through their vector loops and their tails).
 TEST(GdiBlit, EveryRopComputesItsBooleanFunction)
 {
-    Canvas c(2, 1);
-    MemoryDc src(c.dc(), 2, 1, RGB(0xCC, 0xCC, 0xCC));
+    Canvas c(11, 1);
+    MemoryDc src(c.dc(), 11, 1, RGB(0xCC, 0xCC, 0xCC));
     HBRUSH pattern = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
     HGDIOBJ old = SelectObject(c.dc(), pattern);
     for (int f = 0; f < 256; ++f) {
         c.clear(0xAAAAAA);
         DWORD rop = static_cast<DWORD>(f) << 16;
-        ASSERT_TRUE(BitBlt(c.dc(), 0, 0, 2, 1, src.dc, 0, 0, rop));
-        ASSERT_EQ(c.at(0, 0), static_cast<uint32_t>(f) * 0x010101u) << "rop " << f;
-        ASSERT_EQ(c.at(1, 0), static_cast<uint32_t>(f) * 0x010101u) << "rop " << f;
+        ASSERT_TRUE(BitBlt(c.dc(), 0, 0, 11, 1, src.dc, 0, 0, rop));
+        ASSERT_EQ(c.count(static_cast<uint32_t>(f) * 0x010101u), 11) << "rop " << f;
     }
     SelectObject(c.dc(), old);
     DeleteObject(pattern);

@@ -43,6 +43,29 @@ TEST(GdiRect, RectangleOutlineAndFillLeaveOutRightAndBottom)
     DeleteObject(red);
 }
 
+// A pen the colour of the brush (the intros' black bands) makes one block of the box, each
+// pixel touched once by the raster op.
+TEST(GdiRect, PenAndBrushOfOneColourPaintTheBoxOnce)
+{
+    struct Case { int rop2; uint32_t inside; };
+    const Case cases[] = {{R2_COPYPEN, kRed}, {R2_NOT, 0xFFFF00}, {R2_XORPEN, kRed ^ 0x0000FF}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.rop2);
+        Canvas c(16, 16, 0x0000FF);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+        HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+        HGDIOBJ old_pen = SelectObject(c.dc(), pen);
+        HGDIOBJ old_brush = SelectObject(c.dc(), brush);
+        SetROP2(c.dc(), k.rop2);
+        Rectangle(c.dc(), 2, 3, 10, 12);
+        expect_block(c, k.inside, {2, 3, 10, 12});
+        SelectObject(c.dc(), old_brush);
+        SelectObject(c.dc(), old_pen);
+        DeleteObject(brush);
+        DeleteObject(pen);
+    }
+}
+
 TEST(GdiRect, FillRectCoversTheWholeRectangle)
 {
     Canvas c(16, 16);
