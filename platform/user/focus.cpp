@@ -1,13 +1,12 @@
 // Focus and activation: SetFocus, SetActiveWindow and the messages that announce them.
 #include "platform/kernel/api_call.h"
-#include "window.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-HWND g_focus = 0;
-HWND g_active = 0;
+FocusState& focus() { return state().focus; }
 
 bool can_take_focus(const Window& w)
 {
@@ -20,7 +19,7 @@ bool can_take_focus(const Window& w)
 bool activate_impl(Window* w, bool by_click, bool forced)
 {
     const HWND new_hwnd = w ? w->hwnd : 0;
-    if (new_hwnd == g_active) {
+    if (new_hwnd == focus().active) {
         if (w) {
             ExposeGuard guard(*w);
             bring_to_top(*w);
@@ -29,7 +28,7 @@ bool activate_impl(Window* w, bool by_click, bool forced)
     }
     if (w && (w->is_child() || w->destroying || is_desktop(*w)))
         return false;
-    const HWND old_hwnd = g_active;
+    const HWND old_hwnd = focus().active;
     if (Window* old = find_window(old_hwnd)) {
         // A FALSE answer to WM_NCACTIVATE keeps the activation where it is.
         const LRESULT let_go = send(*old, WM_NCACTIVATE, FALSE, 0);
@@ -41,11 +40,11 @@ bool activate_impl(Window* w, bool by_click, bool forced)
         if (Window* still = find_window(old_hwnd); still && !new_hwnd)
             send(*still, WM_ACTIVATEAPP, FALSE, 0);
     }
-    g_active = new_hwnd;
+    focus().active = new_hwnd;
     Window* now = find_window(new_hwnd);
     if (!now) {
-        g_active = 0;
-        if (g_focus)
+        focus().active = 0;
+        if (focus().focus)
             set_focus(nullptr);
         return new_hwnd == 0;
     }
@@ -60,9 +59,9 @@ bool activate_impl(Window* w, bool by_click, bool forced)
     if (Window* alive = find_window(new_hwnd))
         send(*alive, WM_ACTIVATE, by_click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old_hwnd, 0));
     // The keyboard belongs to the active window: focus left elsewhere is dropped.
-    if (Window* f = find_window(g_focus); f && g_active && &top_level_of(*f) != find_window(g_active))
+    if (Window* f = find_window(focus().focus); f && focus().active && &top_level_of(*f) != find_window(focus().active))
         set_focus(nullptr);
-    return g_active == new_hwnd;
+    return focus().active == new_hwnd;
 }
 
 Window* next_active_candidate(const Window& leaving)
@@ -81,8 +80,8 @@ Window* next_active_candidate(const Window& leaving)
 
 }  // namespace
 
-HWND focus_window() { return find_window(g_focus) ? g_focus : 0; }
-HWND active_window() { return find_window(g_active) ? g_active : 0; }
+HWND focus_window() { return find_window(focus().focus) ? focus().focus : 0; }
+HWND active_window() { return find_window(focus().active) ? focus().active : 0; }
 
 bool activate(Window* w, bool by_click) { return activate_impl(w, by_click, false); }
 
@@ -98,7 +97,7 @@ void set_focus(Window* w)
         send(*old, WM_KILLFOCUS, new_hwnd, 0);
     if (new_hwnd && !find_window(new_hwnd))
         return;
-    g_focus = new_hwnd;
+    focus().focus = new_hwnd;
     if (Window* now = find_window(new_hwnd))
         send(*now, WM_SETFOCUS, old_hwnd, 0);
 }
@@ -108,19 +107,13 @@ void window_going(Window& w)
     const HWND hwnd = w.hwnd;
     if (Window* c = find_window(GetCapture()); c && is_descendant(w, *c))
         ReleaseCapture();
-    if (Window* f = find_window(g_focus); f && is_descendant(w, *f)) {
+    if (Window* f = find_window(focus().focus); f && is_descendant(w, *f)) {
         Window* p = w.is_child() ? parent_of(w) : nullptr;
         set_focus(p && !is_desktop(*p) && can_take_focus(*p) && is_visible(*p) ? p : nullptr);
     }
     Window* alive = find_window(hwnd);
-    if (alive && !alive->is_child() && g_active == hwnd)
+    if (alive && !alive->is_child() && focus().active == hwnd)
         activate_other(*alive);
-}
-
-void forget_focus_state()
-{
-    g_focus = 0;
-    g_active = 0;
 }
 
 }  // namespace user

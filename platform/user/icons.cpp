@@ -2,34 +2,20 @@
 #include "icons.h"
 
 #include <cstdlib>
-#include <map>
 
 #include "icons_art.h"
 #include "painter.h"
-#include "platform/kernel/module_image.h"
 #include "platform/api/winuser.h"
-#include "platform/kernel/handle_table.h"
+#include "platform/kernel/module_image.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-kernel::HandleTable<IconObject, kernel::HandleKind::Icon>& icons()
-{
-    static kernel::HandleTable<IconObject, kernel::HandleKind::Icon> table;
-    return table;
-}
-kernel::HandleTable<CursorObject, kernel::HandleKind::Cursor>& cursors()
-{
-    static kernel::HandleTable<CursorObject, kernel::HandleKind::Cursor> table;
-    return table;
-}
-
-std::map<WORD, HICON>& standard_icons()
-{
-    static std::map<WORD, HICON> map;
-    return map;
-}
+kernel::HandleTable<IconObject, kernel::HandleKind::Icon>& icons() { return state().icons.icons; }
+kernel::HandleTable<CursorObject, kernel::HandleKind::Cursor>& cursors() { return state().icons.cursors; }
+std::map<WORD, HICON>& standard_icons() { return state().icons.standard; }
 
 }  // namespace
 
@@ -78,7 +64,7 @@ void draw_icon(const gdi::TextTarget& target, int x, int y, const IconObject& ic
 
 HICON module_icon(const kernel::IconResource& resource)
 {
-    static std::map<const kernel::IconResource*, HICON> loaded;
+    std::map<const kernel::IconResource*, HICON>& loaded = state().icons.from_module;
     if (auto it = loaded.find(&resource); it != loaded.end() && find_icon(it->second))
         return it->second;
     // The 32x32 image, else the one nearest in size (the larger of two as near), scaled to 32x32 by nearest pixels.
@@ -112,8 +98,7 @@ HCURSOR standard_cursor(WORD id)
 {
     if (id < IDC_ARROW_ID || id > IDC_CROSS_ID)
         return 0;
-    static std::map<WORD, HCURSOR> loaded;
-    HCURSOR& h = loaded[id];
+    HCURSOR& h = state().icons.standard_cursors[id];
     if (!find_cursor(h))
         h = cursors().emplace(CursorObject{id});
     return h;

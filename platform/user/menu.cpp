@@ -1,27 +1,16 @@
 // System menus: GetSystemMenu, EnableMenuItem, GetMenuState, and the per-window copies.
 #include "menu.h"
 
-#include <map>
-
 #include "platform/api/winuser.h"
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/handle_table.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-kernel::HandleTable<MenuObject, kernel::HandleKind::Menu>& menus()
-{
-    static kernel::HandleTable<MenuObject, kernel::HandleKind::Menu> table;
-    return table;
-}
-
-std::map<HWND, HMENU>& copies()
-{
-    static std::map<HWND, HMENU> map;
-    return map;
-}
+kernel::HandleTable<MenuObject, kernel::HandleKind::Menu>& menus() { return state().menus.table; }
+std::map<HWND, HMENU>& copies() { return state().menus.copies; }
 
 constexpr UINT kGrey = MF_GRAYED | MF_DISABLED;
 
@@ -72,12 +61,6 @@ void drop_system_menu(HWND hwnd)
         return;
     menus().remove(it->second);
     copies().erase(it);
-}
-
-void clear_menus()
-{
-    menus().clear();
-    copies().clear();
 }
 
 int find_menu_item(const MenuObject& menu, UINT id, UINT flags)

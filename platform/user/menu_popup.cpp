@@ -94,30 +94,6 @@ void paint_popup(HWND popup)
     EndPaint(popup, &ps);
 }
 
-LRESULT CALLBACK popup_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: paint_popup(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;   // every pixel but the shadow's corners is painted
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    }
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-void ensure_menu_class()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = popup_proc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = kMenuClass;
-    register_system_class(wc);
-}
-
 void repaint_item(HWND popup, const PopupData& d, int item)
 {
     if (item < 0 || static_cast<size_t>(item) >= d.items.size())
@@ -127,6 +103,16 @@ void repaint_item(HWND popup, const PopupData& d, int item)
 }
 
 }  // namespace
+
+LRESULT CALLBACK menu_popup_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT: paint_popup(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;   // every pixel but the shadow's corners is painted
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
 
 uint8_t menu_item_mnemonic(const MenuItem& item)
 {
@@ -175,7 +161,6 @@ MenuLayout layout_system_menu(const Window& owner, const MenuObject& menu)
 
 HWND open_menu_popup(HWND owner, HMENU menu, const MenuLayout& layout)
 {
-    ensure_menu_class();
     const gdi::Rect& r = layout.window;
     const HWND popup = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, r.left, r.top, r.width(), r.height(),
                                       owner, 0, 0, nullptr);

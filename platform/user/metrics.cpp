@@ -3,13 +3,13 @@
 
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/pen_extension.h"
-#include "window.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-constexpr int kColours = COLOR_BTNHIGHLIGHT + 1;
+constexpr int kColours = kSystemColours;
 
 constexpr std::array<COLORREF, kColours> kDefaultColours = {
     RGB(192, 192, 192),   // COLOR_SCROLLBAR
@@ -35,7 +35,6 @@ constexpr std::array<COLORREF, kColours> kDefaultColours = {
     RGB(255, 255, 255),   // COLOR_BTNHIGHLIGHT
 };
 
-std::array<HBRUSH, kColours> g_brushes{};
 
 }  // namespace
 
@@ -43,7 +42,7 @@ HBRUSH system_brush(int index)
 {
     if (index < 0 || index >= kColours)
         return 0;
-    HBRUSH& b = g_brushes[static_cast<size_t>(index)];
+    HBRUSH& b = state().system_brushes[static_cast<size_t>(index)];
     if (!b)
         b = CreateSolidBrush(kDefaultColours[static_cast<size_t>(index)]);
     return b;
@@ -55,15 +54,6 @@ HBRUSH class_brush(HBRUSH background)
     if (background >= 1 && background <= kColours)
         return system_brush(background - 1);
     return background;
-}
-
-void release_system_brushes()
-{
-    for (HBRUSH& b : g_brushes)
-        if (b) {
-            DeleteObject(b);
-            b = 0;
-        }
 }
 
 }  // namespace user

@@ -9,6 +9,7 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/text_layout.h"
 #include "platform/kernel/api_call.h"
+#include "state.h"
 
 namespace user {
 
@@ -45,19 +46,19 @@ WORD icon_for(UINT type)
     return 0;
 }
 
-struct Context {
+}  // namespace
+
+struct MessageBoxContext {
     std::vector<ButtonDef> buttons;
     int default_id = IDOK;
     HICON icon = 0;
 };
 
-std::map<HWND, Context*>& contexts()
-{
-    static std::map<HWND, Context*> map;
-    return map;
-}
+namespace {
 
-bool has_button(const Context& c, int id)
+std::map<HWND, MessageBoxContext*>& contexts() { return state().message_boxes; }
+
+bool has_button(const MessageBoxContext& c, int id)
 {
     return std::any_of(c.buttons.begin(), c.buttons.end(), [id](const ButtonDef& b) { return b.id == id; });
 }
@@ -66,7 +67,7 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_INITDIALOG: {
-        Context* c = FarPtr<Context>(lParam);
+        MessageBoxContext* c = FarPtr<MessageBoxContext>(lParam);
         contexts()[dlg] = c;
         if (c->icon)
             SendDlgItemMessage(dlg, kIconId, STM_SETICON, c->icon, 0);
@@ -97,7 +98,7 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
-kernel::DialogTemplate build(const std::string& text, const std::string& caption, UINT type, const Context& c)
+kernel::DialogTemplate build(const std::string& text, const std::string& caption, UINT type, const MessageBoxContext& c)
 {
     const gdi::Font& f = gdi::system_font();
     const int bx = f.metrics().tmAveCharWidth, by = f.metrics().tmHeight;
@@ -163,7 +164,7 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return call.ret(0);
     if (owner && !IsWindow(owner))
         return call.ret(0);
-    user::Context ctx;
+    user::MessageBoxContext ctx;
     ctx.buttons = user::buttons_for(type);
     const size_t def = std::min<size_t>((type & 0x0F00) >> 8, ctx.buttons.size() - 1);
     ctx.default_id = ctx.buttons[def].id;

@@ -4,20 +4,13 @@
 #include "platform/display/display.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
-#include "window.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-struct UserDc {
-    HDC hdc = 0;
-    HWND hwnd = 0;              // 0: the whole screen (GetDC(NULL))
-    bool whole_window = false;  // GetWindowDC: origin at the window corner, frame included
-    bool paint = false;         // BeginPaint: clipped to the area being painted
-    gdi::Region paint_area;     // screen coordinates
-};
-std::vector<UserDc> g_dcs;
+std::vector<UserDc>& dcs() { return state().dcs; }
 
 bool same_surface(const Window& a, const Window& b) { return surface_for(a) == surface_for(b); }
 
@@ -100,17 +93,17 @@ HDC make_dc(HWND hwnd, bool whole_window, const gdi::Region* paint_area)
     d.hdc = gdi::create_dc(surface, dc_origin(d), dc_region(d), hwnd);
     if (!d.hdc)
         return 0;
-    g_dcs.push_back(std::move(d));
-    return g_dcs.back().hdc;
+    dcs().push_back(std::move(d));
+    return dcs().back().hdc;
 }
 
 bool release_dc(HDC hdc, bool paint)
 {
-    auto it = std::find_if(g_dcs.begin(), g_dcs.end(), [&](const UserDc& d) { return d.hdc == hdc; });
-    if (it == g_dcs.end() || it->paint != paint)
+    auto it = std::find_if(dcs().begin(), dcs().end(), [&](const UserDc& d) { return d.hdc == hdc; });
+    if (it == dcs().end() || it->paint != paint)
         return false;
     gdi::delete_dc(hdc);
-    g_dcs.erase(it);
+    dcs().erase(it);
     return true;
 }
 
@@ -228,27 +221,20 @@ Window* find_window_to_paint(HWND filter)
 
 void refresh_dcs()
 {
-    for (const UserDc& d : g_dcs)
+    for (const UserDc& d : dcs())
         gdi::set_dc_visible(d.hdc, dc_origin(d), dc_region(d));
 }
 
 void release_window_dcs(HWND hwnd)
 {
-    for (auto it = g_dcs.begin(); it != g_dcs.end();) {
+    for (auto it = dcs().begin(); it != dcs().end();) {
         if (it->hwnd == hwnd) {
             gdi::delete_dc(it->hdc);
-            it = g_dcs.erase(it);
+            it = dcs().erase(it);
         } else {
             ++it;
         }
     }
-}
-
-void release_all_dcs()
-{
-    for (const UserDc& d : g_dcs)
-        gdi::delete_dc(d.hdc);
-    g_dcs.clear();
 }
 
 ExposeGuard::ExposeGuard(Window& w) : m_hwnd(w.hwnd), m_before(footprint(w)) {}
@@ -300,8 +286,8 @@ HDC WINAPI GetWindowDC(HWND hwnd)
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc)
 {
     kernel::ApiCall call("ReleaseDC", kernel::Hnd{hwnd}, kernel::Hnd{hdc});
-    auto it = std::find_if(g_dcs.begin(), g_dcs.end(), [&](const UserDc& d) { return d.hdc == hdc; });
-    if (it == g_dcs.end() || it->hwnd != hwnd)
+    auto it = std::find_if(dcs().begin(), dcs().end(), [&](const UserDc& d) { return d.hdc == hdc; });
+    if (it == dcs().end() || it->hwnd != hwnd)
         return call.ret(0);
     return call.ret(release_dc(hdc, false) ? 1 : 0);
 }

@@ -1,20 +1,46 @@
-// Test support: USER back to its starting state, without a message to anyone.
-#include "menu.h"
-#include "window.h"
+// USER's state and its reset: one struct, replaced as a whole, without a message to anyone.
+#include <optional>
+
+#include "platform/gdi/dc.h"
+#include "state.h"
 
 namespace user {
 
+namespace {
+
+std::optional<UserState>& current()
+{
+    static std::optional<UserState> s;
+    return s;
+}
+
+// What USER made in GDI goes back to GDI: the fresh state knows nothing of it.
+void release_gdi_objects(UserState& s)
+{
+    for (const UserDc& d : s.dcs)
+        gdi::delete_dc(d.hdc);
+    for (HBRUSH b : s.system_brushes)
+        if (b)
+            DeleteObject(b);
+}
+
+}  // namespace
+
+UserState& state()
+{
+    std::optional<UserState>& s = current();
+    if (!s)
+        s.emplace();
+    return *s;
+}
+
 void reset_for_tests()
 {
-    free_all_windows();
-    clear_menus();
-    clear_module_classes();
-    clear_timers();
-    clear_hooks();
-    clear_queue();
-    forget_focus_state();
-    clear_input_state();
-    release_system_brushes();
+    std::optional<UserState>& s = current();
+    if (s)
+        release_gdi_objects(*s);
+    // The system classes come back with the first class lookup of the fresh state.
+    s.emplace();
 }
 
 }  // namespace user

@@ -21,12 +21,9 @@ bool is_platform_proc(WNDPROC proc);
 bool run_ended();
 int run_end_status();
 const std::string& run_end_reason();
+// Ends the run with that status; false when it has ended already.
+bool end_run_requested(const std::string& why, int status);
 
-// Paints the caption text and the system-menu box on a window's caption bar. rect is the bar
-// in window-DC coordinates; the bar's background is already painted. Set by the dialogs
-// layer, which owns text; without one the bar stays empty.
-using CaptionPainter = void (*)(HWND hwnd, HDC window_dc, const RECT& rect, bool active);
-void set_caption_painter(CaptionPainter painter);
 // Paints the non-client area (frame and caption) as DefWindowProc does for WM_NCPAINT.
 void paint_nonclient(HWND hwnd);
 

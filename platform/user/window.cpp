@@ -4,23 +4,14 @@
 
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/handle_table.h"
 #include "menu.h"
-#include "window.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-using WindowTable = kernel::HandleTable<Window, kernel::HandleKind::Window>;
-
-WindowTable& table()
-{
-    static WindowTable t;
-    return t;
-}
-
-HWND g_desktop = 0;
+kernel::HandleTable<Window, kernel::HandleKind::Window>& table() { return state().windows.table; }
 
 // The record, dead or alive: what a call in progress still holds on to.
 Window* find_record(HWND hwnd) { return table().find(hwnd); }
@@ -35,9 +26,6 @@ void release_record(HWND hwnd)
         table().remove(hwnd);
 }
 
-// Where CW_USEDEFAULT puts the next overlapped window: a stagger down the screen.
-int g_default_slot = 0;
-
 gdi::Rect initial_rect(DWORD style, Window* parent_w, int x, int y, int cx, int cy)
 {
     const bool child = (style & WS_CHILD) != 0;
@@ -46,7 +34,7 @@ gdi::Rect initial_rect(DWORD style, Window* parent_w, int x, int y, int cx, int 
     if (x == CW_USEDEFAULT || static_cast<int16_t>(x) == CW_USEDEFAULT) {
         if (overlapped) {
             int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-            x = y = step * (g_default_slot++ % 8);
+            x = y = step * (state().windows.default_slot++ % 8);
         } else {
             x = y = 0;
         }
@@ -156,7 +144,8 @@ Window* find_window(HWND hwnd)
 
 Window* desktop()
 {
-    if (Window* d = find_window(g_desktop))
+    HWND& hwnd = state().windows.desktop;
+    if (Window* d = find_window(hwnd))
         return d;
     auto w = std::make_unique<Window>();
     w->cls = desktop_class();
@@ -165,14 +154,14 @@ Window* desktop()
     w->window_rect = w->client_rect = screen_bounds();
     if (w->cls)
         ++w->cls->windows;
-    g_desktop = table().add(std::move(w));
-    Window* d = find_window(g_desktop);
-    d->hwnd = g_desktop;
+    hwnd = table().add(std::move(w));
+    Window* d = find_window(hwnd);
+    d->hwnd = hwnd;
     d->parent = 0;
     return d;
 }
 
-bool is_desktop(const Window& w) { return w.hwnd == g_desktop; }
+bool is_desktop(const Window& w) { return w.hwnd == state().windows.desktop; }
 
 Window* parent_of(const Window& w) { return w.parent ? find_window(w.parent) : nullptr; }
 
@@ -225,18 +214,6 @@ void collect_tree(Window& root, std::vector<HWND>& out)
     for (HWND h : root.children)
         if (Window* c = find_window(h))
             collect_tree(*c, out);
-}
-
-void free_all_windows()
-{
-    release_all_dcs();
-    table().for_each([](uint16_t, Window& w) {
-        if (w.cls && !w.destroyed)
-            --w.cls->windows;
-    });
-    table().clear();
-    g_desktop = 0;
-    g_default_slot = 0;
 }
 
 int get_window_text(Window& w, LPSTR buffer, int size, kernel::ApiCall& call)
@@ -298,7 +275,7 @@ size_t live_windows()
 {
     size_t n = 0;
     table().for_each([&](uint16_t h, const Window& w) {
-        if (!w.destroyed && h != g_desktop)
+        if (!w.destroyed && h != state().windows.desktop)
             ++n;
     });
     return n;

@@ -34,7 +34,6 @@ struct WindowClass {
 // Registers the system classes and installs the caption painter, once; find_class calls it.
 void start_user();
 WindowClass* find_class(LPCSTR name, HINSTANCE instance);
-void clear_module_classes();
 
 // Per-window state that the dialog manager or a control keeps; freed with the window.
 struct WindowData {
@@ -101,7 +100,6 @@ bool is_descendant(const Window& ancestor, const Window& w);
 // Every live window below root (root included) in paint order: parents before children,
 // siblings front to back.
 void collect_tree(Window& root, std::vector<HWND>& out);
-void free_all_windows();
 
 // Calls a window procedure, with the module-callback guard when it is module code, keeping
 // the window record alive across the call.
@@ -142,7 +140,6 @@ Window* find_window_to_paint(HWND filter);
 // Tells every DC handed out by GetDC/BeginPaint where its window is now.
 void refresh_dcs();
 void release_window_dcs(HWND hwnd);
-void release_all_dcs();
 // Brackets a change of geometry, visibility or z-order: what it uncovers is invalidated.
 class ExposeGuard {
 public:
@@ -173,17 +170,13 @@ bool activate(Window* w, bool by_click);   // false when the old window refused 
 void activate_other(Window& leaving);
 void set_focus(Window* w);
 void window_going(Window& w);              // focus, activation and capture leave w's tree
-void forget_focus_state();
 
 // Queue.
 void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input, POINT pt, DWORD time);
 void drop_messages_for(HWND hwnd);
-void clear_queue();
-bool end_run_requested(const std::string& why, int status);
 
 // Timers.
 void kill_window_timers(HWND hwnd);
-void clear_timers();
 struct DueTimer {
     HWND hwnd;
     UINT id;
@@ -198,13 +191,9 @@ void handle_input(const display::InputEvent& ev);
 // Windows appeared, went, moved or changed places: the next look at the queue tells the window
 // now under the cursor, when that is another one than before.
 void note_layout_change();
-void clear_input_state();
 POINT cursor_pos();
 void use_system_arrow();
 bool last_key_char(const MSG& msg, uint8_t& ch);
-
-// Hooks.
-void clear_hooks();
 
 // Text.
 // GetWindowText and GetDlgItemText: WM_GETTEXT into the caller's buffer, the text on the call's
@@ -221,6 +210,5 @@ size_t copy_text(std::string_view text, char* buffer, size_t size);
 // System colours as brushes.
 HBRUSH system_brush(int index);            // COLOR_x as a brush, made once
 HBRUSH class_brush(HBRUSH background);     // a class background: a brush, or COLOR_x + 1
-void release_system_brushes();
 
 }  // namespace user
