@@ -1,8 +1,14 @@
 // The BUTTON class: push buttons, default push buttons, check boxes, radio buttons and group
 // boxes; clicks by mouse and Space, check states, BN_CLICKED to the parent.
+#include "class.h"
+#include "colours.h"
 #include "control_common.h"
 #include "control_look.h"
+#include "controls.h"
 #include "dialog.h"
+#include "painter.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 

@@ -1,10 +1,12 @@
 // The caption bar's contents in the Windows 3.1 look: the system-menu box at the left and the
 // window's title centred in bold white on the caption colour.
-#include "control_look.h"
-#include "dialog.h"
-#include "platform/gdi/dc.h"
-
 #include <algorithm>
+
+#include "platform/gdi/dc.h"
+#include "colours.h"
+#include "nonclient.h"
+#include "painter.h"
+#include "window.h"
 
 namespace user {
 

@@ -3,7 +3,10 @@
 #include <list>
 
 #include "platform/kernel/api_call.h"
+#include "class.h"
 #include "state.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 
@@ -130,4 +133,13 @@ BOOL WINAPI GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* wc)
     if (!c->menu_name.empty())
         wc->lpszMenuName = c->menu_name.c_str();
     return call.ret(TRUE);
+}
+
+int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int size)
+{
+    kernel::ApiCall call("GetClassName", kernel::Hnd{hwnd}, kernel::Ptr{buffer}, size);
+    Window* w = find_window(hwnd);
+    if (!w || !w->cls || !buffer || size <= 0)
+        return call.ret(0);
+    return call.ret(static_cast<int>(copy_text(w->cls->name, buffer, static_cast<size_t>(size))));
 }

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "platform/api/winuser.h"
+#include "colours.h"
+#include "painter.h"
 
 namespace user {
-
-COLORREF sys_colour(int index) { return static_cast<COLORREF>(GetSysColor(index)); }
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "painter.h"
+#include "platform/api/windows.h"
+#include "forward.h"
 
 namespace user {
 
@@ -25,8 +26,5 @@ void paint_group_box(Painter& p, const gdi::Rect& client, const ButtonLook& look
 
 // The size of the square a check box or radio button draws for a font.
 int check_box_size(const gdi::Font& font);
-
-// A system colour as COLORREF (GetSysColor, without a trace line).
-COLORREF sys_colour(int index);
 
 }  // namespace user

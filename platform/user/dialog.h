@@ -2,11 +2,8 @@
 // template, the modal loop, and focus moves that know about edit fields and default buttons.
 #pragma once
 
-#include <string>
-
 #include "platform/api/windows.h"
-#include "platform/gdi/font.h"
-#include "platform/kernel/module_image.h"
+#include "forward.h"
 #include "window.h"
 
 namespace user {
@@ -58,17 +55,5 @@ int dialog_base_x(const gdi::Font& font);
 // Base units of the system font: what GetDialogBaseUnits reports.
 int system_base_x();
 int system_base_y();
-
-// Control internals the dialog manager uses.
-void button_click(HWND button);                     // as a click released inside it
-bool is_push_button(HWND hwnd);
-LRESULT CALLBACK button_proc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK edit_proc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK static_proc(HWND, UINT, WPARAM, LPARAM);
-void paint_caption(HWND hwnd, HDC window_dc, const RECT& rect, bool active);
-
-// WM_COMMAND from a control to its parent, in the 16-bit form: the id in wParam, the control in
-// the low word of lParam and the notification code in the high word.
-void notify_parent(HWND ctl, WORD code);
 
 }  // namespace user

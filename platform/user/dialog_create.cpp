@@ -2,8 +2,15 @@
 // the font they share, WM_INITDIALOG and the first focus.
 #include <algorithm>
 
-#include "dialog.h"
 #include "platform/gdi/font.h"
+#include "platform/kernel/module_image.h"
+#include "class.h"
+#include "dialog.h"
+#include "focus.h"
+#include "geometry.h"
+#include "nonclient.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 

@@ -2,9 +2,13 @@
 // GetNextDlgTabItem, GetNextDlgGroupItem, and the focus moves they make.
 #include <vector>
 
-#include "dialog.h"
 #include "platform/gdi/text_layout.h"
 #include "platform/kernel/api_call.h"
+#include "class.h"
+#include "controls.h"
+#include "dialog.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 

@@ -1,10 +1,11 @@
 // DefDlgProc: the dialog class's procedure. It hands each message to the dialog procedure
 // first and gives what that leaves the dialog manager's default handling.
+#include "platform/kernel/api_call.h"
+#include "colours.h"
+#include "controls.h"
 #include "dialog.h"
 #include "menu.h"
 #include "painter.h"
-#include "control_look.h"
-#include "platform/kernel/api_call.h"
 
 namespace user {
 

@@ -1,10 +1,10 @@
 // DrawText and DrawFocusRect: formatted text and the focus rectangle on a DC.
 #include <cstring>
 
-#include "painter.h"
 #include "platform/api/windows.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
+#include "painter.h"
 
 int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
 {

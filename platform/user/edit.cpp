@@ -2,9 +2,12 @@
 // limit, refusing what no longer fits without ES_AUTOHSCROLL, password masking, notifications.
 #include <algorithm>
 #include <string>
-
-#include "control_look.h"
-#include "dialog.h"
+#include "class.h"
+#include "colours.h"
+#include "controls.h"
+#include "painter.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 

@@ -1,6 +1,12 @@
 // Focus and activation: SetFocus, SetActiveWindow and the messages that announce them.
+#include "focus.h"
+
 #include "platform/kernel/api_call.h"
+#include "expose.h"
+#include "send.h"
 #include "state.h"
+#include "window.h"
+#include "winpos.h"
 
 namespace user {
 

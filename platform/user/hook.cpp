@@ -4,6 +4,7 @@
 
 #include "platform/kernel/api_call.h"
 #include "state.h"
+#include "user.h"
 
 namespace user {
 

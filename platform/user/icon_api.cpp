@@ -1,4 +1,5 @@
 // LoadIcon, DestroyIcon, DrawIcon and LoadCursor.
+
 #include "icons.h"
 
 #include "platform/api/winuser.h"

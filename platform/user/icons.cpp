@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "icons_art.h"
-#include "painter.h"
 #include "platform/api/winuser.h"
 #include "platform/kernel/module_image.h"
+#include "icons_art.h"
+#include "painter.h"
 #include "state.h"
 
 namespace user {

@@ -9,6 +9,7 @@
 
 #include "platform/api/winuser.h"
 #include "platform/gdi/font.h"
+#include "icons.h"
 
 namespace user {
 

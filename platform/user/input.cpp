@@ -1,10 +1,19 @@
 // Input: display events become mouse and keyboard messages; key state, cursor and capture.
+#include "input.h"
+
 #include <cstdlib>
 
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
+#include "class.h"
+#include "focus.h"
+#include "geometry.h"
+#include "queue.h"
+#include "send.h"
 #include "state.h"
+#include "window.h"
+#include "winpos.h"
 
 namespace user {
 

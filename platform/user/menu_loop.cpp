@@ -2,9 +2,14 @@
 // entry is chosen or the menu is left, and posts the choice to the window as WM_SYSCOMMAND.
 #include <algorithm>
 #include <cstdlib>
-
+#include "focus.h"
+#include "input.h"
+#include "menu.h"
 #include "menu_popup.h"
+#include "nonclient.h"
 #include "syscommand.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 

@@ -5,10 +5,15 @@
 
 #include <algorithm>
 
-#include "control_look.h"
-#include "painter.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/text_layout.h"
+#include "colours.h"
+#include "geometry.h"
+#include "menu.h"
+#include "nonclient.h"
+#include "painter.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 

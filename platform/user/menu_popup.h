@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "menu.h"
-#include "window.h"
+#include "platform/api/windows.h"
+#include "forward.h"
 
 namespace user {
 

@@ -3,6 +3,8 @@
 
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/pen_extension.h"
+#include "colours.h"
+#include "geometry.h"
 #include "state.h"
 
 namespace user {
@@ -35,8 +37,12 @@ constexpr std::array<COLORREF, kColours> kDefaultColours = {
     RGB(255, 255, 255),   // COLOR_BTNHIGHLIGHT
 };
 
-
 }  // namespace
+
+COLORREF sys_colour(int index)
+{
+    return index >= 0 && index < kColours ? kDefaultColours[static_cast<size_t>(index)] : COLORREF(0);
+}
 
 HBRUSH system_brush(int index)
 {
@@ -102,7 +108,5 @@ int WINAPI GetSystemMetrics(int index)
 DWORD WINAPI GetSysColor(int index)
 {
     kernel::ApiCall call("GetSysColor", index);
-    if (index < 0 || index >= kColours)
-        return call.ret(DWORD(0));
-    return call.ret(static_cast<DWORD>(kDefaultColours[static_cast<size_t>(index)]));
+    return call.ret(static_cast<DWORD>(sys_colour(index)));
 }

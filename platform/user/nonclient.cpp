@@ -1,6 +1,10 @@
 // Non-client areas: frame geometry from the styles, hit testing, and the Windows 3.1 frames.
+#include "nonclient.h"
+
 #include "platform/kernel/api_call.h"
-#include "dialog.h"
+#include "colours.h"
+#include "geometry.h"
+#include "window.h"
 
 namespace user {
 

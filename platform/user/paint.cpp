@@ -1,113 +1,18 @@
-// Painting: visible regions, update regions, WM_PAINT and WM_ERASEBKGND, and the DCs USER hands out.
-#include <algorithm>
+// Painting: update regions, WM_NCPAINT, WM_ERASEBKGND and WM_PAINT for them, BeginPaint and
+// EndPaint, and the calls that invalidate, validate and update windows.
+#include "paint.h"
 
-#include "platform/display/display.h"
-#include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
-#include "state.h"
+#include "geometry.h"
+#include "send.h"
+#include "visible.h"
+#include "window.h"
+#include "window_dc.h"
 
 namespace user {
 
 namespace {
 
-std::vector<UserDc>& dcs() { return state().dcs; }
-
-bool same_surface(const Window& a, const Window& b) { return surface_for(a) == surface_for(b); }
-
-gdi::Region region_of(const Window& w, bool client_only, bool clip_own_children)
-{
-    if (!is_visible(w))
-        return {};
-    const gdi::Surface* surface = surface_for(w);
-    if (!surface)
-        return {};
-    gdi::Region rgn((client_only ? w.client_rect : w.window_rect).intersected(surface->bounds()));
-    if (clip_own_children)
-        for (HWND h : w.children)
-            if (Window* c = find_window(h); c && (c->style & WS_VISIBLE) && same_surface(*c, w))
-                rgn.subtract(c->window_rect);
-    for (const Window* cur = &w; !is_desktop(*cur) && !rgn.empty();) {
-        const Window* p = parent_of(*cur);
-        if (!p)
-            break;
-        if (!is_desktop(*p))
-            rgn.intersect(p->client_rect);
-        // Top-levels always hide one another; child windows only with WS_CLIPSIBLINGS, so a
-        // group box does not hide the controls inside it.
-        if (is_desktop(*p) || (cur->style & WS_CLIPSIBLINGS)) {
-            for (HWND h : p->children) {
-                if (h == cur->hwnd)
-                    break;
-                if (Window* s = find_window(h); s && (s->style & WS_VISIBLE) && same_surface(*s, *cur))
-                    rgn.subtract(s->window_rect);
-            }
-        }
-        cur = p;
-    }
-    return rgn;
-}
-
-gdi::Region dc_region(const UserDc& d)
-{
-    if (!d.hwnd)
-        return gdi::Region(screen_bounds());
-    Window* w = find_window(d.hwnd);
-    if (!w)
-        return {};
-    gdi::Region rgn = d.whole_window ? region_of(*w, false, (w->style & WS_CLIPCHILDREN) != 0)
-                                     : visible_region(*w, true);
-    if (d.paint)
-        rgn.intersect(d.paint_area);
-    return rgn;
-}
-
-gdi::Point dc_origin(const UserDc& d)
-{
-    Window* w = find_window(d.hwnd);
-    if (!w)
-        return {};
-    const gdi::Rect& r = d.whole_window ? w->window_rect : w->client_rect;
-    return {r.left, r.top};
-}
-
-HDC make_dc(HWND hwnd, bool whole_window, const gdi::Region* paint_area)
-{
-    gdi::Surface* surface = nullptr;
-    if (hwnd) {
-        Window* w = find_window(hwnd);
-        if (!w)
-            return 0;
-        surface = surface_for(*w);
-    } else if (display::Display* d = display::current()) {
-        surface = &d->screen();
-    }
-    if (!surface)
-        return 0;
-    UserDc d;
-    d.hwnd = hwnd;
-    d.whole_window = whole_window;
-    if (paint_area) {
-        d.paint = true;
-        d.paint_area = *paint_area;
-    }
-    d.hdc = gdi::create_dc(surface, dc_origin(d), dc_region(d), hwnd);
-    if (!d.hdc)
-        return 0;
-    dcs().push_back(std::move(d));
-    return dcs().back().hdc;
-}
-
-bool release_dc(HDC hdc, bool paint)
-{
-    auto it = std::find_if(dcs().begin(), dcs().end(), [&](const UserDc& d) { return d.hdc == hdc; });
-    if (it == dcs().end() || it->paint != paint)
-        return false;
-    gdi::delete_dc(hdc);
-    dcs().erase(it);
-    return true;
-}
-
-// WM_ERASEBKGND now for what is owed, on a DC clipped to the update region.
 void erase_now(Window& w)
 {
     if (!w.erase_owed)
@@ -146,20 +51,6 @@ gdi::Region client_area(const Window& w, LPCRECT rect)
 }
 
 }  // namespace
-
-gdi::Surface* surface_for(const Window&)
-{
-    // One screen for all: a per-top-level surface map would answer here.
-    display::Display* d = display::current();
-    return d ? &d->screen() : nullptr;
-}
-
-gdi::Region visible_region(const Window& w, bool client_only)
-{
-    return region_of(w, client_only, client_only ? (w.style & WS_CLIPCHILDREN) != 0 : false);
-}
-
-gdi::Region footprint(const Window& w) { return region_of(w, false, false); }
 
 void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool frame, bool children)
 {
@@ -219,78 +110,9 @@ Window* find_window_to_paint(HWND filter)
     return nullptr;
 }
 
-void refresh_dcs()
-{
-    for (const UserDc& d : dcs())
-        gdi::set_dc_visible(d.hdc, dc_origin(d), dc_region(d));
-}
-
-void release_window_dcs(HWND hwnd)
-{
-    for (auto it = dcs().begin(); it != dcs().end();) {
-        if (it->hwnd == hwnd) {
-            gdi::delete_dc(it->hdc);
-            it = dcs().erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-ExposeGuard::ExposeGuard(Window& w) : m_hwnd(w.hwnd), m_before(footprint(w)) {}
-
-ExposeGuard::~ExposeGuard()
-{
-    Window* w = find_window(m_hwnd);
-    const gdi::Region after = w ? footprint(*w) : gdi::Region{};
-    if (m_moved || !(after == m_before))
-        note_layout_change();
-    if (m_suppressed) {
-        refresh_dcs();
-        return;
-    }
-    // What the window no longer covers shows the windows below; what it newly shows is its own.
-    gdi::Region exposed = m_before;
-    exposed.subtract(after);
-    if (w && m_moved) {
-        invalidate_all(*w);
-    } else {
-        gdi::Region fresh = after;
-        fresh.subtract(m_before);
-        exposed.add(fresh);
-    }
-    invalidate_screen(exposed);
-    refresh_dcs();
-}
-
 }  // namespace user
 
 using namespace user;
-
-HDC WINAPI GetDC(HWND hwnd)
-{
-    kernel::ApiCall call("GetDC", kernel::Hnd{hwnd});
-    if (call.fail())
-        return call.ret_handle(HDC(0));
-    return call.ret_handle(make_dc(hwnd, false, nullptr));
-}
-
-HDC WINAPI GetWindowDC(HWND hwnd)
-{
-    kernel::ApiCall call("GetWindowDC", kernel::Hnd{hwnd});
-    if (call.fail())
-        return call.ret_handle(HDC(0));
-    return call.ret_handle(make_dc(hwnd, hwnd != 0, nullptr));
-}
-
-int WINAPI ReleaseDC(HWND hwnd, HDC hdc)
-{
-    kernel::ApiCall call("ReleaseDC", kernel::Hnd{hwnd}, kernel::Hnd{hdc});
-    auto it = std::find_if(dcs().begin(), dcs().end(), [&](const UserDc& d) { return d.hdc == hdc; });
-    if (it == dcs().end() || it->hwnd != hwnd)
-        return call.ret(0);
-    return call.ret(release_dc(hdc, false) ? 1 : 0);
-}
 
 HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "icons.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/surface.h"
+#include "icons.h"
 
 namespace user {
 

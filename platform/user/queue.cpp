@@ -1,9 +1,18 @@
 // The task's message queue: posting, sending, retrieval order, waiting and the end of the run.
+#include "queue.h"
+
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/task.h"
+#include "input.h"
+#include "paint.h"
+#include "send.h"
 #include "state.h"
+#include "text.h"
+#include "timer.h"
+#include "user.h"
+#include "window.h"
 
 namespace user {
 

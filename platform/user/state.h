@@ -7,13 +7,13 @@
 #include <deque>
 #include <list>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/api/windows.h"
 #include "platform/display/display.h"
 #include "platform/kernel/handle_table.h"
+#include "class.h"
 #include "icons.h"
 #include "menu.h"
 #include "window.h"

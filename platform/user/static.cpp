@@ -1,9 +1,11 @@
 // The STATIC class: text (left, centred, right; wrapped, with mnemonics), icons, frames and
 // filled rectangles.
+#include "colours.h"
 #include "control_common.h"
-#include "control_look.h"
-#include "dialog.h"
+#include "controls.h"
 #include "icons.h"
+#include "painter.h"
+#include "window.h"
 
 namespace user {
 

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 
-#include "menu_popup.h"
 #include "platform/kernel/api_call.h"
+#include "class.h"
+#include "focus.h"
+#include "menu_popup.h"
+#include "send.h"
+#include "text.h"
+#include "user.h"
+#include "window.h"
 
 namespace user {
 

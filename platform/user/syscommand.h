@@ -1,7 +1,8 @@
 // DefWindowProc's system keys and system commands, and the modal loops the commands run.
 #pragma once
 
-#include "window.h"
+#include "platform/api/windows.h"
+#include "forward.h"
 
 namespace user {
 

@@ -1,7 +1,9 @@
 // USER's start: the system classes, registered from one table of descriptors before anything
 // can look a class up, and known by their procedures as platform code.
 #include <algorithm>
-
+#include "class.h"
+#include "controls.h"
+#include "desktop.h"
 #include "dialog.h"
 #include "icons.h"
 #include "menu_popup.h"

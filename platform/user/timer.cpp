@@ -1,10 +1,14 @@
 // Timers: SetTimer, KillTimer and the WM_TIMER messages the queue makes up.
+#include "timer.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
 #include "state.h"
+#include "user.h"
+#include "window.h"
 
 namespace user {
 

@@ -1,8 +1,15 @@
 // Window placement: z-order, showing and hiding, moving and sizing, enabling, coordinates.
+#include "winpos.h"
+
 #include <algorithm>
 
 #include "platform/kernel/api_call.h"
+#include "expose.h"
+#include "focus.h"
+#include "geometry.h"
+#include "send.h"
 #include "window.h"
+#include "window_dc.h"
 
 namespace user {
 
@@ -171,6 +178,32 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd)
         break;
     }
     return call.ret(was);
+}
+
+HWND WINAPI SetParent(HWND hwnd, HWND parent)
+{
+    kernel::ApiCall call("SetParent", kernel::Hnd{hwnd}, kernel::Hnd{parent});
+    if (call.fail())
+        return call.ret_handle(HWND(0));
+    Window* w = find_window(hwnd);
+    Window* np = parent ? find_window(parent) : desktop();
+    if (!w || !np || is_desktop(*w) || is_descendant(*w, *np))
+        return call.ret_handle(HWND(0));
+    Window* op = parent_of(*w);
+    const HWND previous = w->is_child() ? w->parent : w->owner;
+    {
+        ExposeGuard guard(*w);
+        guard.moved();
+        const gdi::Point old_origin = op ? gdi::Point{op->client_rect.left, op->client_rect.top} : gdi::Point{};
+        unlink_from_parent(*w);
+        w->parent = np->hwnd;
+        link_in_z_order(*w, HWND_TOP);
+        const gdi::Rect moved = w->window_rect.offset(np->client_rect.left - old_origin.x,
+                                                      np->client_rect.top - old_origin.y);
+        place_window(*w, moved);
+    }
+    refresh_dcs();
+    return call.ret_handle(previous);
 }
 
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)

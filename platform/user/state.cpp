@@ -1,8 +1,10 @@
 // USER's state and its reset: one struct, replaced as a whole, without a message to anyone.
+#include "state.h"
+
 #include <optional>
 
 #include "platform/gdi/dc.h"
-#include "state.h"
+#include "user.h"
 
 namespace user {
 

@@ -1,0 +1,56 @@
+// Visible regions: a window's rectangle within its ancestors' client areas, minus the windows
+// in front of it on the same surface.
+#include "visible.h"
+
+#include "surface_map.h"
+#include "window.h"
+
+namespace user {
+
+namespace {
+
+bool same_surface(const Window& a, const Window& b) { return surface_for(a) == surface_for(b); }
+
+gdi::Region region_of(const Window& w, bool client_only, bool clip_own_children)
+{
+    if (!is_visible(w))
+        return {};
+    const gdi::Surface* surface = surface_for(w);
+    if (!surface)
+        return {};
+    gdi::Region rgn((client_only ? w.client_rect : w.window_rect).intersected(surface->bounds()));
+    if (clip_own_children)
+        for (HWND h : w.children)
+            if (Window* c = find_window(h); c && (c->style & WS_VISIBLE) && same_surface(*c, w))
+                rgn.subtract(c->window_rect);
+    for (const Window* cur = &w; !is_desktop(*cur) && !rgn.empty();) {
+        const Window* p = parent_of(*cur);
+        if (!p)
+            break;
+        if (!is_desktop(*p))
+            rgn.intersect(p->client_rect);
+        // Top-levels always hide one another; child windows only with WS_CLIPSIBLINGS, so a
+        // group box does not hide the controls inside it.
+        if (is_desktop(*p) || (cur->style & WS_CLIPSIBLINGS)) {
+            for (HWND h : p->children) {
+                if (h == cur->hwnd)
+                    break;
+                if (Window* s = find_window(h); s && (s->style & WS_VISIBLE) && same_surface(*s, *cur))
+                    rgn.subtract(s->window_rect);
+            }
+        }
+        cur = p;
+    }
+    return rgn;
+}
+
+}  // namespace
+
+gdi::Region visible_region(const Window& w, bool client_only)
+{
+    return region_of(w, client_only, (w.style & WS_CLIPCHILDREN) != 0);
+}
+
+gdi::Region footprint(const Window& w) { return region_of(w, false, false); }
+
+}  // namespace user

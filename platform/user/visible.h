@@ -1,0 +1,15 @@
+// Visible regions: where on its surface a window may draw, given the windows around it.
+#pragma once
+
+#include "platform/gdi/region.h"
+#include "forward.h"
+
+namespace user {
+
+// In screen coordinates: its rectangle (client or whole) within its ancestors' client areas,
+// minus what lies above it, and minus its children when it has WS_CLIPCHILDREN.
+gdi::Region visible_region(const Window& w, bool client_only);
+// The screen area that shows the window or any of its descendants.
+gdi::Region footprint(const Window& w);
+
+}  // namespace user

@@ -1,0 +1,16 @@
+// Window placement inside USER: z-order among siblings, moving with the children, showing.
+#pragma once
+
+#include "platform/api/windows.h"
+#include "forward.h"
+
+namespace user {
+
+// Moves a window and its children; sends WM_NCCALCSIZE for the new client area.
+void place_window(Window& w, const gdi::Rect& window_rect);
+void link_in_z_order(Window& w, HWND after);   // after: HWND_TOP, HWND_BOTTOM or a sibling
+void unlink_from_parent(Window& w);
+void bring_to_top(Window& w);   // owned windows come along, in front of their owner
+void show(Window& w, bool visible, bool activate);
+
+}  // namespace user
