@@ -48,14 +48,9 @@ ButtonData* data_of(HWND hwnd) { return window_data<ButtonData>(hwnd); }
 
 void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
-void paint(HWND hwnd, ButtonData& b)
+void paint(HWND hwnd, const ButtonData& b)
 {
-    PAINTSTRUCT ps;
-    const HDC hdc = BeginPaint(hwnd, &ps);
-    if (auto p = Painter::from_dc(hdc)) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        const gdi::Rect r{rc.left, rc.top, rc.right, rc.bottom};
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
         Window* w = find_window(hwnd);
         const DWORD style = w ? w->style : 0;
         ButtonLook look;
@@ -68,14 +63,13 @@ void paint(HWND hwnd, ButtonData& b)
         look.check = static_cast<int>(b.check);
         look.parent_bk = sys_colour(COLOR_BTNFACE);
         switch (kind_of(style & 0x0F)) {
-        case Kind::Push: paint_push_button(*p, r, look); break;
-        case Kind::Check: paint_check_box(*p, r, look, false, (style & BS_LEFTTEXT) != 0); break;
-        case Kind::Radio: paint_check_box(*p, r, look, true, (style & BS_LEFTTEXT) != 0); break;
-        case Kind::Group: paint_group_box(*p, r, look); break;
-        case Kind::Other: p->fill(r, look.parent_bk); break;
+        case Kind::Push: paint_push_button(p, r, look); break;
+        case Kind::Check: paint_check_box(p, r, look, false, (style & BS_LEFTTEXT) != 0); break;
+        case Kind::Radio: paint_check_box(p, r, look, true, (style & BS_LEFTTEXT) != 0); break;
+        case Kind::Group: paint_group_box(p, r, look); break;
+        case Kind::Other: p.fill(r, look.parent_bk); break;
         }
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 void set_pressed(HWND hwnd, ButtonData& b, bool pressed)

@@ -2,8 +2,8 @@
 // window's title centred in bold white on the caption colour.
 #include <algorithm>
 
-#include "platform/gdi/dc.h"
 #include "colours.h"
+#include "gdi_view.h"
 #include "nonclient.h"
 #include "painter.h"
 #include "window.h"
@@ -35,11 +35,7 @@ void paint_caption(HWND hwnd, HDC window_dc, const RECT& rect, bool active)
     const gdi::Font& f = gdi::system_font();
     const gdi::TextLayout l = gdi::layout_text(f, w->text, bar.width(), bar.height(),
                                                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    gdi::Dc* dc = gdi::find_dc(window_dc);
-    gdi::Region clip = dc->clip;
-    clip.intersect(bar.offset(dc->origin.x, dc->origin.y));
-    Painter clipped(dc->surface, &clip, dc->origin);
-    clipped.layout(bar, f, l, sys_colour(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    p->clipped_to(bar).layout(bar, f, l, sys_colour(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
 }
 
 }  // namespace user

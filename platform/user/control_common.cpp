@@ -1,7 +1,18 @@
-// Font, text and enabled-state messages shared by the button and static controls.
+// The controls' fonts, and the font, text and enabled-state messages shared by the button and
+// static controls.
 #include "control_common.h"
 
+#include "gdi_view.h"
+
 namespace user {
+
+const gdi::Font& font_of(HFONT font)
+{
+    if (font && font != gdi::stock_object(SYSTEM_FONT))
+        if (const LOGFONT* lf = gdi::find_font(font))
+            return gdi::realize_font(*lf);
+    return gdi::system_font();
+}
 
 std::optional<LRESULT> common_control_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT& font,
                                               BOOL erase)

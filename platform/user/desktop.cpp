@@ -2,8 +2,8 @@
 #include "desktop.h"
 
 #include "platform/display/display.h"
-#include "platform/gdi/dc.h"
 #include "colours.h"
+#include "gdi_view.h"
 #include "geometry.h"
 
 namespace user {

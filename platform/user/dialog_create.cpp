@@ -2,11 +2,11 @@
 // the font they share, WM_INITDIALOG and the first focus.
 #include <algorithm>
 
-#include "platform/gdi/font.h"
 #include "platform/kernel/module_image.h"
 #include "class.h"
 #include "dialog.h"
 #include "focus.h"
+#include "gdi_view.h"
 #include "geometry.h"
 #include "nonclient.h"
 #include "text.h"

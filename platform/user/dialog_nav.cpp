@@ -2,11 +2,11 @@
 // GetNextDlgTabItem, GetNextDlgGroupItem, and the focus moves they make.
 #include <vector>
 
-#include "platform/gdi/text_layout.h"
 #include "platform/kernel/api_call.h"
 #include "class.h"
 #include "controls.h"
 #include "dialog.h"
+#include "gdi_view.h"
 #include "text.h"
 #include "window.h"
 

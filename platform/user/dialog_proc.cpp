@@ -45,14 +45,9 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     DialogData* d = dialog_data(dlg);
     switch (msg) {
-    case WM_ERASEBKGND: {
-        if (auto p = Painter::from_dc(static_cast<HDC>(wParam))) {
-            RECT rc;
-            GetClientRect(dlg, &rc);
-            p->fill({rc.left, rc.top, rc.right, rc.bottom}, sys_colour(COLOR_BTNFACE));
-        }
+    case WM_ERASEBKGND:
+        erase_client(dlg, static_cast<HDC>(wParam), sys_colour(COLOR_BTNFACE));
         return 1;
-    }
     case WM_CLOSE: {
         const HWND cancel = GetDlgItem(dlg, IDCANCEL);
         if (cancel && !IsWindowEnabled(cancel)) {

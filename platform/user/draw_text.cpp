@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "platform/api/windows.h"
-#include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
+#include "gdi_view.h"
 #include "painter.h"
 
 int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
@@ -28,12 +28,12 @@ int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
                              std::to_string(rect->right) + "," + std::to_string(rect->bottom));
         return call.ret(layout.height);
     }
-    gdi::Region clip = dc->clip;
-    if (!(format & DT_NOCLIP))
-        clip.intersect(box.offset(dc->origin.x, dc->origin.y));
-    user::Painter painter(dc->surface, &clip, dc->origin);
-    const COLORREF bk = dc->bk_colour;
-    painter.layout(box, font, layout, dc->text_colour, dc->bk_mode == OPAQUE ? &bk : nullptr);
+    if (std::optional<user::Painter> painter = user::Painter::from_dc(hdc)) {
+        if (!(format & DT_NOCLIP))
+            painter = painter->clipped_to(box);
+        const COLORREF bk = dc->bk_colour;
+        painter->layout(box, font, layout, dc->text_colour, dc->bk_mode == OPAQUE ? &bk : nullptr);
+    }
     return call.ret(layout.height);
 }
 
@@ -45,6 +45,7 @@ void WINAPI DrawFocusRect(HDC hdc, LPCRECT rect)
         return call.ret_void();
     const gdi::Point tl = gdi::to_device(*dc, {rect->left, rect->top});
     const gdi::Point br = gdi::to_device(*dc, {rect->right, rect->bottom});
-    user::Painter(dc->surface, &dc->clip, dc->origin).focus_rect({tl.x, tl.y, br.x, br.y});
+    if (std::optional<user::Painter> painter = user::Painter::from_dc(hdc))
+        painter->focus_rect({tl.x, tl.y, br.x, br.y});
     call.ret_void();
 }

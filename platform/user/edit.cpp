@@ -2,8 +2,10 @@
 // limit, refusing what no longer fits without ES_AUTOHSCROLL, password masking, notifications.
 #include <algorithm>
 #include <string>
+
 #include "class.h"
 #include "colours.h"
+#include "control_common.h"
 #include "controls.h"
 #include "painter.h"
 #include "text.h"
@@ -146,17 +148,12 @@ size_t char_at(HWND hwnd, const EditData& e, int x)
     return s.size();
 }
 
-void paint(HWND hwnd, EditData& e)
+void paint(HWND hwnd, const EditData& e)
 {
-    PAINTSTRUCT ps;
-    const HDC hdc = BeginPaint(hwnd, &ps);
-    if (auto p = Painter::from_dc(hdc)) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        const gdi::Rect r{rc.left, rc.top, rc.right, rc.bottom};
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
         const DWORD style = style_of(hwnd);
         const bool enabled = IsWindowEnabled(hwnd) != 0;
-        p->fill(r, sys_colour(COLOR_WINDOW));
+        p.fill(r, sys_colour(COLOR_WINDOW));
         const gdi::Font& f = font_of(e.font);
         const std::string s = shown(e, style);
         const std::string_view visible = std::string_view(s).substr(std::min(e.scroll, s.size()));
@@ -170,19 +167,18 @@ void paint(HWND hwnd, EditData& e)
             const char ch[1] = {visible[i]};
             const int w = f.char_width(static_cast<uint8_t>(visible[i]));
             if (show_sel && at >= lo && at < hi) {
-                p->fill({x, y, x + w, y + f.metrics().tmHeight}, sys_colour(COLOR_HIGHLIGHT));
-                p->text(x, y, f, std::string_view(ch, 1), sys_colour(COLOR_HIGHLIGHTTEXT));
+                p.fill({x, y, x + w, y + f.metrics().tmHeight}, sys_colour(COLOR_HIGHLIGHT));
+                p.text(x, y, f, std::string_view(ch, 1), sys_colour(COLOR_HIGHLIGHTTEXT));
             } else {
-                p->text(x, y, f, std::string_view(ch, 1), ink);
+                p.text(x, y, f, std::string_view(ch, 1), ink);
             }
             x += w;
         }
         if (e.focused && e.caret >= e.scroll) {
             const int cx = kMargin + f.text_width(std::string_view(s).substr(e.scroll, e.caret - e.scroll));
-            p->invert({cx, y, cx + 1, y + f.metrics().tmHeight});
+            p.invert({cx, y, cx + 1, y + f.metrics().tmHeight});
         }
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 size_t word_start(const std::string& s, size_t pos)

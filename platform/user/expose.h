@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/api/windows.h"
-#include "platform/gdi/region.h"
 #include "forward.h"
+#include "gdi_view.h"
 
 namespace user {
 

@@ -1,12 +1,20 @@
-// USER's types, declared for the headers that only pass them on.
+// USER's types, declared for the headers that only pass them on, with the value types of the
+// layers below that every USER header names.
 #pragma once
 
-#include "platform/gdi/surface.h"   // gdi::Rect and gdi::Point, passed by value everywhere
+#include "platform/surface/geometry.h"
 
 namespace display {
 struct InputEvent;
 }
+namespace surface {
+class Surface;
+}
 namespace gdi {
+// As GDI names the surface leaf's types (gdi_view.h has the rest of GDI).
+using surface::Point;
+using surface::Rect;
+using surface::Surface;
 class Font;
 class Region;
 }

@@ -1,4 +1,4 @@
-// Icons and cursors: the tables behind HICON and HCURSOR, the standard icons, drawing.
+// Icons and cursors: the tables behind HICON and HCURSOR, the standard icons, module icons.
 #include "icons.h"
 
 #include <cstdlib>
@@ -6,7 +6,6 @@
 #include "platform/api/winuser.h"
 #include "platform/kernel/module_image.h"
 #include "icons_art.h"
-#include "painter.h"
 #include "state.h"
 
 namespace user {
@@ -41,25 +40,6 @@ size_t live_icons()
     size_t n = 0;
     icons().for_each([&](uint16_t, const IconObject& o) { n += o.shared ? 0 : 1; });
     return n;
-}
-
-void draw_icon(const gdi::TextTarget& target, int x, int y, const IconObject& icon)
-{
-    if (!target.surface)
-        return;
-    const gdi::Rect box{x, y, x + icon.width, y + icon.height};
-    for_each_clip_rect(target, box, [&](const gdi::Rect& c) {
-        for (int py = c.top; py < c.bottom; ++py) {
-            const uint32_t* src = icon.argb.data() + static_cast<size_t>((py - y) * icon.width);
-            uint32_t* dst = target.surface->row(py);
-            for (int px = c.left; px < c.right; ++px) {
-                const uint32_t p = src[px - x];
-                if ((p >> 24) >= 0x80)
-                    dst[px] = p & 0x00FFFFFF;
-            }
-        }
-        target.surface->mark_changed(c);
-    });
 }
 
 HICON module_icon(const kernel::IconResource& resource)

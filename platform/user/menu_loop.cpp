@@ -2,6 +2,7 @@
 // entry is chosen or the menu is left, and posts the choice to the window as WM_SYSCOMMAND.
 #include <algorithm>
 #include <cstdlib>
+
 #include "focus.h"
 #include "input.h"
 #include "menu.h"

@@ -5,9 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/gdi/font.h"
-#include "platform/gdi/text_layout.h"
 #include "colours.h"
+#include "gdi_view.h"
 #include "geometry.h"
 #include "menu.h"
 #include "nonclient.h"
@@ -79,24 +78,20 @@ void paint_item(Painter& p, const MenuItem& item, const gdi::Rect& row, bool sel
 
 void paint_popup(HWND popup)
 {
-    PAINTSTRUCT ps;
-    const HDC hdc = BeginPaint(popup, &ps);
-    const PopupData* d = popup_data(popup);
-    const MenuObject* menu = d ? find_menu(d->menu) : nullptr;
-    auto p = Painter::from_dc(hdc);
-    if (p && menu) {
-        RECT rc;
-        GetClientRect(popup, &rc);
-        const gdi::Rect box{0, 0, rc.right - kShadow, rc.bottom - kShadow};
-        p->frame(box, sys_colour(COLOR_WINDOWFRAME));
+    paint_window(popup, [&](Painter& p, const gdi::Rect& r) {
+        const PopupData* d = popup_data(popup);
+        const MenuObject* menu = d ? find_menu(d->menu) : nullptr;
+        if (!menu)
+            return;
+        const gdi::Rect box{0, 0, r.right - kShadow, r.bottom - kShadow};
+        p.frame(box, sys_colour(COLOR_WINDOWFRAME));
         // The shadow's two corner squares are left alone: what lay beneath shows there.
-        p->fill({kShadow, box.bottom, rc.right, rc.bottom}, sys_colour(COLOR_BTNSHADOW));
-        p->fill({box.right, kShadow, rc.right, box.bottom}, sys_colour(COLOR_BTNSHADOW));
+        p.fill({kShadow, box.bottom, r.right, r.bottom}, sys_colour(COLOR_BTNSHADOW));
+        p.fill({box.right, kShadow, r.right, box.bottom}, sys_colour(COLOR_BTNSHADOW));
         const size_t n = std::min(menu->items.size(), d->items.size());
         for (size_t i = 0; i < n; ++i)
-            paint_item(*p, menu->items[i], d->items[i], static_cast<int>(i) == d->selected);
-    }
-    EndPaint(popup, &ps);
+            paint_item(p, menu->items[i], d->items[i], static_cast<int>(i) == d->selected);
+    });
 }
 
 void repaint_item(HWND popup, const PopupData& d, int item)

@@ -1,6 +1,7 @@
 // The keyboard move that SC_MOVE starts. The window itself follows the arrows, so whatever it
 // uncovers is repainted as after any move, and Escape puts it back where it stood.
 #include <algorithm>
+
 #include "geometry.h"
 #include "syscommand.h"
 #include "window.h"

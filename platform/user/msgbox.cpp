@@ -4,11 +4,10 @@
 #include <map>
 #include <vector>
 
-#include "platform/gdi/font.h"
-#include "platform/gdi/text_layout.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/module_image.h"
 #include "dialog.h"
+#include "gdi_view.h"
 #include "geometry.h"
 #include "icons.h"
 #include "state.h"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/gdi/dc.h"
+#include "gdi_view.h"
 #include "user.h"
 
 namespace user {

@@ -20,28 +20,25 @@ StaticData* data_of(HWND hwnd) { return window_data<StaticData>(hwnd); }
 
 void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
-void paint(HWND hwnd, StaticData& s)
+void paint(HWND hwnd, const StaticData& s)
 {
-    PAINTSTRUCT ps;
-    const HDC hdc = BeginPaint(hwnd, &ps);
-    Window* w = find_window(hwnd);
-    if (auto p = Painter::from_dc(hdc); p && w) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        const gdi::Rect r{rc.left, rc.top, rc.right, rc.bottom};
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
+        const Window* w = find_window(hwnd);
+        if (!w)
+            return;
         const DWORD kind = w->style & 0x0F;
         const COLORREF face = sys_colour(COLOR_BTNFACE);
         switch (kind) {
         case SS_ICON:
             if (const IconObject* icon = find_icon(s.icon))
-                p->icon(0, 0, *icon);
+                p.icon(0, 0, *icon);
             break;
-        case SS_BLACKRECT: p->fill(r, sys_colour(COLOR_WINDOWFRAME)); break;
-        case SS_GRAYRECT: p->fill(r, sys_colour(COLOR_BTNSHADOW)); break;
-        case SS_WHITERECT: p->fill(r, sys_colour(COLOR_WINDOW)); break;
-        case SS_BLACKFRAME: p->frame(r, sys_colour(COLOR_WINDOWFRAME)); break;
-        case SS_GRAYFRAME: p->frame(r, sys_colour(COLOR_BTNSHADOW)); break;
-        case SS_WHITEFRAME: p->frame(r, sys_colour(COLOR_WINDOW)); break;
+        case SS_BLACKRECT: p.fill(r, sys_colour(COLOR_WINDOWFRAME)); break;
+        case SS_GRAYRECT: p.fill(r, sys_colour(COLOR_BTNSHADOW)); break;
+        case SS_WHITERECT: p.fill(r, sys_colour(COLOR_WINDOW)); break;
+        case SS_BLACKFRAME: p.frame(r, sys_colour(COLOR_WINDOWFRAME)); break;
+        case SS_GRAYFRAME: p.frame(r, sys_colour(COLOR_BTNSHADOW)); break;
+        case SS_WHITEFRAME: p.frame(r, sys_colour(COLOR_WINDOW)); break;
         default: {
             UINT format = DT_WORDBREAK | DT_EXPANDTABS;
             if (kind == SS_CENTER)
@@ -52,16 +49,15 @@ void paint(HWND hwnd, StaticData& s)
                 format = DT_SINGLELINE | DT_EXPANDTABS;
             if (w->style & SS_NOPREFIX)
                 format |= DT_NOPREFIX;
-            p->fill(r, face);
+            p.fill(r, face);
             const gdi::Font& f = font_of(s.font);
             const gdi::TextLayout l = gdi::layout_text(f, w->text, r.width(), r.height(), format);
             const COLORREF ink = IsWindowEnabled(hwnd) ? sys_colour(COLOR_WINDOWTEXT) : sys_colour(COLOR_GRAYTEXT);
-            p->layout(r, f, l, ink);
+            p.layout(r, f, l, ink);
             break;
         }
         }
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 void set_icon(HWND hwnd, StaticData& s, HICON icon)
@@ -94,11 +90,7 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // A frame leaves what it encloses alone: other controls stand inside it.
         if (kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME)
             return 1;
-        if (auto p = Painter::from_dc(static_cast<HDC>(wParam))) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            p->fill({rc.left, rc.top, rc.right, rc.bottom}, sys_colour(COLOR_BTNFACE));
-        }
+        erase_client(hwnd, static_cast<HDC>(wParam), sys_colour(COLOR_BTNFACE));
         return 1;
     }
     case WM_NCHITTEST:

@@ -1,6 +1,7 @@
 // USER's start: the system classes, registered from one table of descriptors before anything
 // can look a class up, and known by their procedures as platform code.
 #include <algorithm>
+
 #include "class.h"
 #include "controls.h"
 #include "desktop.h"

@@ -1,8 +1,8 @@
 // Visible regions: where on its surface a window may draw, given the windows around it.
 #pragma once
 
-#include "platform/gdi/region.h"
 #include "forward.h"
+#include "gdi_view.h"
 
 namespace user {
 

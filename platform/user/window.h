@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/api/windows.h"
-#include "platform/gdi/region.h"
 #include "forward.h"
+#include "gdi_view.h"
 
 namespace user {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/display/display.h"
-#include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
+#include "gdi_view.h"
 #include "geometry.h"
 #include "state.h"
 #include "surface_map.h"
