@@ -40,7 +40,7 @@ bool valid_record(const WNDCLASS* wc)
     return wc->cbClsExtra >= 0 && wc->cbWndExtra >= 0 && wc->cbClsExtra <= 4096 && wc->cbWndExtra <= 4096;
 }
 
-WindowClass make_record(const WNDCLASS& wc, bool system)
+WindowClass make_record(const WNDCLASS& wc)
 {
     WindowClass c;
     c.atom = new_atom();
@@ -51,7 +51,6 @@ WindowClass make_record(const WNDCLASS& wc, bool system)
     c.wc.lpszClassName = nullptr;
     if (!IS_INTRESOURCE(wc.lpszMenuName))
         c.wc.lpszMenuName = nullptr;
-    c.system = system;
     return c;
 }
 
@@ -83,7 +82,8 @@ ATOM register_system_class(const WNDCLASS& wc)
     for (const WindowClass& c : system)
         if (name_matches(c, wc.lpszClassName))
             return 0;
-    system.push_back(make_record(wc, true));
+    system.push_back(make_record(wc));
+    system.back().system = true;
     return system.back().atom;
 }
 
@@ -101,7 +101,7 @@ ATOM WINAPI RegisterClass(const WNDCLASS* wc)
     for (const WindowClass& c : module_classes())
         if (c.wc.hInstance == wc->hInstance && name_matches(c, wc->lpszClassName))
             return call.ret(ATOM(0));
-    module_classes().push_back(make_record(*wc, false));
+    module_classes().push_back(make_record(*wc));
     return call.ret(module_classes().back().atom);
 }
 

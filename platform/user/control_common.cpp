@@ -15,8 +15,9 @@ const gdi::Font& font_of(HFONT font)
 }
 
 std::optional<LRESULT> common_control_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT& font,
-                                              BOOL erase)
+                                              Erase how)
 {
+    const BOOL erase = how == Erase::Yes ? TRUE : FALSE;
     switch (msg) {
     case WM_SETFONT:
         font = static_cast<HFONT>(wParam);

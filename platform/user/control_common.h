@@ -6,6 +6,7 @@
 
 #include "platform/api/winuser.h"
 #include "forward.h"
+#include "paint.h"
 
 namespace user {
 
@@ -15,6 +16,6 @@ const gdi::Font& font_of(HFONT font);
 // WM_SETFONT keeps the font (repainting when lParam asks), WM_GETFONT gives it back, WM_SETTEXT
 // and WM_ENABLE repaint; erase says whether a repaint erases first. nullopt for any other message.
 std::optional<LRESULT> common_control_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT& font,
-                                              BOOL erase);
+                                              Erase erase);
 
 }  // namespace user

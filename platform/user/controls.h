@@ -6,6 +6,13 @@
 
 namespace user {
 
+// The kind of a button or a static control sits in the low bits of its style: a BS_* or SS_*
+// value; the bits above are flags (BS_LEFTTEXT, SS_NOPREFIX).
+constexpr DWORD kButtonKindBits = 0x0F;
+constexpr DWORD kStaticKindBits = 0x0F;
+constexpr DWORD button_kind(DWORD style) { return style & kButtonKindBits; }
+constexpr DWORD static_kind(DWORD style) { return style & kStaticKindBits; }
+
 LRESULT CALLBACK button_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK edit_proc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK static_proc(HWND, UINT, WPARAM, LPARAM);

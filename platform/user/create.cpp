@@ -135,7 +135,7 @@ HWND WINAPI CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
     if (!w)
         return call.ret_handle(HWND(0));
     if (style & WS_VISIBLE)
-        show(*w, true, !child);
+        show(*w, child ? Activate::No : Activate::Yes);
     return call.ret_handle(find_window(hwnd) ? hwnd : HWND(0));
 }
 

@@ -2,6 +2,8 @@
 // template, the modal loop, and focus moves that know about edit fields and default buttons.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/api/windows.h"
 #include "forward.h"
 #include "window.h"
@@ -44,8 +46,9 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
 int run_modal(HWND dlg, HWND owner);
 
 // Moves the focus to a control as the dialog manager does: an edit field gets its whole text
-// selected, and a push button taking the focus shows itself as the default meanwhile.
-void dialog_set_focus(HWND dlg, HWND ctl, bool select_all);
+// selected when asked, and a push button taking the focus shows itself as the default meanwhile.
+enum class SelectText : uint8_t { Keep, All };
+void dialog_set_focus(HWND dlg, HWND ctl, SelectText select);
 
 // The control's text with the '&' prefix resolved: its mnemonic, upper case, or 0.
 uint8_t mnemonic_of(HWND ctl);

@@ -4,8 +4,8 @@
 
 #include "platform/kernel/module_image.h"
 #include "class.h"
+#include "controls.h"
 #include "dialog.h"
-#include "focus.h"
 #include "gdi_view.h"
 #include "geometry.h"
 #include "nonclient.h"
@@ -122,7 +122,7 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
         if (font)
             SendMessage(ctl, WM_SETFONT, font, 0);
         DialogData* d = dialog_data(dlg);
-        if (d && d->def_id == 0 && equal_nocase(item.class_name, "BUTTON") && (item.style & 0x0F) == BS_DEFPUSHBUTTON)
+        if (d && d->def_id == 0 && equal_nocase(item.class_name, "BUTTON") && button_kind(item.style) == BS_DEFPUSHBUTTON)
             d->def_id = static_cast<UINT>(item.id);
     }
 
@@ -134,7 +134,7 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
         return 0;
     DialogData* d = dialog_data(dlg);
     if (set_focus && first)
-        dialog_set_focus(dlg, first, true);
+        dialog_set_focus(dlg, first, SelectText::All);
     else if (d) {
         const HWND f = GetFocus();
         if (f && IsChild(dlg, f))

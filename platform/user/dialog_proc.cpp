@@ -6,6 +6,7 @@
 #include "dialog.h"
 #include "menu.h"
 #include "painter.h"
+#include "syscommand.h"
 
 namespace user {
 
@@ -38,7 +39,7 @@ void restore_focus(HWND dlg, DialogData& d)
         return;
     }
     if (const HWND first = GetNextDlgTabItem(dlg, 0, FALSE))
-        dialog_set_focus(dlg, first, true);
+        dialog_set_focus(dlg, first, SelectText::All);
 }
 
 LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -59,7 +60,7 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_SYSCOMMAND:
         // A greyed Close in the system menu shuts every way to the command.
-        if ((wParam & 0xFFF0) == SC_CLOSE && !system_command_enabled(dlg, SC_CLOSE))
+        if (sys_command(wParam) == SC_CLOSE && !system_command_enabled(dlg, SC_CLOSE))
             return 0;
         break;
     case WM_NEXTDLGCTL: {
@@ -73,7 +74,7 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             target = GetNextDlgTabItem(dlg, focus, wParam != 0);
         }
         if (target && IsChild(dlg, target))
-            dialog_set_focus(dlg, target, true);
+            dialog_set_focus(dlg, target, SelectText::All);
         return 0;
     }
     case DM_GETDEFID:

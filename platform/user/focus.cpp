@@ -22,7 +22,10 @@ bool can_take_focus(const Window& w)
     return true;
 }
 
-bool activate_impl(Window* w, bool by_click, bool forced)
+// Whether the window losing the activation may keep it by answering WM_NCACTIVATE with FALSE.
+enum class Refusal : uint8_t { Heeded, Overruled };
+
+bool activate_impl(Window* w, ActivatedBy by, Refusal refusal)
 {
     const HWND new_hwnd = w ? w->hwnd : 0;
     if (new_hwnd == focus().active) {
@@ -39,7 +42,7 @@ bool activate_impl(Window* w, bool by_click, bool forced)
         // A FALSE answer to WM_NCACTIVATE keeps the activation where it is.
         const LRESULT let_go = send(*old, WM_NCACTIVATE, FALSE, 0);
         old = find_window(old_hwnd);
-        if (!let_go && old && !forced && !old->destroying)
+        if (!let_go && old && refusal == Refusal::Heeded && !old->destroying)
             return false;
         if (old)
             send(*old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(new_hwnd, 0));
@@ -63,7 +66,7 @@ bool activate_impl(Window* w, bool by_click, bool forced)
     if (Window* alive = find_window(new_hwnd))
         send(*alive, WM_NCACTIVATE, TRUE, 0);
     if (Window* alive = find_window(new_hwnd))
-        send(*alive, WM_ACTIVATE, by_click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old_hwnd, 0));
+        send(*alive, WM_ACTIVATE, by == ActivatedBy::Click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old_hwnd, 0));
     // The keyboard belongs to the active window: focus left elsewhere is dropped.
     if (Window* f = find_window(focus().focus); f && focus().active && &top_level_of(*f) != find_window(focus().active))
         set_focus(nullptr);
@@ -89,9 +92,12 @@ Window* next_active_candidate(const Window& leaving)
 HWND focus_window() { return find_window(focus().focus) ? focus().focus : 0; }
 HWND active_window() { return find_window(focus().active) ? focus().active : 0; }
 
-bool activate(Window* w, bool by_click) { return activate_impl(w, by_click, false); }
+bool activate(Window* w, ActivatedBy by) { return activate_impl(w, by, Refusal::Heeded); }
 
-void activate_other(Window& leaving) { activate_impl(next_active_candidate(leaving), false, true); }
+void activate_other(Window& leaving)
+{
+    activate_impl(next_active_candidate(leaving), ActivatedBy::Call, Refusal::Overruled);
+}
 
 void set_focus(Window* w)
 {
@@ -138,7 +144,7 @@ HWND WINAPI SetFocus(HWND hwnd)
     if (!w || is_desktop(*w) || !can_take_focus(*w))
         return call.ret_handle(HWND(0));
     Window& top = top_level_of(*w);
-    if (top.hwnd != active_window() && !activate(&top, false))
+    if (top.hwnd != active_window() && !activate(&top, ActivatedBy::Call))
         return call.ret_handle(HWND(0));
     if (Window* alive = find_window(hwnd))
         set_focus(alive);
@@ -158,7 +164,7 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     Window* w = find_window(hwnd);
     if (!w || is_desktop(*w))
         return call.ret_handle(HWND(0));
-    activate(&top_level_of(*w), false);
+    activate(&top_level_of(*w), ActivatedBy::Call);
     return call.ret_handle(previous);
 }
 

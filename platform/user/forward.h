@@ -2,6 +2,8 @@
 // layers below that every USER header names.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/surface/geometry.h"
 
 namespace display {
@@ -25,6 +27,9 @@ struct IconResource;
 }
 
 namespace user {
+
+// Which part of a window: its client area, or all of it with the frame.
+enum class Area : uint8_t { Client, Window };
 
 struct CursorObject;
 struct DialogData;

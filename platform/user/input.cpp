@@ -145,12 +145,16 @@ bool is_double_click(const Window& w, UINT msg, POINT pt, uint32_t time, bool cl
            std::abs(pt.y - c.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
+// Who made a mouse event: the display, or the platform (SetCursorPos, a window that came to lie
+// under the cursor), whose moves are heard even where the pointer stays.
+enum class Source : uint8_t { Display, Platform };
+
 // under: the window under the point when the caller has already asked, with its hit-test code.
-void mouse_event(const display::InputEvent& ev, bool warped, const Target* under = nullptr)
+void mouse_event(const display::InputEvent& ev, Source source, const Target* under = nullptr)
 {
     ensure_cursor();
     const POINT pt = clamp_to_screen(ev.x, ev.y);
-    const bool moved = warped || pt.x != input().cursor.x || pt.y != input().cursor.y;
+    const bool moved = source == Source::Platform || pt.x != input().cursor.x || pt.y != input().cursor.y;
     input().cursor = pt;
     using Kind = display::InputEvent::Kind;
     if (ev.kind == Kind::MouseMove && !moved)
@@ -186,7 +190,7 @@ void mouse_event(const display::InputEvent& ev, bool warped, const Target* under
             const LRESULT how = send(*t.w, WM_MOUSEACTIVATE, top.hwnd, MAKELPARAM(static_cast<WORD>(t.hit), msg));
             if (how != MA_NOACTIVATE)
                 if (Window* alive_top = find_window(top.hwnd))
-                    activate(alive_top, true);
+                    activate(alive_top, ActivatedBy::Click);
             if (how == MA_ACTIVATEANDEAT)
                 return;
         }
@@ -206,12 +210,12 @@ void mouse_event(const display::InputEvent& ev, bool warped, const Target* under
     if (client) {
         const int cx = pt.x - t.w->client_rect.left;
         const int cy = pt.y - t.w->client_rect.top;
-        post(t.w->hwnd, msg, mouse_key_flags(), MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy)), true, pt,
-             ev.time_ms);
+        post_input(t.w->hwnd, msg, mouse_key_flags(), MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy)), pt,
+                   ev.time_ms);
     } else {
         const UINT nc = static_cast<UINT>(msg - (WM_MOUSEMOVE - WM_NCMOUSEMOVE));
-        post(t.w->hwnd, nc, static_cast<WPARAM>(t.hit), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)),
-             true, pt, ev.time_ms);
+        post_input(t.w->hwnd, nc, static_cast<WPARAM>(t.hit),
+                   MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)), pt, ev.time_ms);
     }
 }
 
@@ -232,7 +236,7 @@ void key_event(const display::InputEvent& ev)
     if (down && vk == VK_ESCAPE && key_down(VK_CONTROL) && !alt) {
         ensure_cursor();
         if (const HWND active = active_window())
-            post(active, WM_SYSCOMMAND, SC_TASKLIST, 0, true, input().cursor, ev.time_ms);
+            post_input(active, WM_SYSCOMMAND, SC_TASKLIST, 0, input().cursor, ev.time_ms);
         return;
     }
     bool sys = (alt && !key_down(VK_CONTROL)) || vk == VK_F10;
@@ -253,7 +257,7 @@ void key_event(const display::InputEvent& ev)
     if (!down)
         lp |= 1u << 31;
     ensure_cursor();
-    post(target, msg, vk, static_cast<LPARAM>(lp), true, input().cursor, ev.time_ms);
+    post_input(target, msg, vk, static_cast<LPARAM>(lp), input().cursor, ev.time_ms);
     if (down) {
         input().key_records.push_back(KeyRecord{target, msg, vk, static_cast<LPARAM>(lp), ev.time_ms, ev.ch});
         if (input().key_records.size() > 32)
@@ -287,7 +291,7 @@ void handle_input(const display::InputEvent& ev)
     switch (ev.kind) {
     case Kind::MouseMove:
     case Kind::ButtonDown:
-    case Kind::ButtonUp: mouse_event(ev, false); break;
+    case Kind::ButtonUp: mouse_event(ev, Source::Display); break;
     case Kind::KeyDown:
     case Kind::KeyUp: key_event(ev); break;
     }
@@ -300,7 +304,7 @@ void process_pending_input()
     while (!input().pending.empty()) {
         display::InputEvent ev = input().pending.front();
         input().pending.pop_front();
-        mouse_event(ev, true);
+        mouse_event(ev, Source::Platform);
     }
     if (!input().under_check_owed)
         return;
@@ -316,7 +320,7 @@ void process_pending_input()
     ev.x = input().cursor.x;
     ev.y = input().cursor.y;
     ev.time_ms = kernel::clock().now_ms();
-    mouse_event(ev, true, &t);
+    mouse_event(ev, Source::Platform, &t);
 }
 
 bool last_key_char(const MSG& msg, uint8_t& ch)

@@ -19,6 +19,12 @@ namespace {
 constexpr int16_t kIconId = 0x7FF0;
 constexpr int16_t kTextId = -1;
 
+// The fields of a MessageBox type: the buttons, the icon and which button is the default.
+constexpr UINT kButtonsBits = 0x000F;
+constexpr UINT kIconBits = 0x00F0;
+constexpr UINT kDefaultBits = 0x0F00;
+constexpr int kDefaultShift = 8;
+
 struct ButtonDef {
     int id;
     const char* text;   // German, as the rest of the system
@@ -26,7 +32,7 @@ struct ButtonDef {
 
 std::vector<ButtonDef> buttons_for(UINT type)
 {
-    switch (type & 0x0F) {
+    switch (type & kButtonsBits) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abbrechen"}, {IDRETRY, "&Wiederholen"}, {IDIGNORE, "&Ignorieren"}};
     case MB_YESNOCANCEL: return {{IDYES, "&Ja"}, {IDNO, "&Nein"}, {IDCANCEL, "Abbrechen"}};
@@ -38,7 +44,7 @@ std::vector<ButtonDef> buttons_for(UINT type)
 
 WORD icon_for(UINT type)
 {
-    switch (type & 0xF0) {
+    switch (type & kIconBits) {
     case MB_ICONHAND: return IDI_HAND_ID;
     case MB_ICONQUESTION: return IDI_QUESTION_ID;
     case MB_ICONEXCLAMATION: return IDI_EXCLAMATION_ID;
@@ -73,7 +79,7 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (c->icon)
             SendDlgItemMessage(dlg, kIconId, STM_SETICON, c->icon, 0);
         SendMessage(dlg, DM_SETDEFID, static_cast<WPARAM>(c->default_id), 0);
-        dialog_set_focus(dlg, GetDlgItem(dlg, c->default_id), false);
+        dialog_set_focus(dlg, GetDlgItem(dlg, c->default_id), SelectText::Keep);
         return FALSE;
     }
     case WM_COMMAND: {
@@ -167,7 +173,7 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return call.ret(0);
     user::MessageBoxContext ctx;
     ctx.buttons = user::buttons_for(type);
-    const size_t def = std::min<size_t>((type & 0x0F00) >> 8, ctx.buttons.size() - 1);
+    const size_t def = std::min<size_t>((type & user::kDefaultBits) >> user::kDefaultShift, ctx.buttons.size() - 1);
     ctx.default_id = ctx.buttons[def].id;
     if (const WORD icon = user::icon_for(type))
         ctx.icon = user::standard_icon(icon);

@@ -18,10 +18,9 @@ void erase_now(Window& w)
     if (!w.erase_owed)
         return;
     w.erase_owed = false;
-    gdi::Region area = w.update;
-    if (HDC hdc = make_dc(w.hwnd, false, &area)) {
+    if (HDC hdc = make_dc(w.hwnd, Area::Client, DcUse::Paint, w.update)) {
         send(w, WM_ERASEBKGND, hdc, 0);
-        release_dc(hdc, true);
+        release_dc(hdc, DcUse::Paint);
     }
 }
 
@@ -52,16 +51,16 @@ gdi::Region client_area(const Window& w, LPCRECT rect)
 
 }  // namespace
 
-void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool frame, bool children)
+void invalidate(Window& w, const gdi::Region& screen_area, Erase erase, Frame frame, Children children)
 {
     gdi::Region client = screen_area;
-    client.intersect(visible_region(w, true));
+    client.intersect(visible_region(w, Area::Client));
     if (!client.empty()) {
         w.update.add(client);
-        if (erase)
+        if (erase == Erase::Yes)
             w.erase_owed = true;
     }
-    if (frame && w.window_rect != w.client_rect) {
+    if (frame == Frame::Yes && w.window_rect != w.client_rect) {
         gdi::Region nc = screen_area;
         nc.intersect(footprint(w));
         nc.subtract(w.client_rect);
@@ -69,19 +68,22 @@ void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool fram
             w.frame_owed = true;
     }
     // Without WS_CLIPCHILDREN the parent paints over its children, so they are repainted too.
-    if (children || !(w.style & WS_CLIPCHILDREN))
+    if (children == Children::Yes || !(w.style & WS_CLIPCHILDREN))
         for (HWND h : w.children)
             if (Window* c = find_window(h))
-                invalidate(*c, screen_area, erase, true, children);
+                invalidate(*c, screen_area, erase, Frame::Yes, children);
 }
 
 void invalidate_screen(const gdi::Region& screen_area)
 {
     if (!screen_area.empty())
-        invalidate(*desktop(), screen_area, true, true, true);
+        invalidate(*desktop(), screen_area, Erase::Yes, Frame::Yes, Children::Yes);
 }
 
-void invalidate_all(Window& w) { invalidate(w, gdi::Region(w.window_rect), true, true, true); }
+void invalidate_all(Window& w)
+{
+    invalidate(w, gdi::Region(w.window_rect), Erase::Yes, Frame::Yes, Children::Yes);
+}
 
 void validate(Window& w, const gdi::Region* screen_area)
 {
@@ -134,7 +136,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     w->update.clear();
     w->erase_owed = false;
     *ps = PAINTSTRUCT{};
-    const HDC hdc = make_dc(hwnd, false, &area);
+    const HDC hdc = make_dc(hwnd, Area::Client, DcUse::Paint, area);
     if (!hdc)
         return call.ret_handle(HDC(0));
     ps->hdc = hdc;
@@ -150,7 +152,7 @@ void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     kernel::ApiCall call("EndPaint", kernel::Hnd{hwnd}, kernel::Ptr{ps});
     if (ps)
-        release_dc(ps->hdc, true);
+        release_dc(ps->hdc, DcUse::Paint);
 }
 
 void WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
@@ -165,7 +167,7 @@ void WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
     Window* w = find_window(hwnd);
     if (!w)
         return;
-    invalidate(*w, client_area(*w, rect), erase != FALSE, false, false);
+    invalidate(*w, client_area(*w, rect), erase ? Erase::Yes : Erase::No, Frame::No, Children::No);
 }
 
 void WINAPI ValidateRect(HWND hwnd, LPCRECT rect)
@@ -246,12 +248,12 @@ BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
         kernel::trace::note("RedrawWindow: update regions given as HRGN are not supported");
         return call.ret(FALSE);
     }
-    const bool children = (flags & RDW_ALLCHILDREN) != 0;
     gdi::Region area = client_area(*w, rect);
     if (flags & RDW_FRAME)
         area.add(rect ? to_rect(*rect).offset(w->client_rect.left, w->client_rect.top) : w->window_rect);
     if (flags & RDW_INVALIDATE)
-        invalidate(*w, area, (flags & RDW_ERASE) != 0, (flags & RDW_FRAME) != 0, children);
+        invalidate(*w, area, (flags & RDW_ERASE) ? Erase::Yes : Erase::No, (flags & RDW_FRAME) ? Frame::Yes : Frame::No,
+                   (flags & RDW_ALLCHILDREN) ? Children::Yes : Children::No);
     if (flags & RDW_VALIDATE) {
         validate(*w, rect ? &area : nullptr);
         if (flags & RDW_NOFRAME)

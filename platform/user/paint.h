@@ -6,8 +6,14 @@
 
 namespace user {
 
+// What an invalidation asks besides the client area: WM_ERASEBKGND before the paint, the
+// frame, and the children whatever their parent's WS_CLIPCHILDREN.
+enum class Erase : uint8_t { No, Yes };
+enum class Frame : uint8_t { No, Yes };
+enum class Children : uint8_t { No, Yes };
+
 // screen_area in screen coordinates.
-void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool frame, bool children);
+void invalidate(Window& w, const gdi::Region& screen_area, Erase erase, Frame frame, Children children);
 // Whatever of screen_area any window shows is to be painted again.
 void invalidate_screen(const gdi::Region& screen_area);
 void invalidate_all(Window& w);   // whole window and its children, with erase and frame

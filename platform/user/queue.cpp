@@ -37,13 +37,13 @@ bool window_matches(HWND msg_hwnd, HWND filter)
     return f && w && is_descendant(*f, *w);
 }
 
-bool take(std::deque<MSG>& q, HWND filter, UINT first, UINT last, bool remove, MSG* out)
+bool take(std::deque<MSG>& q, HWND filter, UINT first, UINT last, Retrieval how, MSG* out)
 {
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (!window_matches(it->hwnd, filter) || !in_range(it->message, first, last))
             continue;
         *out = *it;
-        if (remove)
+        if (how == Retrieval::Remove)
             q.erase(it);
         return true;
     }
@@ -108,7 +108,10 @@ MSG quit_message(int code) { return make_msg(0, WM_QUIT, static_cast<WPARAM>(cod
 
 // The retrieval order of Windows: posted messages, the quit message, input, then WM_PAINT
 // and WM_TIMER, which are made up only when nothing else is there.
-bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool may_block)
+// Whether a look at the queue that finds nothing sleeps until something comes (GetMessage).
+enum class Wait : uint8_t { No, Yes };
+
+bool next_message(MSG* out, HWND filter, UINT first, UINT last, Retrieval how, Wait wait)
 {
     for (;;) {
         QueueState& q = queue();
@@ -116,18 +119,18 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
             *out = quit_message(run_end_status());
             return true;
         }
-        if (take(q.posted, filter, first, last, remove, out))
+        if (take(q.posted, filter, first, last, how, out))
             return true;
         if (q.quit && in_range(WM_QUIT, first, last)) {
             *out = quit_message(q.quit_code);
-            if (remove)
+            if (how == Retrieval::Remove)
                 q.quit = false;
             return true;
         }
         poll_display();
         if (run_ended())
             continue;
-        if (take(q.posted, filter, first, last, remove, out) || take(q.input, filter, first, last, remove, out))
+        if (take(q.posted, filter, first, last, how, out) || take(q.input, filter, first, last, how, out))
             return true;
         if (in_range(WM_PAINT, first, last)) {
             if (Window* w = find_window_to_paint(filter)) {
@@ -136,12 +139,12 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
             }
         }
         if (in_range(WM_TIMER, first, last))
-            if (std::optional<DueTimer> t = take_due_timer(filter, remove)) {
+            if (std::optional<DueTimer> t = take_due_timer(filter, how)) {
                 *out = make_msg(t->hwnd, WM_TIMER, t->id, t->proc ? FarFromProc(t->proc) : 0);
                 return true;
             }
         kernel::task_yields();   // nothing to take: where a Windows 3.1 task lets the others run
-        if (!may_block)
+        if (wait == Wait::No)
             return false;
         block();
     }
@@ -149,11 +152,16 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
 
 }  // namespace
 
-void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input, POINT pt, DWORD time)
+void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt, DWORD time)
 {
-    std::deque<MSG>& q = input ? queue().input : queue().posted;
+    queue().posted.push_back(MSG{hwnd, msg, wParam, lParam, time, pt});
+}
+
+void post_input(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt, DWORD time)
+{
+    std::deque<MSG>& q = queue().input;
     // Mouse moves collapse into the latest, as the hardware queue keeps only one.
-    if (input && msg == WM_MOUSEMOVE && !q.empty() && q.back().message == WM_MOUSEMOVE && q.back().hwnd == hwnd &&
+    if (msg == WM_MOUSEMOVE && !q.empty() && q.back().message == WM_MOUSEMOVE && q.back().hwnd == hwnd &&
         q.back().wParam == wParam) {
         q.back() = MSG{hwnd, msg, wParam, lParam, time, pt};
         return;
@@ -198,12 +206,12 @@ BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     const DWORD now = kernel::clock().now_ms();
     if (hwnd == kBroadcast) {
         for (HWND h : desktop()->children)
-            post(h, msg, wParam, lParam, false, cursor_pos(), now);
+            post(h, msg, wParam, lParam, cursor_pos(), now);
         return call.ret(TRUE);
     }
     if (hwnd && !find_window(hwnd))
         return call.ret(FALSE);
-    post(hwnd, msg, wParam, lParam, false, cursor_pos(), now);
+    post(hwnd, msg, wParam, lParam, cursor_pos(), now);
     return call.ret(TRUE);
 }
 
@@ -237,7 +245,7 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
     kernel::ApiCall call("GetMessage", kernel::Ptr{msg}, kernel::Hnd{hwnd}, first, last);
     if (!msg || (hwnd && !find_window(hwnd)))
         return call.ret(FALSE);
-    next_message(msg, hwnd, first, last, true, true);
+    next_message(msg, hwnd, first, last, Retrieval::Remove, Wait::Yes);
     queue().last = *msg;
     call.out("msg", kernel::Msg{msg->message});
     call.out("hwnd", kernel::Hnd{msg->hwnd});
@@ -251,7 +259,7 @@ BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove
     kernel::ApiCall call("PeekMessage", kernel::Ptr{msg}, kernel::Hnd{hwnd}, first, last, kernel::Hex{remove});
     if (!msg || (hwnd && !find_window(hwnd)))
         return call.ret(FALSE);
-    if (!next_message(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false))
+    if (!next_message(msg, hwnd, first, last, (remove & PM_REMOVE) ? Retrieval::Remove : Retrieval::Peek, Wait::No))
         return call.ret(FALSE);
     queue().last = *msg;
     call.out("msg", kernel::Msg{msg->message});
@@ -267,7 +275,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg)
     if (!last_key_char(*msg, ch) || ch == 0)
         return call.ret(FALSE);
     const UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    post(msg->hwnd, char_msg, ch, msg->lParam, false, msg->pt, msg->time);
+    post(msg->hwnd, char_msg, ch, msg->lParam, msg->pt, msg->time);
     return call.ret(TRUE);
 }
 
@@ -313,7 +321,7 @@ BOOL WINAPI WaitMessage(void)
 {
     kernel::ApiCall call("WaitMessage");
     MSG msg;
-    while (!run_ended() && !next_message(&msg, 0, 0, 0, false, false))
+    while (!run_ended() && !next_message(&msg, 0, 0, 0, Retrieval::Peek, Wait::No))
         block();
     return call.ret(TRUE);
 }

@@ -5,8 +5,9 @@
 
 namespace user {
 
-// input: the hardware queue, read after the posted messages and one event at a time.
-void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input, POINT pt, DWORD time);
+void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt, DWORD time);
+// Into the hardware queue, read after the posted messages and one event at a time.
+void post_input(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt, DWORD time);
 void drop_messages_for(HWND hwnd);
 
 }  // namespace user

@@ -17,6 +17,7 @@
 #include "icons.h"
 #include "menu.h"
 #include "window.h"
+#include "window_dc.h"
 
 namespace kernel {
 struct IconResource;
@@ -122,10 +123,10 @@ struct HookState {
 // A DC that GetDC, GetWindowDC or BeginPaint handed out.
 struct UserDc {
     HDC hdc = 0;
-    HWND hwnd = 0;              // 0: the whole screen (GetDC(NULL))
-    bool whole_window = false;  // GetWindowDC: origin at the window corner, frame included
-    bool paint = false;         // BeginPaint: clipped to the area being painted
-    gdi::Region paint_area;     // screen coordinates
+    HWND hwnd = 0;                 // 0: the whole screen (GetDC(NULL))
+    Area area = Area::Client;      // Window: GetWindowDC, origin at the window corner
+    DcUse use = DcUse::Common;     // Paint: BeginPaint, clipped to the area being painted
+    gdi::Region paint_area;        // screen coordinates
 };
 
 struct MenuState {

@@ -26,7 +26,7 @@ void paint(HWND hwnd, const StaticData& s)
         const Window* w = find_window(hwnd);
         if (!w)
             return;
-        const DWORD kind = w->style & 0x0F;
+        const DWORD kind = static_kind(w->style);
         const COLORREF face = sys_colour(COLOR_BTNFACE);
         switch (kind) {
         case SS_ICON:
@@ -76,7 +76,7 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!s)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     Window* w = find_window(hwnd);
-    const DWORD kind = w ? (w->style & 0x0F) : 0;
+    const DWORD kind = w ? static_kind(w->style) : 0;
     switch (msg) {
     case WM_CREATE:
         // An icon static names its icon in its text; an empty name leaves it blank for STM_SETICON.
@@ -101,7 +101,7 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
     case WM_SETTEXT:
     case WM_ENABLE:
-        return *common_control_message(hwnd, msg, wParam, lParam, s->font, TRUE);
+        return *common_control_message(hwnd, msg, wParam, lParam, s->font, Erase::Yes);
     case STM_SETICON: {
         const HICON old = s->icon;
         set_icon(hwnd, *s, static_cast<HICON>(wParam));

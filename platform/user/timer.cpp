@@ -55,7 +55,7 @@ void kill_window_timers(HWND hwnd)
 
 size_t live_timers() { return timers().size(); }
 
-std::optional<DueTimer> take_due_timer(HWND filter, bool remove)
+std::optional<DueTimer> take_due_timer(HWND filter, Retrieval how)
 {
     const uint32_t now = kernel::clock().now_ms();
     Timer* best = nullptr;
@@ -68,7 +68,7 @@ std::optional<DueTimer> take_due_timer(HWND filter, bool remove)
     DueTimer out{best->hwnd, best->id, best->proc};
     // One WM_TIMER stands for however many intervals have passed, and the ticks stay on the
     // schedule SetTimer started: a late retrieval neither delays the next tick nor owes a burst.
-    if (remove) {
+    if (how == Retrieval::Remove) {
         const uint32_t late = now - best->due;
         best->due += (late / best->interval + 1) * best->interval;
     }

@@ -8,14 +8,17 @@
 
 namespace user {
 
+// Whether a look at the queue takes what it finds (PM_REMOVE) or leaves it there.
+enum class Retrieval : uint8_t { Peek, Remove };
+
 struct DueTimer {
     HWND hwnd;
     UINT id;
     TIMERPROC proc;
 };
-// The timer due first among those of filter's windows (all when 0); remove moves it on to its
+// The timer due first among those of filter's windows (all when 0); Remove moves it on to its
 // next tick.
-std::optional<DueTimer> take_due_timer(HWND filter, bool remove);
+std::optional<DueTimer> take_due_timer(HWND filter, Retrieval how);
 std::optional<uint32_t> next_timer_deadline();
 void kill_window_timers(HWND hwnd);
 

@@ -11,15 +11,17 @@ namespace {
 
 bool same_surface(const Window& a, const Window& b) { return surface_for(a) == surface_for(b); }
 
-gdi::Region region_of(const Window& w, bool client_only, bool clip_own_children)
+enum class OwnChildren : uint8_t { Shown, Clipped };
+
+gdi::Region region_of(const Window& w, Area area, OwnChildren own_children)
 {
     if (!is_visible(w))
         return {};
     const gdi::Surface* surface = surface_for(w);
     if (!surface)
         return {};
-    gdi::Region rgn((client_only ? w.client_rect : w.window_rect).intersected(surface->bounds()));
-    if (clip_own_children)
+    gdi::Region rgn((area == Area::Client ? w.client_rect : w.window_rect).intersected(surface->bounds()));
+    if (own_children == OwnChildren::Clipped)
         for (HWND h : w.children)
             if (Window* c = find_window(h); c && (c->style & WS_VISIBLE) && same_surface(*c, w))
                 rgn.subtract(c->window_rect);
@@ -46,11 +48,11 @@ gdi::Region region_of(const Window& w, bool client_only, bool clip_own_children)
 
 }  // namespace
 
-gdi::Region visible_region(const Window& w, bool client_only)
+gdi::Region visible_region(const Window& w, Area area)
 {
-    return region_of(w, client_only, (w.style & WS_CLIPCHILDREN) != 0);
+    return region_of(w, area, (w.style & WS_CLIPCHILDREN) ? OwnChildren::Clipped : OwnChildren::Shown);
 }
 
-gdi::Region footprint(const Window& w) { return region_of(w, false, false); }
+gdi::Region footprint(const Window& w) { return region_of(w, Area::Window, OwnChildren::Shown); }
 
 }  // namespace user

@@ -6,9 +6,9 @@
 
 namespace user {
 
-// In screen coordinates: its rectangle (client or whole) within its ancestors' client areas,
-// minus what lies above it, and minus its children when it has WS_CLIPCHILDREN.
-gdi::Region visible_region(const Window& w, bool client_only);
+// In screen coordinates: the area's rectangle within its ancestors' client areas, minus what
+// lies above it, and minus its children when it has WS_CLIPCHILDREN.
+gdi::Region visible_region(const Window& w, Area area);
 // The screen area that shows the window or any of its descendants.
 gdi::Region footprint(const Window& w);
 

@@ -26,8 +26,8 @@ gdi::Region dc_region(const UserDc& d)
     Window* w = find_window(d.hwnd);
     if (!w)
         return {};
-    gdi::Region rgn = visible_region(*w, !d.whole_window);
-    if (d.paint)
+    gdi::Region rgn = visible_region(*w, d.area);
+    if (d.use == DcUse::Paint)
         rgn.intersect(d.paint_area);
     return rgn;
 }
@@ -37,13 +37,13 @@ gdi::Point dc_origin(const UserDc& d)
     Window* w = find_window(d.hwnd);
     if (!w)
         return {};
-    const gdi::Rect& r = d.whole_window ? w->window_rect : w->client_rect;
+    const gdi::Rect& r = d.area == Area::Window ? w->window_rect : w->client_rect;
     return {r.left, r.top};
 }
 
 }  // namespace
 
-HDC make_dc(HWND hwnd, bool whole_window, const gdi::Region* paint_area)
+HDC make_dc(HWND hwnd, Area area, DcUse use, const gdi::Region& paint_area)
 {
     gdi::Surface* surface = nullptr;
     if (hwnd) {
@@ -58,11 +58,10 @@ HDC make_dc(HWND hwnd, bool whole_window, const gdi::Region* paint_area)
         return 0;
     UserDc d;
     d.hwnd = hwnd;
-    d.whole_window = whole_window;
-    if (paint_area) {
-        d.paint = true;
-        d.paint_area = *paint_area;
-    }
+    d.area = area;
+    d.use = use;
+    if (use == DcUse::Paint)
+        d.paint_area = paint_area;
     d.hdc = gdi::create_dc(surface, dc_origin(d), dc_region(d), hwnd);
     if (!d.hdc)
         return 0;
@@ -70,10 +69,10 @@ HDC make_dc(HWND hwnd, bool whole_window, const gdi::Region* paint_area)
     return dcs().back().hdc;
 }
 
-bool release_dc(HDC hdc, bool paint)
+bool release_dc(HDC hdc, DcUse use)
 {
     auto it = std::find_if(dcs().begin(), dcs().end(), [&](const UserDc& d) { return d.hdc == hdc; });
-    if (it == dcs().end() || it->paint != paint)
+    if (it == dcs().end() || it->use != use)
         return false;
     gdi::delete_dc(hdc);
     dcs().erase(it);
@@ -108,7 +107,7 @@ HDC WINAPI GetDC(HWND hwnd)
     kernel::ApiCall call("GetDC", kernel::Hnd{hwnd});
     if (call.fail())
         return call.ret_handle(HDC(0));
-    return call.ret_handle(make_dc(hwnd, false, nullptr));
+    return call.ret_handle(make_dc(hwnd, Area::Client, DcUse::Common));
 }
 
 HDC WINAPI GetWindowDC(HWND hwnd)
@@ -116,7 +115,8 @@ HDC WINAPI GetWindowDC(HWND hwnd)
     kernel::ApiCall call("GetWindowDC", kernel::Hnd{hwnd});
     if (call.fail())
         return call.ret_handle(HDC(0));
-    return call.ret_handle(make_dc(hwnd, hwnd != 0, nullptr));
+    // GetWindowDC(NULL) is the screen, like GetDC(NULL).
+    return call.ret_handle(make_dc(hwnd, hwnd ? Area::Window : Area::Client, DcUse::Common));
 }
 
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc)
@@ -125,6 +125,6 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc)
     auto it = std::find_if(dcs().begin(), dcs().end(), [&](const UserDc& d) { return d.hdc == hdc; });
     if (it == dcs().end() || it->hwnd != hwnd)
         return call.ret(0);
-    return call.ret(release_dc(hdc, false) ? 1 : 0);
+    return call.ret(release_dc(hdc, DcUse::Common) ? 1 : 0);
 }
 

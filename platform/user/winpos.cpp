@@ -21,11 +21,9 @@ std::vector<HWND>* sibling_list(Window& w)
     return p ? &p->children : nullptr;
 }
 
-// Top-levels keep two bands: topmost windows in front of all others.
-size_t band_start(const std::vector<HWND>& list, bool topmost)
+// Top-levels keep two bands, topmost windows in front of all others: where the second begins.
+size_t topmost_band_end(const std::vector<HWND>& list)
 {
-    if (topmost)
-        return 0;
     size_t i = 0;
     while (i < list.size()) {
         Window* o = find_window(list[i]);
@@ -34,13 +32,6 @@ size_t band_start(const std::vector<HWND>& list, bool topmost)
         ++i;
     }
     return i;
-}
-
-size_t band_end(const std::vector<HWND>& list, bool topmost)
-{
-    if (!topmost)
-        return list.size();
-    return band_start(list, false);
 }
 
 void offset_children(Window& w, int dx, int dy)
@@ -79,9 +70,11 @@ void link_in_z_order(Window& w, HWND after)
     size_t lo = 0;
     size_t hi = list->size();
     if (!w.is_child()) {
-        const bool top = is_topmost(w);
-        lo = band_start(*list, top);
-        hi = band_end(*list, top);
+        const size_t split = topmost_band_end(*list);
+        if (is_topmost(w))
+            hi = split;
+        else
+            lo = split;
     }
     size_t pos = lo;
     if (after == HWND_BOTTOM) {
@@ -131,27 +124,32 @@ void place_window(Window& w, const gdi::Rect& window_rect)
         offset_children(*alive, dx, dy);
 }
 
-void show(Window& w, bool visible, bool activate_it)
+void show(Window& w, Activate how)
 {
     const HWND hwnd = w.hwnd;
-    const bool was = (w.style & WS_VISIBLE) != 0;
-    if (was != visible) {
-        send(w, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
-        Window* alive = find_window(hwnd);
-        if (!alive)
-            return;
-        if (!visible)
-            window_going(*alive);
-        if (Window* still = find_window(hwnd)) {
-            ExposeGuard guard(*still);
-            if (visible)
-                still->style |= WS_VISIBLE;
-            else
-                still->style &= ~WS_VISIBLE;
+    if (!(w.style & WS_VISIBLE)) {
+        send(w, WM_SHOWWINDOW, TRUE, 0);
+        if (Window* alive = find_window(hwnd)) {
+            ExposeGuard guard(*alive);
+            alive->style |= WS_VISIBLE;
         }
     }
-    if (Window* alive = find_window(hwnd); alive && visible && activate_it && !alive->is_child())
-        activate(alive, false);
+    if (Window* alive = find_window(hwnd); alive && how == Activate::Yes && !alive->is_child())
+        activate(alive, ActivatedBy::Call);
+}
+
+void hide(Window& w)
+{
+    if (!(w.style & WS_VISIBLE))
+        return;
+    const HWND hwnd = w.hwnd;
+    send(w, WM_SHOWWINDOW, FALSE, 0);
+    if (Window* alive = find_window(hwnd))
+        window_going(*alive);
+    if (Window* still = find_window(hwnd)) {
+        ExposeGuard guard(*still);
+        still->style &= ~WS_VISIBLE;
+    }
 }
 
 }  // namespace user
@@ -166,12 +164,12 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd)
         return call.ret(FALSE);
     const BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     switch (cmd) {
-    case SW_HIDE: show(*w, false, false); break;
+    case SW_HIDE: hide(*w); break;
     case SW_SHOWNOACTIVATE:
-    case SW_SHOWNA: show(*w, true, false); break;
+    case SW_SHOWNA: show(*w, Activate::No); break;
     case SW_SHOWNORMAL:
     case SW_SHOW:
-    case SW_RESTORE: show(*w, true, true); break;
+    case SW_RESTORE: show(*w, Activate::Yes); break;
     default:
         // Minimised and maximised windows are not modelled: say so rather than guess.
         kernel::trace::note("ShowWindow: show command " + std::to_string(cmd) + " not supported");
@@ -296,7 +294,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
                  MAKELPARAM(static_cast<WORD>(cr.left - origin.x), static_cast<WORD>(cr.top - origin.y)));
     w = find_window(hwnd);
     if (w && !(flags & SWP_NOACTIVATE) && !w->is_child() && is_visible(*w))
-        activate(w, false);
+        activate(w, ActivatedBy::Call);
     return call.ret(TRUE);
 }
 
