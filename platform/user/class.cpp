@@ -1,9 +1,10 @@
 // Window classes: RegisterClass, UnregisterClass, GetClassInfo and the platform's own classes.
+#include "class.h"
+
 #include <algorithm>
 #include <list>
 
 #include "platform/kernel/api_call.h"
-#include "class.h"
 #include "state.h"
 #include "text.h"
 #include "window.h"

@@ -3,15 +3,26 @@
 
 #include "platform/api/windows.h"
 #include "platform/kernel/api_call.h"
+#include "fixme.h"
 #include "gdi_view.h"
 #include "painter.h"
+
+namespace {
+
+// Every DT_* flag there is; with DT_TABSTOP the high byte is the tab width instead.
+constexpr UINT kDrawTextFlags = 0x0FFF;
+constexpr UINT kDrawTextTabFlags = 0xFFFF;
+
+}  // namespace
 
 int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
 {
     kernel::ApiCall call("DrawText", kernel::Hnd{hdc}, kernel::StrN{text, count}, count, kernel::Ptr{rect},
                          kernel::Hex{format});
     gdi::Dc* dc = gdi::find_dc(hdc);
-    if (!dc || !rect || (!text && count != 0) || call.fail())
+    if (call.fail() || user::unknown_flags("DrawText", format, (format & DT_TABSTOP) ? kDrawTextTabFlags : kDrawTextFlags))
+        return call.ret(0);
+    if (!dc || !rect || (!text && count != 0))
         return call.ret(0);
     const size_t n = !text ? 0 : count < 0 ? std::strlen(text) : static_cast<size_t>(count);
     const gdi::Font& font = gdi::font_of_dc(hdc);

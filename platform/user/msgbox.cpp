@@ -7,6 +7,7 @@
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/module_image.h"
 #include "dialog.h"
+#include "fixme.h"
 #include "gdi_view.h"
 #include "geometry.h"
 #include "icons.h"
@@ -24,6 +25,19 @@ constexpr UINT kButtonsBits = 0x000F;
 constexpr UINT kIconBits = 0x00F0;
 constexpr UINT kDefaultBits = 0x0F00;
 constexpr int kDefaultShift = 8;
+
+// A type with values these fields do not have, or with MB_TASKMODAL (the task's windows
+// disabled without an owner), asks for what the box does not do yet.
+bool known_type(UINT type)
+{
+    if (unknown_flags("MessageBox", type, kButtonsBits | kIconBits | kDefaultBits | MB_SYSTEMMODAL))
+        return false;
+    if ((type & kButtonsBits) <= MB_RETRYCANCEL && (type & kIconBits) <= MB_ICONASTERISK &&
+        (type & kDefaultBits) <= MB_DEFBUTTON3)
+        return true;
+    fixme("MessageBox: type " + flags_text(type) + " not supported");
+    return false;
+}
 
 struct ButtonDef {
     int id;
@@ -167,7 +181,7 @@ kernel::DialogTemplate build(const std::string& text, const std::string& caption
 int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     kernel::ApiCall call("MessageBox", kernel::Hnd{owner}, kernel::Str{text}, kernel::Str{caption}, kernel::Hex{type});
-    if (call.fail())
+    if (call.fail() || !user::known_type(type))
         return call.ret(0);
     if (owner && !IsWindow(owner))
         return call.ret(0);

@@ -3,6 +3,7 @@
 #include "paint.h"
 
 #include "platform/kernel/api_call.h"
+#include "fixme.h"
 #include "geometry.h"
 #include "send.h"
 #include "visible.h"
@@ -111,6 +112,11 @@ Window* find_window_to_paint(HWND filter)
     }
     return nullptr;
 }
+
+// The flags RedrawWindow knows. RDW_NOCHILDREN and RDW_NOINTERNALPAINT ask for what happens
+// anyway; RDW_INTERNALPAINT and RDW_NOERASE it does not do yet.
+constexpr UINT kRedrawWindowFlags = RDW_INVALIDATE | RDW_ERASE | RDW_VALIDATE | RDW_NOINTERNALPAINT | RDW_NOCHILDREN |
+                                    RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME | RDW_NOFRAME;
 
 }  // namespace user
 
@@ -239,13 +245,13 @@ BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
 {
     kernel::ApiCall call("RedrawWindow", kernel::Hnd{hwnd}, kernel::Ptr{rect}, kernel::Hnd{region},
                          kernel::Hex{flags});
-    if (call.fail())
+    if (call.fail() || unknown_flags("RedrawWindow", flags, kRedrawWindowFlags))
         return call.ret(FALSE);
     Window* w = hwnd ? find_window(hwnd) : desktop();
     if (!w)
         return call.ret(FALSE);
     if (region) {
-        kernel::trace::note("RedrawWindow: update regions given as HRGN are not supported");
+        fixme("RedrawWindow: update regions given as HRGN are not supported");
         return call.ret(FALSE);
     }
     gdi::Region area = client_area(*w, rect);

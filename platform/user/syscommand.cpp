@@ -6,6 +6,7 @@
 
 #include "platform/kernel/api_call.h"
 #include "class.h"
+#include "fixme.h"
 #include "focus.h"
 #include "menu_popup.h"
 #include "send.h"
@@ -129,8 +130,8 @@ void system_command(Window& w, WPARAM command, LPARAM lParam)
     case SC_MINIMIZE:
     case SC_MAXIMIZE:
     case SC_RESTORE:
-        // Sizes other than the created one are not modelled: say so rather than guess.
-        kernel::trace::note("DefWindowProc: system command " + std::to_string(sys_command(command)) + " not supported");
+        // Sizes other than the created one are not modelled.
+        fixme("DefWindowProc: system command " + std::to_string(sys_command(command)) + " not supported");
         break;
     }
     // SC_TASKLIST: there is no task list to show; SC_SCREENSAVE and SC_HOTKEY likewise do nothing.

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/api_call.h"
 #include "expose.h"
+#include "fixme.h"
 #include "focus.h"
 #include "geometry.h"
 #include "send.h"
@@ -152,6 +153,11 @@ void hide(Window& w)
     }
 }
 
+// The flags SetWindowPos knows; the others (a frame drawn anew, owned windows left behind)
+// it does not do yet.
+constexpr UINT kSetWindowPosFlags =
+    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_HIDEWINDOW;
+
 }  // namespace user
 
 using namespace user;
@@ -171,9 +177,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd)
     case SW_SHOW:
     case SW_RESTORE: show(*w, Activate::Yes); break;
     default:
-        // Minimised and maximised windows are not modelled: say so rather than guess.
-        kernel::trace::note("ShowWindow: show command " + std::to_string(cmd) + " not supported");
-        break;
+        // Minimised and maximised windows are not modelled.
+        fixme("ShowWindow: show command " + std::to_string(cmd) + " not supported");
+        return call.ret(FALSE);
     }
     return call.ret(was);
 }
@@ -231,7 +237,7 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags)
 {
     kernel::ApiCall call("SetWindowPos", kernel::Hnd{hwnd}, kernel::Hnd{after}, x, y, cx, cy, kernel::Hex{flags});
-    if (call.fail())
+    if (call.fail() || unknown_flags("SetWindowPos", flags, kSetWindowPosFlags))
         return call.ret(FALSE);
     Window* w = find_window(hwnd);
     if (!w || is_desktop(*w))
