@@ -84,6 +84,15 @@ bool has_button(const MessageBoxContext& c, int id)
     return std::any_of(c.buttons.begin(), c.buttons.end(), [id](const ButtonDef& b) { return b.id == id; });
 }
 
+// What Esc and Close answer: Cancel where there is one, OK in a box with OK alone. 0: the box
+// cannot be cancelled (Yes and No, Abort, Retry and Ignore), so its Close is greyed.
+int cancel_answer(const MessageBoxContext& c)
+{
+    if (has_button(c, IDCANCEL))
+        return IDCANCEL;
+    return c.buttons.size() == 1 && c.buttons[0].id == IDOK ? IDOK : 0;
+}
+
 BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -94,6 +103,8 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             SendDlgItemMessage(dlg, kIconId, STM_SETICON, c->icon, 0);
         SendMessage(dlg, DM_SETDEFID, static_cast<WPARAM>(c->default_id), 0);
         dialog_set_focus(dlg, GetDlgItem(dlg, c->default_id), SelectText::Keep);
+        if (!cancel_answer(*c))
+            EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         return FALSE;
     }
     case WM_COMMAND: {
@@ -101,11 +112,10 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (it == contexts().end())
             return TRUE;
         const int id = static_cast<int>(wParam);
-        // Esc (IDCANCEL) means Cancel where there is one, and OK in a box with OK alone.
         if (has_button(*it->second, id))
             EndDialog(dlg, id);
-        else if (id == IDCANCEL && it->second->buttons.size() == 1 && it->second->buttons[0].id == IDOK)
-            EndDialog(dlg, IDOK);
+        else if (id == IDCANCEL && cancel_answer(*it->second))
+            EndDialog(dlg, cancel_answer(*it->second));
         return TRUE;
     }
     case WM_NCDESTROY:
