@@ -125,12 +125,8 @@ HWND WINAPI CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
     if (send(*w, WM_CREATE, 0, cs_far) == -1 || !find_window(hwnd))
         return abandon();
 
-    const gdi::Rect cr = w->client_rect;
-    const gdi::Point origin = child ? gdi::Point{parent_w->client_rect.left, parent_w->client_rect.top} : gdi::Point{};
-    send(*w, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(cr.width()), static_cast<WORD>(cr.height())));
-    if (Window* alive = find_window(hwnd))
-        send(*alive, WM_MOVE, 0,
-             MAKELPARAM(static_cast<WORD>(cr.left - origin.x), static_cast<WORD>(cr.top - origin.y)));
+    send_size(hwnd);
+    send_move(hwnd);
     w = find_window(hwnd);
     if (!w)
         return call.ret_handle(HWND(0));

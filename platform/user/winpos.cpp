@@ -125,6 +125,23 @@ void place_window(Window& w, const gdi::Rect& window_rect)
         offset_children(*alive, dx, dy);
 }
 
+void send_size(HWND hwnd)
+{
+    if (Window* w = find_window(hwnd)) {
+        const gdi::Rect& cr = w->client_rect;
+        send(*w, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(cr.width()), static_cast<WORD>(cr.height())));
+    }
+}
+
+void send_move(HWND hwnd)
+{
+    if (Window* w = find_window(hwnd)) {
+        const gdi::Point origin = parent_origin(*w);
+        const gdi::Rect& cr = w->client_rect;
+        send(*w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(cr.left - origin.x), static_cast<WORD>(cr.top - origin.y)));
+    }
+}
+
 void show(Window& w, Activate how)
 {
     const HWND hwnd = w.hwnd;
@@ -288,16 +305,10 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
                 alive->style &= ~WS_VISIBLE;
         }
     }
-    w = find_window(hwnd);
-    if (!w)
-        return call.ret(TRUE);
-    const gdi::Rect cr = w->client_rect;
     if (sized)
-        send(*w, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(cr.width()), static_cast<WORD>(cr.height())));
+        send_size(hwnd);
     if (moved)
-        if (Window* alive = find_window(hwnd))
-            send(*alive, WM_MOVE, 0,
-                 MAKELPARAM(static_cast<WORD>(cr.left - origin.x), static_cast<WORD>(cr.top - origin.y)));
+        send_move(hwnd);
     w = find_window(hwnd);
     if (w && !(flags & SWP_NOACTIVATE) && !w->is_child() && is_visible(*w))
         activate(w, ActivatedBy::Call);
