@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/kernel/module_image.h"
-#include "class.h"
 #include "controls.h"
 #include "dialog.h"
 #include "gdi_view.h"

@@ -53,7 +53,7 @@ bool activate_impl(Window* w, ActivatedBy by, Refusal refusal)
     Window* now = find_window(new_hwnd);
     if (!now) {
         focus().active = 0;
-        if (focus().focus)
+        if (focus().keyboard)
             set_focus(nullptr);
         return new_hwnd == 0;
     }
@@ -68,7 +68,7 @@ bool activate_impl(Window* w, ActivatedBy by, Refusal refusal)
     if (Window* alive = find_window(new_hwnd))
         send(*alive, WM_ACTIVATE, by == ActivatedBy::Click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old_hwnd, 0));
     // The keyboard belongs to the active window: focus left elsewhere is dropped.
-    if (Window* f = find_window(focus().focus); f && focus().active && &top_level_of(*f) != find_window(focus().active))
+    if (Window* f = find_window(focus().keyboard); f && focus().active && &top_level_of(*f) != find_window(focus().active))
         set_focus(nullptr);
     return focus().active == new_hwnd;
 }
@@ -89,7 +89,7 @@ Window* next_active_candidate(const Window& leaving)
 
 }  // namespace
 
-HWND focus_window() { return find_window(focus().focus) ? focus().focus : 0; }
+HWND focus_window() { return find_window(focus().keyboard) ? focus().keyboard : 0; }
 HWND active_window() { return find_window(focus().active) ? focus().active : 0; }
 
 bool activate(Window* w, ActivatedBy by) { return activate_impl(w, by, Refusal::Heeded); }
@@ -109,7 +109,7 @@ void set_focus(Window* w)
         send(*old, WM_KILLFOCUS, new_hwnd, 0);
     if (new_hwnd && !find_window(new_hwnd))
         return;
-    focus().focus = new_hwnd;
+    focus().keyboard = new_hwnd;
     if (Window* now = find_window(new_hwnd))
         send(*now, WM_SETFOCUS, old_hwnd, 0);
 }
@@ -119,7 +119,7 @@ void window_going(Window& w)
     const HWND hwnd = w.hwnd;
     if (Window* c = find_window(GetCapture()); c && is_descendant(w, *c))
         ReleaseCapture();
-    if (Window* f = find_window(focus().focus); f && is_descendant(w, *f)) {
+    if (Window* f = find_window(focus().keyboard); f && is_descendant(w, *f)) {
         Window* p = w.is_child() ? parent_of(w) : nullptr;
         set_focus(p && !is_desktop(*p) && can_take_focus(*p) && is_visible(*p) ? p : nullptr);
     }

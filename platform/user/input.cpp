@@ -13,7 +13,6 @@
 #include "send.h"
 #include "state.h"
 #include "window.h"
-#include "winpos.h"
 
 namespace user {
 

@@ -17,8 +17,6 @@
 
 namespace user {
 
-void process_pending_input();   // input.cpp: moves made by SetCursorPos
-
 namespace {
 
 constexpr size_t kQueueLimit = 4096;   // a runaway poster fails instead of eating memory

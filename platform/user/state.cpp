@@ -1,20 +1,27 @@
 // USER's state and its reset: one struct, replaced as a whole, without a message to anyone.
 #include "state.h"
 
-#include <optional>
+#include <memory>
 
 #include "gdi_view.h"
 #include "user.h"
 
 namespace user {
 
-namespace {
+namespace detail {
 
-std::optional<UserState>& current()
+// Constant-initialised: there before any static initialiser of another file could ask.
+constinit std::unique_ptr<UserState> g_state;
+
+UserState& first_state()
 {
-    static std::optional<UserState> s;
-    return s;
+    g_state = std::make_unique<UserState>();
+    return *g_state;
 }
+
+}  // namespace detail
+
+namespace {
 
 // What USER made in GDI goes back to GDI: the fresh state knows nothing of it.
 void release_gdi_objects(UserState& s)
@@ -28,21 +35,12 @@ void release_gdi_objects(UserState& s)
 
 }  // namespace
 
-UserState& state()
-{
-    std::optional<UserState>& s = current();
-    if (!s)
-        s.emplace();
-    return *s;
-}
-
 void reset_for_tests()
 {
-    std::optional<UserState>& s = current();
-    if (s)
-        release_gdi_objects(*s);
+    if (detail::g_state)
+        release_gdi_objects(*detail::g_state);
     // The system classes come back with the first class lookup of the fresh state.
-    s.emplace();
+    detail::g_state = std::make_unique<UserState>();
 }
 
 }  // namespace user

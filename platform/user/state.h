@@ -7,6 +7,7 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,6 @@
 #include "menu.h"
 #include "window.h"
 #include "window_dc.h"
-
-namespace kernel {
-struct IconResource;
-}
 
 namespace user {
 
@@ -93,7 +90,7 @@ struct InputState {
 };
 
 struct FocusState {
-    HWND focus = 0;
+    HWND keyboard = 0;   // the window with the keyboard focus
     HWND active = 0;
 };
 
@@ -162,6 +159,12 @@ struct UserState {
     std::map<HWND, MessageBoxContext*> message_boxes;      // contexts live on MessageBox's stack
 };
 
-UserState& state();
+namespace detail {
+extern std::unique_ptr<UserState> g_state;
+UserState& first_state();
+}
+
+// Every USER call asks for it, so the question is answered inline.
+inline UserState& state() { return detail::g_state ? *detail::g_state : detail::first_state(); }
 
 }  // namespace user

@@ -2,7 +2,6 @@
 #include "surface_map.h"
 
 #include "platform/display/display.h"
-#include "window.h"
 
 namespace user {
 
