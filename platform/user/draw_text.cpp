@@ -20,7 +20,8 @@ int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
     kernel::ApiCall call("DrawText", kernel::Hnd{hdc}, kernel::StrN{text, count}, count, kernel::Ptr{rect},
                          kernel::Hex{format});
     gdi::Dc* dc = gdi::find_dc(hdc);
-    if (call.fail() || user::unknown_flags("DrawText", format, (format & DT_TABSTOP) ? kDrawTextTabFlags : kDrawTextFlags))
+    const UINT known = (format & DT_TABSTOP) ? kDrawTextTabFlags : kDrawTextFlags;
+    if (call.fail() || user::unknown_flags("DrawText", format, known))
         return call.ret(0);
     if (!dc || !rect || (!text && count != 0))
         return call.ret(0);

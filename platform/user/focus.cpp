@@ -68,7 +68,8 @@ bool activate_impl(Window* w, ActivatedBy by, Refusal refusal)
     if (Window* alive = find_window(new_hwnd))
         send(*alive, WM_ACTIVATE, by == ActivatedBy::Click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old_hwnd, 0));
     // The keyboard belongs to the active window: focus left elsewhere is dropped.
-    if (Window* f = find_window(focus().keyboard); f && focus().active && &top_level_of(*f) != find_window(focus().active))
+    Window* active = find_window(focus().active);
+    if (Window* f = find_window(focus().keyboard); f && active && &top_level_of(*f) != active)
         set_focus(nullptr);
     return focus().active == new_hwnd;
 }

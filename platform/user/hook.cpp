@@ -70,7 +70,8 @@ BOOL WINAPI UnhookWindowsHook(int filter_type, HOOKPROC proc)
 {
     kernel::ApiCall call("UnhookWindowsHook", filter_type, proc);
     std::vector<Hook>& hooks = chain();
-    auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.type == filter_type && h.proc == proc; });
+    auto it = std::find_if(hooks.begin(), hooks.end(),
+                           [&](const Hook& h) { return h.type == filter_type && h.proc == proc; });
     if (it == hooks.end())
         return call.ret(FALSE);
     hooks.erase(it);
@@ -88,7 +89,8 @@ DWORD WINAPI DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next_
     // itself out, the hook it named goes next.
     std::vector<Hook>& hooks = chain();
     auto installed = [&](const Hook& h) {
-        return std::any_of(hooks.begin(), hooks.end(), [&](const Hook& x) { return x.type == h.type && x.proc == h.proc; });
+        return std::any_of(hooks.begin(), hooks.end(),
+                           [&](const Hook& x) { return x.type == h.type && x.proc == h.proc; });
     };
     const Hook* next = nullptr;
     if (!running().empty() && installed(running().back())) {

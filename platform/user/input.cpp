@@ -36,7 +36,8 @@ void ensure_cursor()
     const gdi::Rect s = screen_bounds();
     const display::Display* d = display::current();
     const std::optional<surface::Point> at = d ? d->cursor_position() : std::nullopt;
-    input().cursor = at ? clamp_to_screen(at->x, at->y) : POINT{static_cast<int16_t>(s.width() / 2), static_cast<int16_t>(s.height() / 2)};
+    input().cursor = at ? clamp_to_screen(at->x, at->y)
+                        : POINT{static_cast<int16_t>(s.width() / 2), static_cast<int16_t>(s.height() / 2)};
     input().cursor_known = true;
 }
 

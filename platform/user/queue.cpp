@@ -329,7 +329,8 @@ BOOL WINAPI WaitMessage(void)
 DWORD WINAPI GetMessagePos(void)
 {
     kernel::ApiCall call("GetMessagePos");
-    return call.ret(static_cast<DWORD>(MAKELONG(static_cast<WORD>(queue().last.pt.x), static_cast<WORD>(queue().last.pt.y))));
+    const POINT pt = queue().last.pt;
+    return call.ret(static_cast<DWORD>(MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
 }
 
 LONG WINAPI GetMessageTime(void)

@@ -21,6 +21,11 @@ constexpr size_t kTimerLimit = 256;
 
 std::vector<Timer>& timers() { return state().timers.timers; }
 
+std::vector<Timer>::iterator find_timer(HWND hwnd, UINT id)
+{
+    return std::find_if(timers().begin(), timers().end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+}
+
 bool is_due(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 
 bool timer_matches(const Timer& t, HWND filter)
@@ -102,8 +107,7 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
     const uint32_t interval = std::max<uint32_t>(elapse_ms, kShortestIntervalMs);
     const uint32_t due = kernel::clock().now_ms() + interval;
     if (hwnd) {
-        auto it = std::find_if(timers().begin(), timers().end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-        if (it != timers().end()) {
+        if (auto it = find_timer(hwnd, id); it != timers().end()) {
             it->interval = interval;
             it->proc = proc;
             it->due = due;
@@ -124,7 +128,7 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
 BOOL WINAPI KillTimer(HWND hwnd, UINT id)
 {
     kernel::ApiCall call("KillTimer", kernel::Hnd{hwnd}, id);
-    auto it = std::find_if(timers().begin(), timers().end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    const auto it = find_timer(hwnd, id);
     if (it == timers().end())
         return call.ret(FALSE);
     timers().erase(it);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "gdi_view.h"
 #include "geometry.h"
@@ -45,14 +44,12 @@ gdi::Point dc_origin(const UserDc& d)
 
 HDC make_dc(HWND hwnd, Area area, DcUse use, const gdi::Region& paint_area)
 {
-    gdi::Surface* surface = nullptr;
+    gdi::Surface* surface = screen_surface();
     if (hwnd) {
         Window* w = find_window(hwnd);
         if (!w)
             return 0;
         surface = surface_for(*w);
-    } else if (display::Display* d = display::current()) {
-        surface = &d->screen();
     }
     if (!surface)
         return 0;
