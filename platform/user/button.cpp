@@ -1,14 +1,25 @@
 // The BUTTON class: push buttons, default push buttons, check boxes, radio buttons and group
 // boxes; clicks by mouse and Space, check states, BN_CLICKED to the parent.
+#include "class.h"
+#include "colours.h"
 #include "control_common.h"
 #include "control_look.h"
+#include "controls.h"
 #include "dialog.h"
+#include "painter.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 
 namespace {
 
+// The families the BS_* kinds fall into: how a button looks and what it answers.
 enum class Kind : uint8_t { Push, Check, Radio, Group, Other };
+
+// BM_GETSTATE's bits beside the check state.
+constexpr LRESULT kStatePushed = 0x0004;
+constexpr LRESULT kStateFocus = 0x0008;
 
 struct ButtonData : WindowData {
     UINT check = 0;
@@ -19,11 +30,11 @@ struct ButtonData : WindowData {
     HFONT font = 0;
 };
 
-DWORD kind_bits(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0x0F; }
+DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
-Kind kind_of(DWORD bits)
+Kind kind_of(DWORD bs)
 {
-    switch (bits) {
+    switch (bs) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
     case BS_OWNERDRAW: return Kind::Push;
@@ -38,18 +49,15 @@ Kind kind_of(DWORD bits)
     return Kind::Other;
 }
 
+bool has_check(Kind kind) { return kind == Kind::Check || kind == Kind::Radio; }
+
 ButtonData* data_of(HWND hwnd) { return window_data<ButtonData>(hwnd); }
 
 void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
-void paint(HWND hwnd, ButtonData& b)
+void paint(HWND hwnd, const ButtonData& b)
 {
-    PAINTSTRUCT ps;
-    const HDC hdc = BeginPaint(hwnd, &ps);
-    if (auto p = Painter::from_dc(hdc)) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        const gdi::Rect r{rc.left, rc.top, rc.right, rc.bottom};
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
         Window* w = find_window(hwnd);
         const DWORD style = w ? w->style : 0;
         ButtonLook look;
@@ -57,19 +65,19 @@ void paint(HWND hwnd, ButtonData& b)
         look.font = &font_of(b.font);
         look.pressed = b.pressed;
         look.focused = b.focused;
-        look.is_default = (style & 0x0F) == BS_DEFPUSHBUTTON;
+        look.is_default = button_kind(style) == BS_DEFPUSHBUTTON;
         look.enabled = IsWindowEnabled(hwnd) != 0;
         look.check = static_cast<int>(b.check);
+        look.text_left = (style & BS_LEFTTEXT) != 0;
         look.parent_bk = sys_colour(COLOR_BTNFACE);
-        switch (kind_of(style & 0x0F)) {
-        case Kind::Push: paint_push_button(*p, r, look); break;
-        case Kind::Check: paint_check_box(*p, r, look, false, (style & BS_LEFTTEXT) != 0); break;
-        case Kind::Radio: paint_check_box(*p, r, look, true, (style & BS_LEFTTEXT) != 0); break;
-        case Kind::Group: paint_group_box(*p, r, look); break;
-        case Kind::Other: p->fill(r, look.parent_bk); break;
+        switch (kind_of(button_kind(style))) {
+        case Kind::Push: paint_push_button(p, r, look); break;
+        case Kind::Check: paint_check_box(p, r, look, CheckShape::Box); break;
+        case Kind::Radio: paint_check_box(p, r, look, CheckShape::Radio); break;
+        case Kind::Group: paint_group_box(p, r, look); break;
+        case Kind::Other: p.fill(r, look.parent_bk); break;
         }
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 void set_pressed(HWND hwnd, ButtonData& b, bool pressed)
@@ -99,9 +107,85 @@ void uncheck_group(HWND hwnd)
         c = GetNextDlgGroupItem(parent, c, FALSE);
         if (!c || c == hwnd)
             break;
-        if (kind_bits(c) == BS_AUTORADIOBUTTON)
+        if (button_kind(style_of(c)) == BS_AUTORADIOBUTTON)
             SendMessage(c, BM_SETCHECK, 0, 0);
     }
+}
+
+LRESULT dialog_code(DWORD bs)
+{
+    switch (kind_of(bs)) {
+    case Kind::Push: return DLGC_BUTTON | (bs == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case Kind::Radio: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case Kind::Group: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
+    }
+}
+
+void on_kill_focus(HWND hwnd, ButtonData& b)
+{
+    b.focused = false;
+    b.space_down = false;
+    if (!b.tracking)
+        b.pressed = false;
+    redraw(hwnd);
+}
+
+// A press takes the focus (through the dialog manager in a dialog) and the mouse.
+void on_press(HWND hwnd, ButtonData& b)
+{
+    if (GetFocus() != hwnd) {
+        const HWND parent = GetParent(hwnd);
+        if (parent && dialog_data(parent))
+            dialog_set_focus(parent, hwnd, SelectText::Keep);
+        else
+            SetFocus(hwnd);
+    }
+    SetCapture(hwnd);
+    b.tracking = true;
+    set_pressed(hwnd, b, true);
+}
+
+// Let go inside, it is a click; outside, nothing.
+void on_release(HWND hwnd, ButtonData& b)
+{
+    if (!b.tracking)
+        return;
+    b.tracking = false;
+    ReleaseCapture();
+    if (b.pressed) {
+        set_pressed(hwnd, b, false);
+        button_click(hwnd);
+    }
+}
+
+void on_space_up(HWND hwnd, ButtonData& b)
+{
+    b.space_down = false;
+    set_pressed(hwnd, b, false);
+    button_click(hwnd);
+}
+
+void set_check(HWND hwnd, ButtonData& b, WPARAM wParam)
+{
+    const DWORD bs = button_kind(style_of(hwnd));
+    const UINT limit = (bs == BS_3STATE || bs == BS_AUTO3STATE) ? 2 : 1;
+    const UINT v = std::min<UINT>(wParam, limit);
+    if (has_check(kind_of(bs)) && v != b.check) {
+        b.check = v;
+        redraw(hwnd);
+    }
+}
+
+void set_style(HWND hwnd, WPARAM bs, LPARAM redraw_now)
+{
+    Window* w = find_window(hwnd);
+    if (!w)
+        return;
+    const DWORD old = w->style;
+    w->style = (w->style & ~kButtonKindBits) | button_kind(static_cast<DWORD>(bs));
+    if (redraw_now && old != w->style)
+        redraw(hwnd);
 }
 
 }  // namespace
@@ -111,8 +195,8 @@ bool is_push_button(HWND hwnd)
     Window* w = find_window(hwnd);
     if (!w || !w->cls || !equal_nocase(w->cls->name, "BUTTON"))
         return false;
-    const DWORD bits = w->style & 0x0F;
-    return bits == BS_PUSHBUTTON || bits == BS_DEFPUSHBUTTON;
+    const DWORD bs = button_kind(w->style);
+    return bs == BS_PUSHBUTTON || bs == BS_DEFPUSHBUTTON;
 }
 
 void notify_parent(HWND ctl, WORD code)
@@ -128,7 +212,7 @@ void button_click(HWND hwnd)
     ButtonData* b = data_of(hwnd);
     if (!b)
         return;
-    switch (kind_bits(hwnd)) {
+    switch (button_kind(style_of(hwnd))) {
     case BS_AUTOCHECKBOX: SendMessage(hwnd, BM_SETCHECK, b->check ? 0 : 1, 0); break;
     case BS_AUTO3STATE: SendMessage(hwnd, BM_SETCHECK, (b->check + 1) % 3, 0); break;
     case BS_AUTORADIOBUTTON:
@@ -145,112 +229,53 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ButtonData* b = data_of(hwnd);
     if (!b)
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    const Kind kind = kind_of(kind_bits(hwnd));
+    const DWORD bs = button_kind(style_of(hwnd));
+    const Kind kind = kind_of(bs);
     switch (msg) {
-    case WM_PAINT:
-        paint(hwnd, *b);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;   // WM_PAINT covers every pixel
+    case WM_PAINT: paint(hwnd, *b); return 0;
+    case WM_ERASEBKGND: return 1;   // WM_PAINT covers every pixel
     case WM_NCHITTEST:
         if (kind == Kind::Group)
-            return HTTRANSPARENT;
+            return HTTRANSPARENT;   // the controls inside it take the mouse
         break;
-    case WM_GETDLGCODE:
-        switch (kind) {
-        case Kind::Push: return DLGC_BUTTON | (kind_bits(hwnd) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-        case Kind::Radio: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case Kind::Group: return DLGC_STATIC;
-        default: return DLGC_BUTTON;
-        }
+    case WM_GETDLGCODE: return dialog_code(bs);
     case WM_SETFONT:
     case WM_GETFONT:
     case WM_SETTEXT:
-    case WM_ENABLE:
-        return *common_control_message(hwnd, msg, wParam, lParam, b->font, FALSE);
+    case WM_ENABLE: return *common_control_message(hwnd, msg, wParam, lParam, b->font, Erase::No);
     case WM_SETFOCUS:
         b->focused = true;
         redraw(hwnd);
         return 0;
-    case WM_KILLFOCUS:
-        b->focused = false;
-        b->space_down = false;
-        if (!b->tracking)
-            b->pressed = false;
-        redraw(hwnd);
-        return 0;
+    case WM_KILLFOCUS: on_kill_focus(hwnd, *b); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (kind == Kind::Group)
-            return 0;
-        if (GetFocus() != hwnd) {
-            const HWND parent = GetParent(hwnd);
-            if (parent && dialog_data(parent))
-                dialog_set_focus(parent, hwnd, false);
-            else
-                SetFocus(hwnd);
-        }
-        SetCapture(hwnd);
-        b->tracking = true;
-        set_pressed(hwnd, *b, true);
+        if (kind != Kind::Group)
+            on_press(hwnd, *b);
         return 0;
     case WM_MOUSEMOVE:
         if (b->tracking)
             set_pressed(hwnd, *b, inside(hwnd, lParam));
         return 0;
-    case WM_LBUTTONUP:
-        if (!b->tracking)
-            return 0;
-        b->tracking = false;
-        ReleaseCapture();
-        if (b->pressed) {
-            set_pressed(hwnd, *b, false);
-            button_click(hwnd);
-        }
-        return 0;
+    case WM_LBUTTONUP: on_release(hwnd, *b); return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && kind != Kind::Group) {
-            b->space_down = true;
-            set_pressed(hwnd, *b, true);
-            return 0;
-        }
-        break;
+        if (wParam != VK_SPACE || kind == Kind::Group)
+            break;
+        b->space_down = true;
+        set_pressed(hwnd, *b, true);
+        return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && b->space_down) {
-            b->space_down = false;
-            set_pressed(hwnd, *b, false);
-            button_click(hwnd);
-            return 0;
-        }
-        break;
-    case WM_CHAR:
+        if (wParam != VK_SPACE || !b->space_down)
+            break;
+        on_space_up(hwnd, *b);
         return 0;
-    case BM_GETCHECK:
-        return (kind == Kind::Check || kind == Kind::Radio) ? b->check : 0;
-    case BM_SETCHECK: {
-        const UINT limit = (kind_bits(hwnd) == BS_3STATE || kind_bits(hwnd) == BS_AUTO3STATE) ? 2 : 1;
-        const UINT v = std::min<UINT>(wParam, limit);
-        if ((kind == Kind::Check || kind == Kind::Radio) && v != b->check) {
-            b->check = v;
-            redraw(hwnd);
-        }
-        return 0;
-    }
+    case WM_CHAR: return 0;
+    case BM_GETCHECK: return has_check(kind) ? b->check : 0;
+    case BM_SETCHECK: set_check(hwnd, *b, wParam); return 0;
     case BM_GETSTATE:
-        return static_cast<LRESULT>(b->check | (b->pressed ? 0x0004 : 0) | (b->focused ? 0x0008 : 0));
-    case BM_SETSTATE:
-        set_pressed(hwnd, *b, wParam != 0);
-        return 0;
-    case BM_SETSTYLE: {
-        Window* w = find_window(hwnd);
-        if (!w)
-            return 0;
-        const DWORD old = w->style;
-        w->style = (w->style & ~DWORD(0x0F)) | (wParam & 0x0F);
-        if (lParam && old != w->style)
-            redraw(hwnd);
-        return 0;
-    }
+        return static_cast<LRESULT>(b->check) | (b->pressed ? kStatePushed : 0) | (b->focused ? kStateFocus : 0);
+    case BM_SETSTATE: set_pressed(hwnd, *b, wParam != 0); return 0;
+    case BM_SETSTYLE: set_style(hwnd, wParam, lParam); return 0;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

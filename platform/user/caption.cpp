@@ -1,10 +1,12 @@
 // The caption bar's contents in the Windows 3.1 look: the system-menu box at the left and the
 // window's title centred in bold white on the caption colour.
-#include "control_look.h"
-#include "dialog.h"
-#include "platform/gdi/dc.h"
-
 #include <algorithm>
+
+#include "colours.h"
+#include "gdi_view.h"
+#include "nonclient.h"
+#include "painter.h"
+#include "window.h"
 
 namespace user {
 
@@ -33,11 +35,7 @@ void paint_caption(HWND hwnd, HDC window_dc, const RECT& rect, bool active)
     const gdi::Font& f = gdi::system_font();
     const gdi::TextLayout l = gdi::layout_text(f, w->text, bar.width(), bar.height(),
                                                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    gdi::Dc* dc = gdi::find_dc(window_dc);
-    gdi::Region clip = dc->clip;
-    clip.intersect(bar.offset(dc->origin.x, dc->origin.y));
-    Painter clipped(dc->surface, &clip, dc->origin);
-    clipped.layout(bar, f, l, sys_colour(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    p->clipped_to(bar).layout(bar, f, l, sys_colour(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
 }
 
 }  // namespace user

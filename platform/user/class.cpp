@@ -1,25 +1,25 @@
 // Window classes: RegisterClass, UnregisterClass, GetClassInfo and the platform's own classes.
+#include "class.h"
+
 #include <algorithm>
 #include <list>
-#include <set>
 
 #include "platform/kernel/api_call.h"
+#include "state.h"
+#include "text.h"
 #include "window.h"
 
 namespace user {
 
 namespace {
 
-// std::list: windows point at their class record, which must not move.
-std::list<WindowClass> g_module_classes;
-std::list<WindowClass> g_system_classes;
-std::set<WNDPROC> g_platform_procs;
-ATOM g_next_atom = 0xC000;
+std::list<WindowClass>& module_classes() { return state().classes.module; }
 
 ATOM new_atom()
 {
-    ATOM atom = g_next_atom;
-    g_next_atom = static_cast<ATOM>(g_next_atom == 0xFFFF ? 0xC000 : g_next_atom + 1);
+    ATOM& next = state().classes.next_atom;
+    const ATOM atom = next;
+    next = static_cast<ATOM>(next == 0xFFFF ? 0xC000 : next + 1);
     return atom;
 }
 
@@ -41,7 +41,7 @@ bool valid_record(const WNDCLASS* wc)
     return wc->cbClsExtra >= 0 && wc->cbWndExtra >= 0 && wc->cbClsExtra <= 4096 && wc->cbWndExtra <= 4096;
 }
 
-WindowClass make_record(const WNDCLASS& wc, bool system)
+WindowClass make_record(const WNDCLASS& wc)
 {
     WindowClass c;
     c.atom = new_atom();
@@ -52,7 +52,6 @@ WindowClass make_record(const WNDCLASS& wc, bool system)
     c.wc.lpszClassName = nullptr;
     if (!IS_INTRESOURCE(wc.lpszMenuName))
         c.wc.lpszMenuName = nullptr;
-    c.system = system;
     return c;
 }
 
@@ -64,33 +63,30 @@ WindowClass* find_class(LPCSTR name, HINSTANCE instance)
     if (!name)
         return nullptr;
     // The instance's own classes come first, so a module may shadow a system class.
-    for (WindowClass& c : g_module_classes)
+    for (WindowClass& c : module_classes())
         if (c.wc.hInstance == instance && name_matches(c, name))
             return &c;
-    for (WindowClass& c : g_module_classes)
+    for (WindowClass& c : module_classes())
         if ((c.wc.style & CS_GLOBALCLASS) && name_matches(c, name))
             return &c;
-    for (WindowClass& c : g_system_classes)
+    for (WindowClass& c : state().classes.system)
         if (name_matches(c, name))
             return &c;
     return nullptr;
 }
 
-void clear_module_classes() { g_module_classes.clear(); }
-
 ATOM register_system_class(const WNDCLASS& wc)
 {
     if (!valid_record(&wc))
         return 0;
-    for (const WindowClass& c : g_system_classes)
+    std::list<WindowClass>& system = state().classes.system;
+    for (const WindowClass& c : system)
         if (name_matches(c, wc.lpszClassName))
             return 0;
-    g_system_classes.push_back(make_record(wc, true));
-    g_platform_procs.insert(wc.lpfnWndProc);
-    return g_system_classes.back().atom;
+    system.push_back(make_record(wc));
+    system.back().system = true;
+    return system.back().atom;
 }
-
-bool is_platform_proc(WNDPROC proc) { return g_platform_procs.count(proc) != 0; }
 
 }  // namespace user
 
@@ -103,11 +99,11 @@ ATOM WINAPI RegisterClass(const WNDCLASS* wc)
         return call.ret(ATOM(0));
     if (!valid_record(wc))
         return call.ret(ATOM(0));
-    for (const WindowClass& c : g_module_classes)
+    for (const WindowClass& c : module_classes())
         if (c.wc.hInstance == wc->hInstance && name_matches(c, wc->lpszClassName))
             return call.ret(ATOM(0));
-    g_module_classes.push_back(make_record(*wc, false));
-    return call.ret(g_module_classes.back().atom);
+    module_classes().push_back(make_record(*wc));
+    return call.ret(module_classes().back().atom);
 }
 
 BOOL WINAPI UnregisterClass(LPCSTR class_name, HINSTANCE instance)
@@ -115,12 +111,13 @@ BOOL WINAPI UnregisterClass(LPCSTR class_name, HINSTANCE instance)
     kernel::ApiCall call("UnregisterClass", kernel::Str{class_name}, kernel::Hnd{instance});
     if (call.fail())
         return call.ret(FALSE);
-    auto it = std::find_if(g_module_classes.begin(), g_module_classes.end(), [&](const WindowClass& c) {
+    std::list<WindowClass>& classes = module_classes();
+    auto it = std::find_if(classes.begin(), classes.end(), [&](const WindowClass& c) {
         return c.wc.hInstance == instance && name_matches(c, class_name);
     });
-    if (it == g_module_classes.end() || it->windows > 0)
+    if (it == classes.end() || it->windows > 0)
         return call.ret(FALSE);
-    g_module_classes.erase(it);
+    classes.erase(it);
     return call.ret(TRUE);
 }
 
@@ -137,4 +134,13 @@ BOOL WINAPI GetClassInfo(HINSTANCE instance, LPCSTR class_name, WNDCLASS* wc)
     if (!c->menu_name.empty())
         wc->lpszMenuName = c->menu_name.c_str();
     return call.ret(TRUE);
+}
+
+int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int size)
+{
+    kernel::ApiCall call("GetClassName", kernel::Hnd{hwnd}, kernel::Ptr{buffer}, size);
+    Window* w = find_window(hwnd);
+    if (!w || !w->cls || !buffer || size <= 0)
+        return call.ret(0);
+    return call.ret(static_cast<int>(copy_text(w->cls->name, buffer, static_cast<size_t>(size))));
 }

@@ -1,11 +1,23 @@
-// Font, text and enabled-state messages shared by the button and static controls.
+// The controls' fonts, and the font, text and enabled-state messages shared by the button and
+// static controls.
 #include "control_common.h"
+
+#include "gdi_view.h"
 
 namespace user {
 
-std::optional<LRESULT> common_control_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT& font,
-                                              BOOL erase)
+const gdi::Font& font_of(HFONT font)
 {
+    if (font && font != gdi::stock_object(SYSTEM_FONT))
+        if (const LOGFONT* lf = gdi::find_font(font))
+            return gdi::realize_font(*lf);
+    return gdi::system_font();
+}
+
+std::optional<LRESULT> common_control_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, HFONT& font,
+                                              Erase how)
+{
+    const BOOL erase = how == Erase::Yes ? TRUE : FALSE;
     switch (msg) {
     case WM_SETFONT:
         font = static_cast<HFONT>(wParam);

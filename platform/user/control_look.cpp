@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "platform/api/winuser.h"
+#include "colours.h"
+#include "painter.h"
 
 namespace user {
-
-COLORREF sys_colour(int index) { return static_cast<COLORREF>(GetSysColor(index)); }
 
 namespace {
 
@@ -91,7 +91,7 @@ int check_box_size(const gdi::Font& font)
     return std::clamp(font.metrics().tmHeight - 1, 10, 13);
 }
 
-void paint_check_box(Painter& p, const gdi::Rect& r, const ButtonLook& look, bool radio, bool text_left)
+void paint_check_box(Painter& p, const gdi::Rect& r, const ButtonLook& look, CheckShape shape)
 {
     p.fill(r, look.parent_bk);
     if (!look.font)
@@ -99,10 +99,10 @@ void paint_check_box(Painter& p, const gdi::Rect& r, const ButtonLook& look, boo
     const COLORREF black = sys_colour(COLOR_WINDOWFRAME);
     const COLORREF window = sys_colour(COLOR_WINDOW);
     const int size = check_box_size(*look.font);
-    const int bx = text_left ? r.right - size : r.left;
+    const int bx = look.text_left ? r.right - size : r.left;
     const int by = r.top + (r.height() - size) / 2;
     const gdi::Rect box{bx, by, bx + size, by + size};
-    if (radio) {
+    if (shape == CheckShape::Radio) {
         // A circle traced by its pixel rows: each row's half width from the circle equation.
         const double rad = size / 2.0;
         for (int y = 0; y < size; ++y) {
@@ -137,7 +137,7 @@ void paint_check_box(Painter& p, const gdi::Rect& r, const ButtonLook& look, boo
             p.fill({bx + 2, by + 2, bx + size - 2, by + size - 2}, sys_colour(COLOR_BTNSHADOW));
         }
     }
-    const gdi::Rect text_box = text_left ? gdi::Rect{r.left, r.top, bx - 4, r.bottom}
+    const gdi::Rect text_box = look.text_left ? gdi::Rect{r.left, r.top, bx - 4, r.bottom}
                                          : gdi::Rect{bx + size + 4, r.top, r.right, r.bottom};
     const gdi::Rect covered = place_text(p, text_box, look, DT_LEFT | DT_VCENTER | DT_SINGLELINE, text_colour(look));
     if (look.focused && !covered.empty())

@@ -2,9 +2,11 @@
 // boxes with a cross, radio buttons, group boxes and edit frames, painted with a Painter.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-#include "painter.h"
+#include "platform/api/windows.h"
+#include "forward.h"
 
 namespace user {
 
@@ -16,17 +18,16 @@ struct ButtonLook {
     bool is_default = false;    // the thicker border
     bool enabled = true;
     int check = 0;              // check boxes and radio buttons: 0 off, 1 on, 2 indeterminate
+    bool text_left = false;     // BS_LEFTTEXT: the text before the box
     COLORREF parent_bk = 0xC0C0C0;   // what shows at the cut-off corners and behind boxes
 };
 
 void paint_push_button(Painter& p, const gdi::Rect& client, const ButtonLook& look);
-void paint_check_box(Painter& p, const gdi::Rect& client, const ButtonLook& look, bool radio, bool text_left);
+enum class CheckShape : uint8_t { Box, Radio };
+void paint_check_box(Painter& p, const gdi::Rect& client, const ButtonLook& look, CheckShape shape);
 void paint_group_box(Painter& p, const gdi::Rect& client, const ButtonLook& look);
 
 // The size of the square a check box or radio button draws for a font.
 int check_box_size(const gdi::Font& font);
-
-// A system colour as COLORREF (GetSysColor, without a trace line).
-COLORREF sys_colour(int index);
 
 }  // namespace user

@@ -1,6 +1,14 @@
 // DefWindowProc: the default answer to every message a window procedure passes on.
 #include "platform/kernel/api_call.h"
+#include "class.h"
+#include "colours.h"
+#include "focus.h"
+#include "geometry.h"
+#include "input.h"
+#include "nonclient.h"
+#include "send.h"
 #include "syscommand.h"
+#include "text.h"
 #include "window.h"
 
 namespace user {

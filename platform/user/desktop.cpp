@@ -1,7 +1,10 @@
 // The desktop window: the root of all top-levels, showing the picture the screen had at start.
+#include "desktop.h"
+
 #include "platform/display/display.h"
-#include "platform/gdi/dc.h"
-#include "window.h"
+#include "colours.h"
+#include "gdi_view.h"
+#include "geometry.h"
 
 namespace user {
 
@@ -34,7 +37,5 @@ LRESULT CALLBACK desktop_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return paint_desktop_picture(wParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
-
-WindowClass* desktop_class() { return find_class(kDesktopClass, 0); }
 
 }  // namespace user

@@ -3,7 +3,13 @@
 
 #include <vector>
 
+#include "focus.h"
+#include "geometry.h"
+#include "input.h"
+#include "paint.h"
+#include "queue.h"
 #include "window.h"
+#include "window_dc.h"
 
 namespace user {
 
@@ -20,7 +26,7 @@ void close_request(DWORD time)
                 break;
             }
     if (target)
-        post(target, WM_SYSCOMMAND, SC_CLOSE, 0, true, cursor_pos(), time);
+        post_input(target, WM_SYSCOMMAND, SC_CLOSE, 0, cursor_pos(), time);
 }
 
 void screen_resized()

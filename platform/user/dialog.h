@@ -2,11 +2,10 @@
 // template, the modal loop, and focus moves that know about edit fields and default buttons.
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 #include "platform/api/windows.h"
-#include "platform/gdi/font.h"
-#include "platform/kernel/module_image.h"
+#include "forward.h"
 #include "window.h"
 
 namespace user {
@@ -47,8 +46,9 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
 int run_modal(HWND dlg, HWND owner);
 
 // Moves the focus to a control as the dialog manager does: an edit field gets its whole text
-// selected, and a push button taking the focus shows itself as the default meanwhile.
-void dialog_set_focus(HWND dlg, HWND ctl, bool select_all);
+// selected when asked, and a push button taking the focus shows itself as the default meanwhile.
+enum class SelectText : uint8_t { Keep, All };
+void dialog_set_focus(HWND dlg, HWND ctl, SelectText select);
 
 // The control's text with the '&' prefix resolved: its mnemonic, upper case, or 0.
 uint8_t mnemonic_of(HWND ctl);
@@ -58,17 +58,5 @@ int dialog_base_x(const gdi::Font& font);
 // Base units of the system font: what GetDialogBaseUnits reports.
 int system_base_x();
 int system_base_y();
-
-// Control internals the dialog manager uses.
-void button_click(HWND button);                     // as a click released inside it
-bool is_push_button(HWND hwnd);
-LRESULT CALLBACK button_proc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK edit_proc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK static_proc(HWND, UINT, WPARAM, LPARAM);
-void paint_caption(HWND hwnd, HDC window_dc, const RECT& rect, bool active);
-
-// WM_COMMAND from a control to its parent, in the 16-bit form: the id in wParam, the control in
-// the low word of lParam and the notification code in the high word.
-void notify_parent(HWND ctl, WORD code);
 
 }  // namespace user

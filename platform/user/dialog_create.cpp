@@ -2,8 +2,14 @@
 // the font they share, WM_INITDIALOG and the first focus.
 #include <algorithm>
 
+#include "platform/kernel/module_image.h"
+#include "controls.h"
 #include "dialog.h"
-#include "platform/gdi/font.h"
+#include "gdi_view.h"
+#include "geometry.h"
+#include "nonclient.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 
@@ -115,7 +121,7 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
         if (font)
             SendMessage(ctl, WM_SETFONT, font, 0);
         DialogData* d = dialog_data(dlg);
-        if (d && d->def_id == 0 && equal_nocase(item.class_name, "BUTTON") && (item.style & 0x0F) == BS_DEFPUSHBUTTON)
+        if (d && d->def_id == 0 && equal_nocase(item.class_name, "BUTTON") && button_kind(item.style) == BS_DEFPUSHBUTTON)
             d->def_id = static_cast<UINT>(item.id);
     }
 
@@ -127,7 +133,7 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
         return 0;
     DialogData* d = dialog_data(dlg);
     if (set_focus && first)
-        dialog_set_focus(dlg, first, true);
+        dialog_set_focus(dlg, first, SelectText::All);
     else if (d) {
         const HWND f = GetFocus();
         if (f && IsChild(dlg, f))

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "dialog.h"
 #include "platform/kernel/api_call.h"
+#include "controls.h"
+#include "dialog.h"
+#include "window.h"
+#include "window_text.h"
 
 namespace user {
 

@@ -1,9 +1,10 @@
 // Modal and modeless dialogs: DialogBox, DialogBoxParam, CreateDialog, EndDialog and the
 // nested message loop that runs a modal dialog while every other window goes on working.
-#include "dialog.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/resources.h"
+#include "dialog.h"
 #include "user.h"
+#include "window.h"
 
 namespace user {
 

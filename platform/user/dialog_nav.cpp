@@ -2,9 +2,13 @@
 // GetNextDlgTabItem, GetNextDlgGroupItem, and the focus moves they make.
 #include <vector>
 
-#include "dialog.h"
-#include "platform/gdi/text_layout.h"
 #include "platform/kernel/api_call.h"
+#include "class.h"
+#include "controls.h"
+#include "dialog.h"
+#include "gdi_view.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 
@@ -74,17 +78,10 @@ void press_default(HWND dlg, HWND focus)
     press(dlg, HIWORD(r) == DC_HASDEFID ? LOWORD(r) : static_cast<UINT>(IDOK));
 }
 
-uint8_t upper(uint8_t ch)
-{
-    char s[2] = {static_cast<char>(ch), 0};
-    AnsiUpper(s);
-    return static_cast<uint8_t>(s[0]);
-}
-
 // The control a mnemonic names, searched from the one after the focus round to it.
 bool do_mnemonic(HWND dlg, uint8_t ch, HWND focus)
 {
-    const uint8_t want = upper(ch);
+    const uint8_t want = upper_ansi(ch);
     if (want == 0)
         return false;
     const std::vector<HWND> list = controls_of(dlg);
@@ -94,10 +91,10 @@ bool do_mnemonic(HWND dlg, uint8_t ch, HWND focus)
         const HWND c = list[static_cast<size_t>(((start + i) % n + n) % n)];
         if (!usable(c) || mnemonic_of(c) != want)
             continue;
-        const DWORD kind = style_of(c) & 0x0F;
+        const DWORD kind = button_kind(style_of(c));
         if (class_is(c, "BUTTON") && kind != BS_GROUPBOX) {
             if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON)
-                dialog_set_focus(dlg, c, false);
+                dialog_set_focus(dlg, c, SelectText::Keep);
             button_click(c);
             return true;
         }
@@ -106,7 +103,7 @@ bool do_mnemonic(HWND dlg, uint8_t ch, HWND focus)
         for (int j = at + 1; j < n; ++j) {
             const HWND t = list[static_cast<size_t>(j)];
             if (usable(t) && (style_of(t) & WS_TABSTOP)) {
-                dialog_set_focus(dlg, t, true);
+                dialog_set_focus(dlg, t, SelectText::All);
                 return true;
             }
         }
@@ -124,7 +121,7 @@ uint8_t mnemonic_of(HWND ctl)
         return 0;
     const DWORD style = w->style;
     if (equal_nocase(w->cls->name, "STATIC")) {
-        const DWORD kind = style & 0x0F;
+        const DWORD kind = static_kind(style);
         if ((style & SS_NOPREFIX) || (kind > SS_RIGHT && kind != SS_SIMPLE && kind != SS_LEFTNOWORDWRAP))
             return 0;
     } else if (!equal_nocase(w->cls->name, "BUTTON")) {
@@ -133,10 +130,10 @@ uint8_t mnemonic_of(HWND ctl)
     const gdi::Unprefixed u = gdi::strip_prefixes(w->text);
     if (u.mnemonic == std::string::npos)
         return 0;
-    return upper(static_cast<uint8_t>(u.text[u.mnemonic]));
+    return upper_ansi(static_cast<uint8_t>(u.text[u.mnemonic]));
 }
 
-void dialog_set_focus(HWND dlg, HWND ctl, bool select_all)
+void dialog_set_focus(HWND dlg, HWND ctl, SelectText select)
 {
     if (!ctl)
         return;
@@ -160,7 +157,7 @@ void dialog_set_focus(HWND dlg, HWND ctl, bool select_all)
         d->focus = ctl;
     }
     SetFocus(ctl);
-    if (select_all && (code & DLGC_HASSETSEL))
+    if (select == SelectText::All && (code & DLGC_HASSETSEL))
         SendMessage(ctl, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
 }
 
@@ -223,7 +220,7 @@ BOOL WINAPI IsDialogMessage(HWND dlg, LPMSG msg)
             if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
                 break;
             if (const HWND next = GetNextDlgTabItem(dlg, focus, GetKeyState(VK_SHIFT) < 0))
-                user::dialog_set_focus(dlg, next, true);
+                user::dialog_set_focus(dlg, next, user::SelectText::All);
             return call.ret(TRUE);
         case VK_LEFT:
         case VK_UP:
@@ -233,9 +230,8 @@ BOOL WINAPI IsDialogMessage(HWND dlg, LPMSG msg)
                 break;
             const HWND next = focus ? GetNextDlgGroupItem(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP) : 0;
             if (next && next != focus) {
-                user::dialog_set_focus(dlg, next, true);
-                const DWORD kind = user::style_of(next) & 0x0F;
-                if (user::class_is(next, "BUTTON") && kind == BS_AUTORADIOBUTTON)
+                user::dialog_set_focus(dlg, next, user::SelectText::All);
+                if (user::class_is(next, "BUTTON") && user::button_kind(user::style_of(next)) == BS_AUTORADIOBUTTON)
                     user::button_click(next);
             }
             return call.ret(TRUE);

@@ -1,10 +1,12 @@
 // DefDlgProc: the dialog class's procedure. It hands each message to the dialog procedure
 // first and gives what that leaves the dialog manager's default handling.
+#include "platform/kernel/api_call.h"
+#include "colours.h"
+#include "controls.h"
 #include "dialog.h"
 #include "menu.h"
 #include "painter.h"
-#include "control_look.h"
-#include "platform/kernel/api_call.h"
+#include "syscommand.h"
 
 namespace user {
 
@@ -37,21 +39,16 @@ void restore_focus(HWND dlg, DialogData& d)
         return;
     }
     if (const HWND first = GetNextDlgTabItem(dlg, 0, FALSE))
-        dialog_set_focus(dlg, first, true);
+        dialog_set_focus(dlg, first, SelectText::All);
 }
 
 LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     DialogData* d = dialog_data(dlg);
     switch (msg) {
-    case WM_ERASEBKGND: {
-        if (auto p = Painter::from_dc(static_cast<HDC>(wParam))) {
-            RECT rc;
-            GetClientRect(dlg, &rc);
-            p->fill({rc.left, rc.top, rc.right, rc.bottom}, sys_colour(COLOR_BTNFACE));
-        }
+    case WM_ERASEBKGND:
+        erase_client(dlg, static_cast<HDC>(wParam), sys_colour(COLOR_BTNFACE));
         return 1;
-    }
     case WM_CLOSE: {
         const HWND cancel = GetDlgItem(dlg, IDCANCEL);
         if (cancel && !IsWindowEnabled(cancel)) {
@@ -63,7 +60,7 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_SYSCOMMAND:
         // A greyed Close in the system menu shuts every way to the command.
-        if ((wParam & 0xFFF0) == SC_CLOSE && !system_command_enabled(dlg, SC_CLOSE))
+        if (sys_command(wParam) == SC_CLOSE && !system_command_enabled(dlg, SC_CLOSE))
             return 0;
         break;
     case WM_NEXTDLGCTL: {
@@ -77,7 +74,7 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             target = GetNextDlgTabItem(dlg, focus, wParam != 0);
         }
         if (target && IsChild(dlg, target))
-            dialog_set_focus(dlg, target, true);
+            dialog_set_focus(dlg, target, SelectText::All);
         return 0;
     }
     case DM_GETDEFID:

@@ -1,17 +1,29 @@
 // DrawText and DrawFocusRect: formatted text and the focus rectangle on a DC.
 #include <cstring>
 
-#include "painter.h"
 #include "platform/api/windows.h"
-#include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
+#include "fixme.h"
+#include "gdi_view.h"
+#include "painter.h"
+
+namespace {
+
+// Every DT_* flag there is; with DT_TABSTOP the high byte is the tab width instead.
+constexpr UINT kDrawTextFlags = 0x0FFF;
+constexpr UINT kDrawTextTabFlags = 0xFFFF;
+
+}  // namespace
 
 int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
 {
     kernel::ApiCall call("DrawText", kernel::Hnd{hdc}, kernel::StrN{text, count}, count, kernel::Ptr{rect},
                          kernel::Hex{format});
     gdi::Dc* dc = gdi::find_dc(hdc);
-    if (!dc || !rect || (!text && count != 0) || call.fail())
+    const UINT known = (format & DT_TABSTOP) ? kDrawTextTabFlags : kDrawTextFlags;
+    if (call.fail() || user::unknown_flags("DrawText", format, known))
+        return call.ret(0);
+    if (!dc || !rect || (!text && count != 0))
         return call.ret(0);
     const size_t n = !text ? 0 : count < 0 ? std::strlen(text) : static_cast<size_t>(count);
     const gdi::Font& font = gdi::font_of_dc(hdc);
@@ -28,12 +40,12 @@ int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
                              std::to_string(rect->right) + "," + std::to_string(rect->bottom));
         return call.ret(layout.height);
     }
-    gdi::Region clip = dc->clip;
-    if (!(format & DT_NOCLIP))
-        clip.intersect(box.offset(dc->origin.x, dc->origin.y));
-    user::Painter painter(dc->surface, &clip, dc->origin);
-    const COLORREF bk = dc->bk_colour;
-    painter.layout(box, font, layout, dc->text_colour, dc->bk_mode == OPAQUE ? &bk : nullptr);
+    if (std::optional<user::Painter> painter = user::Painter::from_dc(hdc)) {
+        if (!(format & DT_NOCLIP))
+            painter = painter->clipped_to(box);
+        const COLORREF bk = dc->bk_colour;
+        painter->layout(box, font, layout, dc->text_colour, dc->bk_mode == OPAQUE ? &bk : nullptr);
+    }
     return call.ret(layout.height);
 }
 
@@ -45,6 +57,7 @@ void WINAPI DrawFocusRect(HDC hdc, LPCRECT rect)
         return call.ret_void();
     const gdi::Point tl = gdi::to_device(*dc, {rect->left, rect->top});
     const gdi::Point br = gdi::to_device(*dc, {rect->right, rect->bottom});
-    user::Painter(dc->surface, &dc->clip, dc->origin).focus_rect({tl.x, tl.y, br.x, br.y});
+    if (std::optional<user::Painter> painter = user::Painter::from_dc(hdc))
+        painter->focus_rect({tl.x, tl.y, br.x, br.y});
     call.ret_void();
 }

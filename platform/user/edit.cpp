@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "control_look.h"
-#include "dialog.h"
+#include "class.h"
+#include "colours.h"
+#include "control_common.h"
+#include "controls.h"
+#include "painter.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 
@@ -80,7 +85,7 @@ void changed(HWND hwnd, EditData& e)
 
 // Replaces the selection with text as far as the limit and, for a field that does not
 // scroll, its width allow; EN_MAXTEXT when something had to be left out.
-void replace_selection(HWND hwnd, EditData& e, std::string text, bool notify = true)
+void replace_selection(HWND hwnd, EditData& e, std::string text)
 {
     const DWORD style = style_of(hwnd);
     if (style & ES_UPPERCASE)
@@ -115,15 +120,19 @@ void replace_selection(HWND hwnd, EditData& e, std::string text, bool notify = t
     e.anchor = e.caret = lo + text.size();
     if (cut)
         notify_parent(hwnd, EN_MAXTEXT);
-    if (notify)
-        changed(hwnd, e);
+    changed(hwnd, e);
 }
 
-void move_caret(HWND hwnd, EditData& e, size_t to, bool extend)
+// Whether a caret move takes the selection along (Shift) or leaves none behind.
+enum class Selection : uint8_t { Collapse, Extend };
+
+Selection extend_if(bool shift) { return shift ? Selection::Extend : Selection::Collapse; }
+
+void move_caret(HWND hwnd, EditData& e, size_t to, Selection selection)
 {
     to = std::min(to, e.text.size());
     e.caret = to;
-    if (!extend)
+    if (selection == Selection::Collapse)
         e.anchor = to;
     scroll_to_caret(hwnd, e);
     redraw(hwnd);
@@ -143,17 +152,12 @@ size_t char_at(HWND hwnd, const EditData& e, int x)
     return s.size();
 }
 
-void paint(HWND hwnd, EditData& e)
+void paint(HWND hwnd, const EditData& e)
 {
-    PAINTSTRUCT ps;
-    const HDC hdc = BeginPaint(hwnd, &ps);
-    if (auto p = Painter::from_dc(hdc)) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        const gdi::Rect r{rc.left, rc.top, rc.right, rc.bottom};
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
         const DWORD style = style_of(hwnd);
         const bool enabled = IsWindowEnabled(hwnd) != 0;
-        p->fill(r, sys_colour(COLOR_WINDOW));
+        p.fill(r, sys_colour(COLOR_WINDOW));
         const gdi::Font& f = font_of(e.font);
         const std::string s = shown(e, style);
         const std::string_view visible = std::string_view(s).substr(std::min(e.scroll, s.size()));
@@ -167,19 +171,18 @@ void paint(HWND hwnd, EditData& e)
             const char ch[1] = {visible[i]};
             const int w = f.char_width(static_cast<uint8_t>(visible[i]));
             if (show_sel && at >= lo && at < hi) {
-                p->fill({x, y, x + w, y + f.metrics().tmHeight}, sys_colour(COLOR_HIGHLIGHT));
-                p->text(x, y, f, std::string_view(ch, 1), sys_colour(COLOR_HIGHLIGHTTEXT));
+                p.fill({x, y, x + w, y + f.metrics().tmHeight}, sys_colour(COLOR_HIGHLIGHT));
+                p.text(x, y, f, std::string_view(ch, 1), sys_colour(COLOR_HIGHLIGHTTEXT));
             } else {
-                p->text(x, y, f, std::string_view(ch, 1), ink);
+                p.text(x, y, f, std::string_view(ch, 1), ink);
             }
             x += w;
         }
         if (e.focused && e.caret >= e.scroll) {
             const int cx = kMargin + f.text_width(std::string_view(s).substr(e.scroll, e.caret - e.scroll));
-            p->invert({cx, y, cx + 1, y + f.metrics().tmHeight});
+            p.invert({cx, y, cx + 1, y + f.metrics().tmHeight});
         }
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 size_t word_start(const std::string& s, size_t pos)
@@ -203,22 +206,23 @@ size_t word_end(const std::string& s, size_t pos)
 void key_down(HWND hwnd, EditData& e, WPARAM vk)
 {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const Selection selection = extend_if(shift);
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     switch (vk) {
     case VK_LEFT:
         if (!shift && sel_lo(e) != sel_hi(e))
-            move_caret(hwnd, e, sel_lo(e), false);
+            move_caret(hwnd, e, sel_lo(e), Selection::Collapse);
         else if (e.caret > 0)
-            move_caret(hwnd, e, ctrl ? word_start(e.text, e.caret) : e.caret - 1, shift);
+            move_caret(hwnd, e, ctrl ? word_start(e.text, e.caret) : e.caret - 1, selection);
         break;
     case VK_RIGHT:
         if (!shift && sel_lo(e) != sel_hi(e))
-            move_caret(hwnd, e, sel_hi(e), false);
+            move_caret(hwnd, e, sel_hi(e), Selection::Collapse);
         else if (e.caret < e.text.size())
-            move_caret(hwnd, e, ctrl ? word_end(e.text, e.caret) : e.caret + 1, shift);
+            move_caret(hwnd, e, ctrl ? word_end(e.text, e.caret) : e.caret + 1, selection);
         break;
-    case VK_HOME: move_caret(hwnd, e, 0, shift); break;
-    case VK_END: move_caret(hwnd, e, e.text.size(), shift); break;
+    case VK_HOME: move_caret(hwnd, e, 0, selection); break;
+    case VK_END: move_caret(hwnd, e, e.text.size(), selection); break;
     case VK_DELETE:
         if (style_of(hwnd) & ES_READONLY)
             break;
@@ -262,6 +266,48 @@ LRESULT set_text(HWND hwnd, EditData& e, LPCSTR text)
     return TRUE;
 }
 
+void on_create(EditData& e, LPARAM lParam)
+{
+    const auto* cs = FarPtr<const CREATESTRUCT>(lParam);
+    e.text = (cs && cs->lpszName) ? cs->lpszName : "";
+}
+
+void on_focus(HWND hwnd, EditData& e, WORD notification)
+{
+    e.focused = notification == EN_SETFOCUS;
+    redraw(hwnd);
+    notify_parent(hwnd, notification);
+}
+
+int mouse_x(LPARAM lParam) { return static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))); }
+
+// A press puts the caret where it points (Shift: extends the selection) and follows the mouse.
+void on_press(HWND hwnd, EditData& e, WPARAM keys, LPARAM lParam)
+{
+    if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+    move_caret(hwnd, e, char_at(hwnd, e, mouse_x(lParam)), extend_if((keys & MK_SHIFT) != 0));
+    SetCapture(hwnd);
+    e.tracking = true;
+}
+
+void on_release(EditData& e)
+{
+    if (!e.tracking)
+        return;
+    e.tracking = false;
+    ReleaseCapture();
+}
+
+// Win16 form: the start in the low word, the end in the high word; past the end means the end.
+void set_selection(HWND hwnd, EditData& e, LPARAM lParam)
+{
+    const size_t start = std::min<size_t>(LOWORD(static_cast<DWORD>(lParam)), e.text.size());
+    const size_t end = std::min<size_t>(HIWORD(static_cast<DWORD>(lParam)), e.text.size());
+    e.anchor = start;
+    move_caret(hwnd, e, end, Selection::Extend);
+}
+
 }  // namespace
 
 bool is_password_edit(HWND hwnd)
@@ -276,102 +322,46 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!e)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_CREATE: {
-        const auto* cs = FarPtr<const CREATESTRUCT>(lParam);
-        e->text = (cs && cs->lpszName) ? cs->lpszName : "";
-        return 0;
-    }
-    case WM_PAINT:
-        paint(hwnd, *e);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_CREATE: on_create(*e, lParam); return 0;
+    case WM_PAINT: paint(hwnd, *e); return 0;
+    case WM_ERASEBKGND: return 1;   // WM_PAINT covers every pixel
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFONT:
         e->font = static_cast<HFONT>(wParam);
         if (lParam)
             redraw(hwnd);
         return 0;
-    case WM_GETFONT:
-        return e->font;
-    case WM_SETTEXT:
-        return set_text(hwnd, *e, FarPtr<const char>(lParam));
-    case WM_GETTEXT:
-        return static_cast<LRESULT>(copy_text(e->text, FarPtr<char>(lParam), wParam));
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(e->text.size());
-    case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
-    case WM_SETFOCUS:
-        e->focused = true;
-        redraw(hwnd);
-        notify_parent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        e->focused = false;
-        redraw(hwnd);
-        notify_parent(hwnd, EN_KILLFOCUS);
-        return 0;
+    case WM_GETFONT: return e->font;
+    case WM_SETTEXT: return set_text(hwnd, *e, FarPtr<const char>(lParam));
+    case WM_GETTEXT: return static_cast<LRESULT>(copy_text(e->text, FarPtr<char>(lParam), wParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(e->text.size());
+    case WM_ENABLE: redraw(hwnd); return 0;
+    case WM_SETFOCUS: on_focus(hwnd, *e, EN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: on_focus(hwnd, *e, EN_KILLFOCUS); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        if (GetFocus() != hwnd)
-            SetFocus(hwnd);
-        const int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-        move_caret(hwnd, *e, char_at(hwnd, *e, x), (wParam & MK_SHIFT) != 0);
-        SetCapture(hwnd);
-        e->tracking = true;
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: on_press(hwnd, *e, wParam, lParam); return 0;
     case WM_MOUSEMOVE:
         if (e->tracking)
-            move_caret(hwnd, *e, char_at(hwnd, *e, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)))), true);
+            move_caret(hwnd, *e, char_at(hwnd, *e, mouse_x(lParam)), Selection::Extend);
         return 0;
-    case WM_LBUTTONUP:
-        if (e->tracking) {
-            e->tracking = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_KEYDOWN:
-        key_down(hwnd, *e, wParam);
-        return 0;
-    case WM_CHAR:
-        char_typed(hwnd, *e, static_cast<uint8_t>(wParam));
-        return 0;
-    case EM_GETSEL:
-        return MAKELONG(static_cast<WORD>(sel_lo(*e)), static_cast<WORD>(sel_hi(*e)));
-    case EM_SETSEL: {
-        // Win16 form: the start in the low word, the end in the high word; past the end
-        // means the end.
-        const size_t start = std::min<size_t>(LOWORD(static_cast<DWORD>(lParam)), e->text.size());
-        const size_t end = std::min<size_t>(HIWORD(static_cast<DWORD>(lParam)), e->text.size());
-        e->anchor = start;
-        move_caret(hwnd, *e, end, true);
-        return TRUE;
-    }
+    case WM_LBUTTONUP: on_release(*e); return 0;
+    case WM_KEYDOWN: key_down(hwnd, *e, wParam); return 0;
+    case WM_CHAR: char_typed(hwnd, *e, static_cast<uint8_t>(wParam)); return 0;
+    case EM_GETSEL: return MAKELONG(static_cast<WORD>(sel_lo(*e)), static_cast<WORD>(sel_hi(*e)));
+    case EM_SETSEL: set_selection(hwnd, *e, lParam); return TRUE;
     case EM_REPLACESEL:
         replace_selection(hwnd, *e, FarPtr<const char>(lParam) ? FarPtr<const char>(lParam) : "");
         return 0;
-    case EM_LIMITTEXT:
-        e->limit = wParam ? static_cast<size_t>(wParam) : kDefaultLimit;
-        return 0;
-    case EM_GETMODIFY:
-        return e->modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        e->modified = wParam != 0;
-        return 0;
-    case EM_GETLINECOUNT:
-        return 1;
-    case EM_LINELENGTH:
-        return static_cast<LRESULT>(e->text.size() - (sel_hi(*e) - sel_lo(*e)));
+    case EM_LIMITTEXT: e->limit = wParam ? static_cast<size_t>(wParam) : kDefaultLimit; return 0;
+    case EM_GETMODIFY: return e->modified ? TRUE : FALSE;
+    case EM_SETMODIFY: e->modified = wParam != 0; return 0;
+    case EM_GETLINECOUNT: return 1;
+    case EM_LINELENGTH: return static_cast<LRESULT>(e->text.size() - (sel_hi(*e) - sel_lo(*e)));
     case EM_SETPASSWORDCHAR:
         e->mask = static_cast<char>(wParam ? wParam : '*');
         redraw(hwnd);
         return 0;
-    case EM_GETPASSWORDCHAR:
-        return static_cast<uint8_t>(e->mask);
+    case EM_GETPASSWORDCHAR: return static_cast<uint8_t>(e->mask);
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -1,13 +1,18 @@
 // Focus and activation: SetFocus, SetActiveWindow and the messages that announce them.
+#include "focus.h"
+
 #include "platform/kernel/api_call.h"
+#include "expose.h"
+#include "send.h"
+#include "state.h"
 #include "window.h"
+#include "winpos.h"
 
 namespace user {
 
 namespace {
 
-HWND g_focus = 0;
-HWND g_active = 0;
+FocusState& focus() { return state().focus; }
 
 bool can_take_focus(const Window& w)
 {
@@ -17,10 +22,13 @@ bool can_take_focus(const Window& w)
     return true;
 }
 
-bool activate_impl(Window* w, bool by_click, bool forced)
+// Whether the window losing the activation may keep it by answering WM_NCACTIVATE with FALSE.
+enum class Refusal : uint8_t { Heeded, Overruled };
+
+bool activate_impl(Window* w, ActivatedBy by, Refusal refusal)
 {
     const HWND new_hwnd = w ? w->hwnd : 0;
-    if (new_hwnd == g_active) {
+    if (new_hwnd == focus().active) {
         if (w) {
             ExposeGuard guard(*w);
             bring_to_top(*w);
@@ -29,23 +37,23 @@ bool activate_impl(Window* w, bool by_click, bool forced)
     }
     if (w && (w->is_child() || w->destroying || is_desktop(*w)))
         return false;
-    const HWND old_hwnd = g_active;
+    const HWND old_hwnd = focus().active;
     if (Window* old = find_window(old_hwnd)) {
         // A FALSE answer to WM_NCACTIVATE keeps the activation where it is.
         const LRESULT let_go = send(*old, WM_NCACTIVATE, FALSE, 0);
         old = find_window(old_hwnd);
-        if (!let_go && old && !forced && !old->destroying)
+        if (!let_go && old && refusal == Refusal::Heeded && !old->destroying)
             return false;
         if (old)
             send(*old, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(new_hwnd, 0));
         if (Window* still = find_window(old_hwnd); still && !new_hwnd)
             send(*still, WM_ACTIVATEAPP, FALSE, 0);
     }
-    g_active = new_hwnd;
+    focus().active = new_hwnd;
     Window* now = find_window(new_hwnd);
     if (!now) {
-        g_active = 0;
-        if (g_focus)
+        focus().active = 0;
+        if (focus().keyboard)
             set_focus(nullptr);
         return new_hwnd == 0;
     }
@@ -58,11 +66,12 @@ bool activate_impl(Window* w, bool by_click, bool forced)
     if (Window* alive = find_window(new_hwnd))
         send(*alive, WM_NCACTIVATE, TRUE, 0);
     if (Window* alive = find_window(new_hwnd))
-        send(*alive, WM_ACTIVATE, by_click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old_hwnd, 0));
+        send(*alive, WM_ACTIVATE, by == ActivatedBy::Click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELPARAM(old_hwnd, 0));
     // The keyboard belongs to the active window: focus left elsewhere is dropped.
-    if (Window* f = find_window(g_focus); f && g_active && &top_level_of(*f) != find_window(g_active))
+    Window* active = find_window(focus().active);
+    if (Window* f = find_window(focus().keyboard); f && active && &top_level_of(*f) != active)
         set_focus(nullptr);
-    return g_active == new_hwnd;
+    return focus().active == new_hwnd;
 }
 
 Window* next_active_candidate(const Window& leaving)
@@ -81,12 +90,15 @@ Window* next_active_candidate(const Window& leaving)
 
 }  // namespace
 
-HWND focus_window() { return find_window(g_focus) ? g_focus : 0; }
-HWND active_window() { return find_window(g_active) ? g_active : 0; }
+HWND focus_window() { return find_window(focus().keyboard) ? focus().keyboard : 0; }
+HWND active_window() { return find_window(focus().active) ? focus().active : 0; }
 
-bool activate(Window* w, bool by_click) { return activate_impl(w, by_click, false); }
+bool activate(Window* w, ActivatedBy by) { return activate_impl(w, by, Refusal::Heeded); }
 
-void activate_other(Window& leaving) { activate_impl(next_active_candidate(leaving), false, true); }
+void activate_other(Window& leaving)
+{
+    activate_impl(next_active_candidate(leaving), ActivatedBy::Call, Refusal::Overruled);
+}
 
 void set_focus(Window* w)
 {
@@ -98,7 +110,7 @@ void set_focus(Window* w)
         send(*old, WM_KILLFOCUS, new_hwnd, 0);
     if (new_hwnd && !find_window(new_hwnd))
         return;
-    g_focus = new_hwnd;
+    focus().keyboard = new_hwnd;
     if (Window* now = find_window(new_hwnd))
         send(*now, WM_SETFOCUS, old_hwnd, 0);
 }
@@ -108,19 +120,13 @@ void window_going(Window& w)
     const HWND hwnd = w.hwnd;
     if (Window* c = find_window(GetCapture()); c && is_descendant(w, *c))
         ReleaseCapture();
-    if (Window* f = find_window(g_focus); f && is_descendant(w, *f)) {
+    if (Window* f = find_window(focus().keyboard); f && is_descendant(w, *f)) {
         Window* p = w.is_child() ? parent_of(w) : nullptr;
         set_focus(p && !is_desktop(*p) && can_take_focus(*p) && is_visible(*p) ? p : nullptr);
     }
     Window* alive = find_window(hwnd);
-    if (alive && !alive->is_child() && g_active == hwnd)
+    if (alive && !alive->is_child() && focus().active == hwnd)
         activate_other(*alive);
-}
-
-void forget_focus_state()
-{
-    g_focus = 0;
-    g_active = 0;
 }
 
 }  // namespace user
@@ -139,7 +145,7 @@ HWND WINAPI SetFocus(HWND hwnd)
     if (!w || is_desktop(*w) || !can_take_focus(*w))
         return call.ret_handle(HWND(0));
     Window& top = top_level_of(*w);
-    if (top.hwnd != active_window() && !activate(&top, false))
+    if (top.hwnd != active_window() && !activate(&top, ActivatedBy::Call))
         return call.ret_handle(HWND(0));
     if (Window* alive = find_window(hwnd))
         set_focus(alive);
@@ -159,7 +165,7 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     Window* w = find_window(hwnd);
     if (!w || is_desktop(*w))
         return call.ret_handle(HWND(0));
-    activate(&top_level_of(*w), false);
+    activate(&top_level_of(*w), ActivatedBy::Call);
     return call.ret_handle(previous);
 }
 

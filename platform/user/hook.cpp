@@ -3,54 +3,47 @@
 #include <vector>
 
 #include "platform/kernel/api_call.h"
-#include "window.h"
+#include "fixme.h"
+#include "state.h"
+#include "user.h"
 
 namespace user {
 
 namespace {
 
-struct Hook {
-    int type;
-    HOOKPROC proc;
-};
-std::vector<Hook> g_hooks;      // the chain, most recently installed first
-std::vector<Hook> g_running;    // hooks being called now, innermost last
+std::vector<Hook>& chain() { return state().hooks.chain; }
+std::vector<Hook>& running() { return state().hooks.running; }
 
 DWORD call_hook(const Hook& h, int code, WPARAM wParam, LPARAM lParam)
 {
-    g_running.push_back(h);
+    running().push_back(h);
     DWORD r;
     {
         kernel::ModuleCallback guard("HookProc", code, kernel::Hex{wParam}, kernel::Hex{static_cast<uint32_t>(lParam)});
         r = h.proc(code, wParam, lParam);
     }
-    g_running.pop_back();
+    running().pop_back();
     return r;
 }
 
 // The hook after `after` in the chain of its type; the first one when after is null.
 const Hook* next_in_chain(int type, HOOKPROC after)
 {
-    auto it = g_hooks.begin();
+    std::vector<Hook>& hooks = chain();
+    auto it = hooks.begin();
     if (after) {
-        it = std::find_if(g_hooks.begin(), g_hooks.end(), [&](const Hook& h) { return h.type == type && h.proc == after; });
-        if (it == g_hooks.end())
+        it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.type == type && h.proc == after; });
+        if (it == hooks.end())
             return nullptr;
         ++it;
     }
-    it = std::find_if(it, g_hooks.end(), [&](const Hook& h) { return h.type == type; });
-    return it == g_hooks.end() ? nullptr : &*it;
+    it = std::find_if(it, hooks.end(), [&](const Hook& h) { return h.type == type; });
+    return it == hooks.end() ? nullptr : &*it;
 }
 
 }  // namespace
 
-void clear_hooks()
-{
-    g_hooks.clear();
-    g_running.clear();
-}
-
-size_t live_hooks() { return g_hooks.size(); }
+size_t live_hooks() { return chain().size(); }
 
 }  // namespace user
 
@@ -64,23 +57,24 @@ HOOKPROC WINAPI SetWindowsHook(int filter_type, HOOKPROC proc)
     if (!proc)
         return call.ret(HOOKPROC(nullptr));
     if (filter_type != WH_MSGFILTER) {
-        kernel::trace::note("SetWindowsHook: hook type " + std::to_string(filter_type) + " not supported");
+        fixme("SetWindowsHook: hook type " + std::to_string(filter_type) + " not supported");
         return call.ret(HOOKPROC(nullptr));
     }
     const Hook* head = next_in_chain(filter_type, nullptr);
     HOOKPROC previous = head ? head->proc : nullptr;
-    g_hooks.insert(g_hooks.begin(), Hook{filter_type, proc});
+    chain().insert(chain().begin(), Hook{filter_type, proc});
     return call.ret(previous);
 }
 
 BOOL WINAPI UnhookWindowsHook(int filter_type, HOOKPROC proc)
 {
     kernel::ApiCall call("UnhookWindowsHook", filter_type, proc);
-    auto it = std::find_if(g_hooks.begin(), g_hooks.end(),
+    std::vector<Hook>& hooks = chain();
+    auto it = std::find_if(hooks.begin(), hooks.end(),
                            [&](const Hook& h) { return h.type == filter_type && h.proc == proc; });
-    if (it == g_hooks.end())
+    if (it == hooks.end())
         return call.ret(FALSE);
-    g_hooks.erase(it);
+    hooks.erase(it);
     return call.ret(TRUE);
 }
 
@@ -93,15 +87,17 @@ DWORD WINAPI DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next_
     // The chain itself says what follows the hook that is running, even if hooks were added or
     // removed since it stored its "next" value; outside a chain, or when the running hook took
     // itself out, the hook it named goes next.
-    auto installed = [](const Hook& h) {
-        return std::any_of(g_hooks.begin(), g_hooks.end(), [&](const Hook& x) { return x.type == h.type && x.proc == h.proc; });
+    std::vector<Hook>& hooks = chain();
+    auto installed = [&](const Hook& h) {
+        return std::any_of(hooks.begin(), hooks.end(),
+                           [&](const Hook& x) { return x.type == h.type && x.proc == h.proc; });
     };
     const Hook* next = nullptr;
-    if (!g_running.empty() && installed(g_running.back())) {
-        next = next_in_chain(g_running.back().type, g_running.back().proc);
+    if (!running().empty() && installed(running().back())) {
+        next = next_in_chain(running().back().type, running().back().proc);
     } else {
-        auto it = std::find_if(g_hooks.begin(), g_hooks.end(), [&](const Hook& h) { return h.proc == *next_hook; });
-        if (it != g_hooks.end())
+        auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.proc == *next_hook; });
+        if (it != hooks.end())
             next = &*it;
     }
     if (!next)

@@ -1,10 +1,11 @@
 // LoadIcon, DestroyIcon, DrawIcon and LoadCursor.
-#include "icons.h"
 
 #include "platform/api/winuser.h"
-#include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/resources.h"
+#include "gdi_view.h"
+#include "icons.h"
+#include "painter.h"
 
 HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
 {
@@ -42,7 +43,8 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon)
     if (!dc || !obj)
         return call.ret(FALSE);
     const gdi::Point p = gdi::to_device(*dc, {x, y});
-    user::draw_icon({dc->surface, &dc->clip}, p.x + dc->origin.x, p.y + dc->origin.y, *obj);
+    if (std::optional<user::Painter> painter = user::Painter::from_dc(hdc))
+        painter->icon(p.x, p.y, *obj);
     return call.ret(TRUE);
 }
 

@@ -1,35 +1,20 @@
-// Icons and cursors: the tables behind HICON and HCURSOR, the standard icons, drawing.
+// Icons and cursors: the tables behind HICON and HCURSOR, the standard icons, module icons.
 #include "icons.h"
 
 #include <cstdlib>
-#include <map>
 
-#include "icons_art.h"
-#include "painter.h"
-#include "platform/kernel/module_image.h"
 #include "platform/api/winuser.h"
-#include "platform/kernel/handle_table.h"
+#include "platform/kernel/module_image.h"
+#include "icons_art.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-kernel::HandleTable<IconObject, kernel::HandleKind::Icon>& icons()
-{
-    static kernel::HandleTable<IconObject, kernel::HandleKind::Icon> table;
-    return table;
-}
-kernel::HandleTable<CursorObject, kernel::HandleKind::Cursor>& cursors()
-{
-    static kernel::HandleTable<CursorObject, kernel::HandleKind::Cursor> table;
-    return table;
-}
-
-std::map<WORD, HICON>& standard_icons()
-{
-    static std::map<WORD, HICON> map;
-    return map;
-}
+kernel::HandleTable<IconObject, kernel::HandleKind::Icon>& icons() { return state().icons.icons; }
+kernel::HandleTable<CursorObject, kernel::HandleKind::Cursor>& cursors() { return state().icons.cursors; }
+std::map<WORD, HICON>& standard_icons() { return state().icons.standard; }
 
 }  // namespace
 
@@ -57,28 +42,9 @@ size_t live_icons()
     return n;
 }
 
-void draw_icon(const gdi::TextTarget& target, int x, int y, const IconObject& icon)
-{
-    if (!target.surface)
-        return;
-    const gdi::Rect box{x, y, x + icon.width, y + icon.height};
-    for_each_clip_rect(target, box, [&](const gdi::Rect& c) {
-        for (int py = c.top; py < c.bottom; ++py) {
-            const uint32_t* src = icon.argb.data() + static_cast<size_t>((py - y) * icon.width);
-            uint32_t* dst = target.surface->row(py);
-            for (int px = c.left; px < c.right; ++px) {
-                const uint32_t p = src[px - x];
-                if ((p >> 24) >= 0x80)
-                    dst[px] = p & 0x00FFFFFF;
-            }
-        }
-        target.surface->mark_changed(c);
-    });
-}
-
 HICON module_icon(const kernel::IconResource& resource)
 {
-    static std::map<const kernel::IconResource*, HICON> loaded;
+    std::map<const kernel::IconResource*, HICON>& loaded = state().icons.from_module;
     if (auto it = loaded.find(&resource); it != loaded.end() && find_icon(it->second))
         return it->second;
     // The 32x32 image, else the one nearest in size (the larger of two as near), scaled to 32x32 by nearest pixels.
@@ -112,8 +78,7 @@ HCURSOR standard_cursor(WORD id)
 {
     if (id < IDC_ARROW_ID || id > IDC_CROSS_ID)
         return 0;
-    static std::map<WORD, HCURSOR> loaded;
-    HCURSOR& h = loaded[id];
+    HCURSOR& h = state().icons.standard_cursors[id];
     if (!find_cursor(h))
         h = cursors().emplace(CursorObject{id});
     return h;

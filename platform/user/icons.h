@@ -1,12 +1,11 @@
 // Icons and cursors behind HICON and HCURSOR: the platform's standard pictures and the
-// module's icon resources, and drawing an icon onto a surface.
+// module's icon resources.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/api/windef.h"
-#include "platform/gdi/text_render.h"
 
 namespace kernel {
 struct IconResource;
@@ -32,9 +31,6 @@ CursorObject* find_cursor(HCURSOR cursor);
 
 // The standard icon of that IDI_*_ID, made on first use; 0 for an unknown id.
 HICON standard_icon(WORD id);
-
-// Draws the icon with its top-left corner at (x, y) in surface coordinates.
-void draw_icon(const gdi::TextTarget& target, int x, int y, const IconObject& icon);
 
 // The handle of a module icon resource, made on first use and shared after.
 HICON module_icon(const kernel::IconResource& resource);

@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "platform/api/winuser.h"
-#include "platform/gdi/font.h"
+#include "gdi_view.h"
+#include "icons.h"
 
 namespace user {
 

@@ -1,50 +1,25 @@
 // Input: display events become mouse and keyboard messages; key state, cursor and capture.
-#include <array>
+#include "input.h"
+
 #include <cstdlib>
-#include <deque>
 
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
+#include "class.h"
 #include "desktop_requests.h"
+#include "focus.h"
+#include "geometry.h"
+#include "queue.h"
+#include "send.h"
+#include "state.h"
 #include "window.h"
 
 namespace user {
 
 namespace {
 
-std::array<uint8_t, 256> g_keys{};   // 0x80 down, 0x01 toggled
-POINT g_cursor{};
-bool g_cursor_known = false;
-HWND g_capture = 0;
-// The window the last mouse message found under the cursor, and whether windows have appeared,
-// gone or moved since, so that another one may be there now.
-HWND g_under = 0;
-bool g_under_check_owed = false;
-int g_show_count = 0;
-HCURSOR g_shape = 0;
-bool g_system_arrow = true;          // no SetCursor yet: the system's arrow shows
-std::deque<display::InputEvent> g_pending;   // made by the platform, handled with the next poll
-
-struct LastClick {
-    HWND hwnd = 0;
-    UINT message = 0;
-    uint32_t time = 0;
-    int x = 0;
-    int y = 0;
-    bool valid = false;
-} g_last_click;
-
-// The characters that key-down messages type, for TranslateMessage.
-struct KeyRecord {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    DWORD time;
-    uint8_t ch;
-};
-std::deque<KeyRecord> g_key_records;
+InputState& input() { return state().input; }
 
 POINT clamp_to_screen(int x, int y)
 {
@@ -57,22 +32,23 @@ POINT clamp_to_screen(int x, int y)
 // Where the pointer rests before its first event: the display's word for it, else the middle.
 void ensure_cursor()
 {
-    if (g_cursor_known)
+    if (input().cursor_known)
         return;
     const gdi::Rect s = screen_bounds();
     const display::Display* d = display::current();
     const std::optional<surface::Point> at = d ? d->cursor_position() : std::nullopt;
-    g_cursor = at ? clamp_to_screen(at->x, at->y) : POINT{static_cast<int16_t>(s.width() / 2), static_cast<int16_t>(s.height() / 2)};
-    g_cursor_known = true;
+    input().cursor = at ? clamp_to_screen(at->x, at->y)
+                        : POINT{static_cast<int16_t>(s.width() / 2), static_cast<int16_t>(s.height() / 2)};
+    input().cursor_known = true;
 }
 
 void show_cursor_state()
 {
     if (display::Display* d = display::current())
-        d->set_cursor_visible(g_show_count >= 0 && (g_system_arrow || g_shape != 0));
+        d->set_cursor_visible(input().show_count >= 0 && (input().system_arrow || input().shape != 0));
 }
 
-bool key_down(WPARAM vk) { return (g_keys[vk & 0xFF] & 0x80) != 0; }
+bool key_down(WPARAM vk) { return (input().keys[vk & 0xFF] & 0x80) != 0; }
 
 WPARAM mouse_key_flags()
 {
@@ -164,19 +140,23 @@ bool is_double_click(const Window& w, UINT msg, POINT pt, uint32_t time, bool cl
 {
     if (client && !(w.cls && (w.cls->wc.style & CS_DBLCLKS)))
         return false;
-    const LastClick& c = g_last_click;
+    const LastClick& c = input().last_click;
     return c.valid && c.hwnd == w.hwnd && c.message == msg && time - c.time <= kDoubleClickMs &&
            std::abs(pt.x - c.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
            std::abs(pt.y - c.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
+// Who made a mouse event: the display, or the platform (SetCursorPos, a window that came to lie
+// under the cursor), whose moves are heard even where the pointer stays.
+enum class Source : uint8_t { Display, Platform };
+
 // under: the window under the point when the caller has already asked, with its hit-test code.
-void mouse_event(const display::InputEvent& ev, bool warped, const Target* under = nullptr)
+void mouse_event(const display::InputEvent& ev, Source source, const Target* under = nullptr)
 {
     ensure_cursor();
     const POINT pt = clamp_to_screen(ev.x, ev.y);
-    const bool moved = warped || pt.x != g_cursor.x || pt.y != g_cursor.y;
-    g_cursor = pt;
+    const bool moved = source == Source::Platform || pt.x != input().cursor.x || pt.y != input().cursor.y;
+    input().cursor = pt;
     using Kind = display::InputEvent::Kind;
     if (ev.kind == Kind::MouseMove && !moved)
         return;   // no motion, no message
@@ -184,19 +164,19 @@ void mouse_event(const display::InputEvent& ev, bool warped, const Target* under
     if (ev.kind != Kind::MouseMove) {
         const bool down = ev.kind == Kind::ButtonDown;
         msg = button_message(ev.button, down);
-        uint8_t& state = g_keys[button_vk(ev.button)];
-        state = down ? static_cast<uint8_t>((state | 0x80) ^ 0x01) : static_cast<uint8_t>(state & ~0x80);
+        uint8_t& key = input().keys[button_vk(ev.button)];
+        key = down ? static_cast<uint8_t>((key | 0x80) ^ 0x01) : static_cast<uint8_t>(key & ~0x80);
     }
     const bool down = ev.kind == Kind::ButtonDown;
 
     Target t;
-    Window* capture = find_window(g_capture);
+    Window* capture = find_window(input().capture);
     if (capture) {
         t = {capture, HTCLIENT};
     } else {
         t = under ? *under : target_at(pt);
         const HWND hwnd = t.w->hwnd;
-        g_under = hwnd;
+        input().under = hwnd;
         send(*t.w, WM_SETCURSOR, hwnd, MAKELPARAM(static_cast<WORD>(t.hit), msg));
         t.w = find_window(hwnd);
         if (!t.w)
@@ -211,7 +191,7 @@ void mouse_event(const display::InputEvent& ev, bool warped, const Target* under
             const LRESULT how = send(*t.w, WM_MOUSEACTIVATE, top.hwnd, MAKELPARAM(static_cast<WORD>(t.hit), msg));
             if (how != MA_NOACTIVATE)
                 if (Window* alive_top = find_window(top.hwnd))
-                    activate(alive_top, true);
+                    activate(alive_top, ActivatedBy::Click);
             if (how == MA_ACTIVATEANDEAT)
                 return;
         }
@@ -223,20 +203,20 @@ void mouse_event(const display::InputEvent& ev, bool warped, const Target* under
     if (down) {
         if (is_double_click(*t.w, msg, pt, ev.time_ms, client)) {
             msg = static_cast<UINT>(msg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN));
-            g_last_click.valid = false;
+            input().last_click.valid = false;
         } else {
-            g_last_click = {t.w->hwnd, msg, ev.time_ms, pt.x, pt.y, true};
+            input().last_click = {t.w->hwnd, msg, ev.time_ms, pt.x, pt.y, true};
         }
     }
     if (client) {
         const int cx = pt.x - t.w->client_rect.left;
         const int cy = pt.y - t.w->client_rect.top;
-        post(t.w->hwnd, msg, mouse_key_flags(), MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy)), true, pt,
-             ev.time_ms);
+        post_input(t.w->hwnd, msg, mouse_key_flags(), MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy)), pt,
+                   ev.time_ms);
     } else {
         const UINT nc = static_cast<UINT>(msg - (WM_MOUSEMOVE - WM_NCMOUSEMOVE));
-        post(t.w->hwnd, nc, static_cast<WPARAM>(t.hit), MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)),
-             true, pt, ev.time_ms);
+        post_input(t.w->hwnd, nc, static_cast<WPARAM>(t.hit),
+                   MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)), pt, ev.time_ms);
     }
 }
 
@@ -245,11 +225,11 @@ void key_event(const display::InputEvent& ev)
     const WPARAM vk = ev.vk & 0xFF;
     const bool down = ev.kind == display::InputEvent::Kind::KeyDown;
     const bool was_down = key_down(vk);
-    uint8_t& state = g_keys[vk];
+    uint8_t& key = input().keys[vk];
     if (down)
-        state = static_cast<uint8_t>(was_down ? (state | 0x80) : ((state | 0x80) ^ 0x01));
+        key = static_cast<uint8_t>(was_down ? (key | 0x80) : ((key | 0x80) ^ 0x01));
     else
-        state = static_cast<uint8_t>(state & ~0x80);
+        key = static_cast<uint8_t>(key & ~0x80);
 
     const bool alt = key_down(VK_MENU) || (vk == VK_MENU);
     // Ctrl+Esc belongs to the system: it asks the active window for the task list and never
@@ -257,7 +237,7 @@ void key_event(const display::InputEvent& ev)
     if (down && vk == VK_ESCAPE && key_down(VK_CONTROL) && !alt) {
         ensure_cursor();
         if (const HWND active = active_window())
-            post(active, WM_SYSCOMMAND, SC_TASKLIST, 0, true, g_cursor, ev.time_ms);
+            post_input(active, WM_SYSCOMMAND, SC_TASKLIST, 0, input().cursor, ev.time_ms);
         return;
     }
     bool sys = (alt && !key_down(VK_CONTROL)) || vk == VK_F10;
@@ -278,11 +258,11 @@ void key_event(const display::InputEvent& ev)
     if (!down)
         lp |= 1u << 31;
     ensure_cursor();
-    post(target, msg, vk, static_cast<LPARAM>(lp), true, g_cursor, ev.time_ms);
+    post_input(target, msg, vk, static_cast<LPARAM>(lp), input().cursor, ev.time_ms);
     if (down) {
-        g_key_records.push_back(KeyRecord{target, msg, vk, static_cast<LPARAM>(lp), ev.time_ms, ev.ch});
-        if (g_key_records.size() > 32)
-            g_key_records.pop_front();
+        input().key_records.push_back(KeyRecord{target, msg, vk, static_cast<LPARAM>(lp), ev.time_ms, ev.ch});
+        if (input().key_records.size() > 32)
+            input().key_records.pop_front();
     }
 }
 
@@ -312,7 +292,7 @@ void handle_input(const display::InputEvent& ev)
     switch (ev.kind) {
     case Kind::MouseMove:
     case Kind::ButtonDown:
-    case Kind::ButtonUp: mouse_event(ev, false); break;
+    case Kind::ButtonUp: mouse_event(ev, Source::Display); break;
     case Kind::KeyDown:
     case Kind::KeyUp: key_event(ev); break;
     case Kind::CloseRequest: close_request(ev.time_ms); break;
@@ -320,35 +300,35 @@ void handle_input(const display::InputEvent& ev)
     }
 }
 
-void note_layout_change() { g_under_check_owed = true; }
+void note_layout_change() { input().under_check_owed = true; }
 
 void process_pending_input()
 {
-    while (!g_pending.empty()) {
-        display::InputEvent ev = g_pending.front();
-        g_pending.pop_front();
-        mouse_event(ev, true);
+    while (!input().pending.empty()) {
+        display::InputEvent ev = input().pending.front();
+        input().pending.pop_front();
+        mouse_event(ev, Source::Platform);
     }
-    if (!g_under_check_owed)
+    if (!input().under_check_owed)
         return;
-    g_under_check_owed = false;
+    input().under_check_owed = false;
     // As in Windows, a window that comes to lie under the cursor hears of it at once, as a move
     // to where the mouse rests, though the mouse itself did not move.
     ensure_cursor();
-    const Target t = target_at(g_cursor);
-    if (t.w->hwnd == g_under)
+    const Target t = target_at(input().cursor);
+    if (t.w->hwnd == input().under)
         return;
     display::InputEvent ev;
     ev.kind = display::InputEvent::Kind::MouseMove;
-    ev.x = g_cursor.x;
-    ev.y = g_cursor.y;
+    ev.x = input().cursor.x;
+    ev.y = input().cursor.y;
     ev.time_ms = kernel::clock().now_ms();
-    mouse_event(ev, true, &t);
+    mouse_event(ev, Source::Platform, &t);
 }
 
 bool last_key_char(const MSG& msg, uint8_t& ch)
 {
-    for (auto it = g_key_records.rbegin(); it != g_key_records.rend(); ++it)
+    for (auto it = input().key_records.rbegin(); it != input().key_records.rend(); ++it)
         if (it->hwnd == msg.hwnd && it->message == msg.message && it->wParam == msg.wParam &&
             it->lParam == msg.lParam && it->time == msg.time) {
             ch = it->ch;
@@ -361,29 +341,14 @@ bool last_key_char(const MSG& msg, uint8_t& ch)
 POINT cursor_pos()
 {
     ensure_cursor();
-    return g_cursor;
+    return input().cursor;
 }
 
 void use_system_arrow()
 {
-    g_system_arrow = true;
-    g_shape = 0;
+    input().system_arrow = true;
+    input().shape = 0;
     show_cursor_state();
-}
-
-void clear_input_state()
-{
-    g_keys.fill(0);
-    g_cursor_known = false;
-    g_capture = 0;
-    g_under = 0;
-    g_under_check_owed = false;
-    g_show_count = 0;
-    g_shape = 0;
-    g_system_arrow = true;
-    g_pending.clear();
-    g_last_click = {};
-    g_key_records.clear();
 }
 
 }  // namespace user
@@ -393,7 +358,7 @@ using namespace user;
 int WINAPI GetKeyState(int vk)
 {
     kernel::ApiCall call("GetKeyState", vk);
-    const uint8_t s = g_keys[static_cast<size_t>(vk) & 0xFF];
+    const uint8_t s = input().keys[static_cast<size_t>(vk) & 0xFF];
     // A pressed key has the sign bit of the 16-bit result set.
     return call.ret(static_cast<int>(static_cast<int16_t>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01))));
 }
@@ -401,7 +366,7 @@ int WINAPI GetKeyState(int vk)
 int WINAPI GetAsyncKeyState(int vk)
 {
     kernel::ApiCall call("GetAsyncKeyState", vk);
-    const uint8_t s = g_keys[static_cast<size_t>(vk) & 0xFF];
+    const uint8_t s = input().keys[static_cast<size_t>(vk) & 0xFF];
     return call.ret(static_cast<int>(static_cast<int16_t>((s & 0x80) ? 0x8000 : 0)));
 }
 
@@ -419,27 +384,27 @@ void WINAPI SetCursorPos(int x, int y)
     kernel::ApiCall call("SetCursorPos", x, y);
     ensure_cursor();
     const POINT pt = clamp_to_screen(static_cast<int16_t>(x), static_cast<int16_t>(y));
-    if (pt.x == g_cursor.x && pt.y == g_cursor.y)
+    if (pt.x == input().cursor.x && pt.y == input().cursor.y)
         return;
     if (display::Display* d = display::current())
         d->warp_cursor(pt.x, pt.y);
     // GetCursorPos sees the new place at once; the WM_MOUSEMOVE that tells the windows comes
     // through the queue like one the user made.
-    g_cursor = pt;
+    input().cursor = pt;
     display::InputEvent ev;
     ev.kind = display::InputEvent::Kind::MouseMove;
     ev.x = pt.x;
     ev.y = pt.y;
     ev.time_ms = kernel::clock().now_ms();
-    g_pending.push_back(ev);
+    input().pending.push_back(ev);
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor)
 {
     kernel::ApiCall call("SetCursor", kernel::Hnd{cursor});
-    const HCURSOR previous = g_system_arrow ? HCURSOR(0) : g_shape;
-    g_system_arrow = false;
-    g_shape = cursor;
+    const HCURSOR previous = input().system_arrow ? HCURSOR(0) : input().shape;
+    input().system_arrow = false;
+    input().shape = cursor;
     show_cursor_state();
     return call.ret_handle(previous);
 }
@@ -447,30 +412,30 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor)
 int WINAPI ShowCursor(BOOL show)
 {
     kernel::ApiCall call("ShowCursor", show);
-    g_show_count += show ? 1 : -1;
+    input().show_count += show ? 1 : -1;
     show_cursor_state();
-    return call.ret(g_show_count);
+    return call.ret(input().show_count);
 }
 
 HWND WINAPI SetCapture(HWND hwnd)
 {
     kernel::ApiCall call("SetCapture", kernel::Hnd{hwnd});
-    const HWND previous = find_window(g_capture) ? g_capture : 0;
+    const HWND previous = find_window(input().capture) ? input().capture : 0;
     if (Window* w = find_window(hwnd); w && !is_desktop(*w))
-        g_capture = hwnd;
+        input().capture = hwnd;
     return call.ret_handle(previous);
 }
 
 void WINAPI ReleaseCapture(void)
 {
     kernel::ApiCall call("ReleaseCapture");
-    g_capture = 0;
+    input().capture = 0;
 }
 
 HWND WINAPI GetCapture(void)
 {
     kernel::ApiCall call("GetCapture");
-    return call.ret_handle(find_window(g_capture) ? g_capture : HWND(0));
+    return call.ret_handle(find_window(input().capture) ? input().capture : HWND(0));
 }
 
 void WINAPI MessageBeep(UINT type)

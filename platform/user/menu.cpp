@@ -1,27 +1,17 @@
 // System menus: GetSystemMenu, EnableMenuItem, GetMenuState, and the per-window copies.
 #include "menu.h"
 
-#include <map>
-
 #include "platform/api/winuser.h"
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/handle_table.h"
+#include "fixme.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-kernel::HandleTable<MenuObject, kernel::HandleKind::Menu>& menus()
-{
-    static kernel::HandleTable<MenuObject, kernel::HandleKind::Menu> table;
-    return table;
-}
-
-std::map<HWND, HMENU>& copies()
-{
-    static std::map<HWND, HMENU> map;
-    return map;
-}
+kernel::HandleTable<MenuObject, kernel::HandleKind::Menu>& menus() { return state().menus.table; }
+std::map<HWND, HMENU>& copies() { return state().menus.copies; }
 
 constexpr UINT kGrey = MF_GRAYED | MF_DISABLED;
 
@@ -74,12 +64,6 @@ void drop_system_menu(HWND hwnd)
     copies().erase(it);
 }
 
-void clear_menus()
-{
-    menus().clear();
-    copies().clear();
-}
-
 int find_menu_item(const MenuObject& menu, UINT id, UINT flags)
 {
     if (flags & MF_BYPOSITION)
@@ -125,7 +109,7 @@ BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT flags)
 {
     kernel::ApiCall call("EnableMenuItem", kernel::Hnd{menu}, kernel::Hex{id}, flags);
     user::MenuObject* obj = user::find_menu(menu);
-    if (!obj)
+    if (user::unknown_flags("EnableMenuItem", flags, MF_BYPOSITION | MF_GRAYED | MF_DISABLED) || !obj)
         return call.ret(BOOL(-1));
     const int i = user::find_menu_item(*obj, id, flags);
     if (i < 0)
@@ -140,7 +124,7 @@ UINT WINAPI GetMenuState(HMENU menu, UINT id, UINT flags)
 {
     kernel::ApiCall call("GetMenuState", kernel::Hnd{menu}, kernel::Hex{id}, flags);
     const user::MenuObject* obj = user::find_menu(menu);
-    if (!obj)
+    if (user::unknown_flags("GetMenuState", flags, MF_BYPOSITION) || !obj)
         return call.ret(UINT(0xFFFF));
     const int i = user::find_menu_item(*obj, id, flags);
     if (i < 0)

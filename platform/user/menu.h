@@ -30,8 +30,6 @@ std::vector<MenuItem> default_system_menu(DWORD style);
 HMENU system_menu_copy(HWND hwnd, DWORD style);
 // Drops the copy (GetSystemMenu with revert, or the window is destroyed).
 void drop_system_menu(HWND hwnd);
-// Tests: every menu gone, so that a window handed an old handle starts with the default menu.
-void clear_menus();
 
 // Whether the command sc may be carried out: false when the window's system menu holds it
 // greyed or disabled. A window without a copy has the default menu, in which Close is enabled.

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "focus.h"
+#include "input.h"
+#include "menu.h"
 #include "menu_popup.h"
+#include "nonclient.h"
 #include "syscommand.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 
@@ -179,7 +185,7 @@ bool still_open(const MenuLoop& l)
 
 }  // namespace
 
-void track_system_menu(HWND hwnd, bool by_mouse)
+void track_system_menu(HWND hwnd, OpenedBy by)
 {
     Window* owner = find_window(hwnd);
     if (!owner || owner->is_child() || !(owner->style & WS_SYSMENU) || active_window() != hwnd)
@@ -187,8 +193,8 @@ void track_system_menu(HWND hwnd, bool by_mouse)
     MenuLoop l;
     l.owner = hwnd;
     l.menu = system_menu_copy(hwnd, owner->style);
-    l.by_mouse = by_mouse;
-    l.button_held = by_mouse;
+    l.by_mouse = by == OpenedBy::Mouse;
+    l.button_held = l.by_mouse;
     l.opened_at = static_cast<DWORD>(GetMessageTime());
     const DWORD pos = GetMessagePos();
     l.opened_pt = POINT{static_cast<int16_t>(LOWORD(pos)), static_cast<int16_t>(HIWORD(pos))};
@@ -204,7 +210,7 @@ void track_system_menu(HWND hwnd, bool by_mouse)
     l.popup = open_menu_popup(hwnd, l.menu, layout_system_menu(*owner, *m));
     if (!l.popup)
         return;
-    if (!by_mouse)
+    if (!l.by_mouse)
         step(l, +1);   // from the keyboard the first entry is highlighted
     SetCapture(l.popup);
 

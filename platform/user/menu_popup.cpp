@@ -5,10 +5,14 @@
 
 #include <algorithm>
 
-#include "control_look.h"
+#include "colours.h"
+#include "gdi_view.h"
+#include "geometry.h"
+#include "menu.h"
+#include "nonclient.h"
 #include "painter.h"
-#include "platform/gdi/font.h"
-#include "platform/gdi/text_layout.h"
+#include "text.h"
+#include "window.h"
 
 namespace user {
 
@@ -74,48 +78,20 @@ void paint_item(Painter& p, const MenuItem& item, const gdi::Rect& row, bool sel
 
 void paint_popup(HWND popup)
 {
-    PAINTSTRUCT ps;
-    const HDC hdc = BeginPaint(popup, &ps);
-    const PopupData* d = popup_data(popup);
-    const MenuObject* menu = d ? find_menu(d->menu) : nullptr;
-    auto p = Painter::from_dc(hdc);
-    if (p && menu) {
-        RECT rc;
-        GetClientRect(popup, &rc);
-        const gdi::Rect box{0, 0, rc.right - kShadow, rc.bottom - kShadow};
-        p->frame(box, sys_colour(COLOR_WINDOWFRAME));
+    paint_window(popup, [&](Painter& p, const gdi::Rect& r) {
+        const PopupData* d = popup_data(popup);
+        const MenuObject* menu = d ? find_menu(d->menu) : nullptr;
+        if (!menu)
+            return;
+        const gdi::Rect box{0, 0, r.right - kShadow, r.bottom - kShadow};
+        p.frame(box, sys_colour(COLOR_WINDOWFRAME));
         // The shadow's two corner squares are left alone: what lay beneath shows there.
-        p->fill({kShadow, box.bottom, rc.right, rc.bottom}, sys_colour(COLOR_BTNSHADOW));
-        p->fill({box.right, kShadow, rc.right, box.bottom}, sys_colour(COLOR_BTNSHADOW));
+        p.fill({kShadow, box.bottom, r.right, r.bottom}, sys_colour(COLOR_BTNSHADOW));
+        p.fill({box.right, kShadow, r.right, box.bottom}, sys_colour(COLOR_BTNSHADOW));
         const size_t n = std::min(menu->items.size(), d->items.size());
         for (size_t i = 0; i < n; ++i)
-            paint_item(*p, menu->items[i], d->items[i], static_cast<int>(i) == d->selected);
-    }
-    EndPaint(popup, &ps);
-}
-
-LRESULT CALLBACK popup_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: paint_popup(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;   // every pixel but the shadow's corners is painted
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    }
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-void ensure_menu_class()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = popup_proc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = kMenuClass;
-    register_system_class(wc);
+            paint_item(p, menu->items[i], d->items[i], static_cast<int>(i) == d->selected);
+    });
 }
 
 void repaint_item(HWND popup, const PopupData& d, int item)
@@ -127,6 +103,16 @@ void repaint_item(HWND popup, const PopupData& d, int item)
 }
 
 }  // namespace
+
+LRESULT CALLBACK menu_popup_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT: paint_popup(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;   // every pixel but the shadow's corners is painted
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
 
 uint8_t menu_item_mnemonic(const MenuItem& item)
 {
@@ -175,7 +161,6 @@ MenuLayout layout_system_menu(const Window& owner, const MenuObject& menu)
 
 HWND open_menu_popup(HWND owner, HMENU menu, const MenuLayout& layout)
 {
-    ensure_menu_class();
     const gdi::Rect& r = layout.window;
     const HWND popup = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, r.left, r.top, r.width(), r.height(),
                                       owner, 0, 0, nullptr);

@@ -4,13 +4,14 @@
 
 #include <vector>
 
-#include "menu.h"
-#include "window.h"
+#include "platform/api/windows.h"
+#include "forward.h"
 
 namespace user {
 
-// The class of menu pop-ups, as Windows names it.
+// The class of menu pop-ups, as Windows names it, and its procedure.
 constexpr const char* kMenuClass = "#32768";
+LRESULT CALLBACK menu_popup_proc(HWND, UINT, WPARAM, LPARAM);
 
 struct MenuLayout {
     gdi::Rect window;               // screen coordinates, the drop shadow included

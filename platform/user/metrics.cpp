@@ -3,13 +3,15 @@
 
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/pen_extension.h"
-#include "window.h"
+#include "colours.h"
+#include "geometry.h"
+#include "state.h"
 
 namespace user {
 
 namespace {
 
-constexpr int kColours = COLOR_BTNHIGHLIGHT + 1;
+constexpr int kColours = kSystemColours;
 
 constexpr std::array<COLORREF, kColours> kDefaultColours = {
     RGB(192, 192, 192),   // COLOR_SCROLLBAR
@@ -35,15 +37,18 @@ constexpr std::array<COLORREF, kColours> kDefaultColours = {
     RGB(255, 255, 255),   // COLOR_BTNHIGHLIGHT
 };
 
-std::array<HBRUSH, kColours> g_brushes{};
-
 }  // namespace
+
+COLORREF sys_colour(int index)
+{
+    return index >= 0 && index < kColours ? kDefaultColours[static_cast<size_t>(index)] : COLORREF(0);
+}
 
 HBRUSH system_brush(int index)
 {
     if (index < 0 || index >= kColours)
         return 0;
-    HBRUSH& b = g_brushes[static_cast<size_t>(index)];
+    HBRUSH& b = state().system_brushes[static_cast<size_t>(index)];
     if (!b)
         b = CreateSolidBrush(kDefaultColours[static_cast<size_t>(index)]);
     return b;
@@ -55,15 +60,6 @@ HBRUSH class_brush(HBRUSH background)
     if (background >= 1 && background <= kColours)
         return system_brush(background - 1);
     return background;
-}
-
-void release_system_brushes()
-{
-    for (HBRUSH& b : g_brushes)
-        if (b) {
-            DeleteObject(b);
-            b = 0;
-        }
 }
 
 }  // namespace user
@@ -112,7 +108,5 @@ int WINAPI GetSystemMetrics(int index)
 DWORD WINAPI GetSysColor(int index)
 {
     kernel::ApiCall call("GetSysColor", index);
-    if (index < 0 || index >= kColours)
-        return call.ret(DWORD(0));
-    return call.ret(static_cast<DWORD>(kDefaultColours[static_cast<size_t>(index)]));
+    return call.ret(static_cast<DWORD>(sys_colour(index)));
 }

@@ -2,7 +2,9 @@
 // uncovers is repainted as after any move, and Escape puts it back where it stood.
 #include <algorithm>
 
+#include "geometry.h"
 #include "syscommand.h"
+#include "window.h"
 
 namespace user {
 

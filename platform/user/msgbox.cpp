@@ -4,11 +4,14 @@
 #include <map>
 #include <vector>
 
-#include "dialog.h"
-#include "icons.h"
-#include "platform/gdi/font.h"
-#include "platform/gdi/text_layout.h"
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/module_image.h"
+#include "dialog.h"
+#include "fixme.h"
+#include "gdi_view.h"
+#include "geometry.h"
+#include "icons.h"
+#include "state.h"
 
 namespace user {
 
@@ -17,6 +20,25 @@ namespace {
 constexpr int16_t kIconId = 0x7FF0;
 constexpr int16_t kTextId = -1;
 
+// The fields of a MessageBox type: the buttons, the icon and which button is the default.
+constexpr UINT kButtonsBits = 0x000F;
+constexpr UINT kIconBits = 0x00F0;
+constexpr UINT kDefaultBits = 0x0F00;
+constexpr int kDefaultShift = 8;
+
+// A type with values these fields do not have, or with MB_TASKMODAL (the task's windows
+// disabled without an owner), asks for what the box does not do yet.
+bool known_type(UINT type)
+{
+    if (unknown_flags("MessageBox", type, kButtonsBits | kIconBits | kDefaultBits | MB_SYSTEMMODAL))
+        return false;
+    if ((type & kButtonsBits) <= MB_RETRYCANCEL && (type & kIconBits) <= MB_ICONASTERISK &&
+        (type & kDefaultBits) <= MB_DEFBUTTON3)
+        return true;
+    fixme("MessageBox: type " + flags_text(type) + " not supported");
+    return false;
+}
+
 struct ButtonDef {
     int id;
     const char* text;   // German, as the rest of the system
@@ -24,7 +46,7 @@ struct ButtonDef {
 
 std::vector<ButtonDef> buttons_for(UINT type)
 {
-    switch (type & 0x0F) {
+    switch (type & kButtonsBits) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abbrechen"}, {IDRETRY, "&Wiederholen"}, {IDIGNORE, "&Ignorieren"}};
     case MB_YESNOCANCEL: return {{IDYES, "&Ja"}, {IDNO, "&Nein"}, {IDCANCEL, "Abbrechen"}};
@@ -36,7 +58,7 @@ std::vector<ButtonDef> buttons_for(UINT type)
 
 WORD icon_for(UINT type)
 {
-    switch (type & 0xF0) {
+    switch (type & kIconBits) {
     case MB_ICONHAND: return IDI_HAND_ID;
     case MB_ICONQUESTION: return IDI_QUESTION_ID;
     case MB_ICONEXCLAMATION: return IDI_EXCLAMATION_ID;
@@ -45,33 +67,44 @@ WORD icon_for(UINT type)
     return 0;
 }
 
-struct Context {
+}  // namespace
+
+struct MessageBoxContext {
     std::vector<ButtonDef> buttons;
     int default_id = IDOK;
     HICON icon = 0;
 };
 
-std::map<HWND, Context*>& contexts()
-{
-    static std::map<HWND, Context*> map;
-    return map;
-}
+namespace {
 
-bool has_button(const Context& c, int id)
+std::map<HWND, MessageBoxContext*>& contexts() { return state().message_boxes; }
+
+bool has_button(const MessageBoxContext& c, int id)
 {
     return std::any_of(c.buttons.begin(), c.buttons.end(), [id](const ButtonDef& b) { return b.id == id; });
+}
+
+// What Esc and Close answer: Cancel where there is one, OK in a box with OK alone. 0: the box
+// cannot be cancelled (Yes and No, Abort, Retry and Ignore), so its Close is greyed.
+int cancel_answer(const MessageBoxContext& c)
+{
+    if (has_button(c, IDCANCEL))
+        return IDCANCEL;
+    return c.buttons.size() == 1 && c.buttons[0].id == IDOK ? IDOK : 0;
 }
 
 BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_INITDIALOG: {
-        Context* c = FarPtr<Context>(lParam);
+        MessageBoxContext* c = FarPtr<MessageBoxContext>(lParam);
         contexts()[dlg] = c;
         if (c->icon)
             SendDlgItemMessage(dlg, kIconId, STM_SETICON, c->icon, 0);
         SendMessage(dlg, DM_SETDEFID, static_cast<WPARAM>(c->default_id), 0);
-        dialog_set_focus(dlg, GetDlgItem(dlg, c->default_id), false);
+        dialog_set_focus(dlg, GetDlgItem(dlg, c->default_id), SelectText::Keep);
+        if (!cancel_answer(*c))
+            EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         return FALSE;
     }
     case WM_COMMAND: {
@@ -79,11 +112,10 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (it == contexts().end())
             return TRUE;
         const int id = static_cast<int>(wParam);
-        // Esc (IDCANCEL) means Cancel where there is one, and OK in a box with OK alone.
         if (has_button(*it->second, id))
             EndDialog(dlg, id);
-        else if (id == IDCANCEL && it->second->buttons.size() == 1 && it->second->buttons[0].id == IDOK)
-            EndDialog(dlg, IDOK);
+        else if (id == IDCANCEL && cancel_answer(*it->second))
+            EndDialog(dlg, cancel_answer(*it->second));
         return TRUE;
     }
     case WM_NCDESTROY:
@@ -97,7 +129,7 @@ BOOL CALLBACK message_box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
-kernel::DialogTemplate build(const std::string& text, const std::string& caption, UINT type, const Context& c)
+kernel::DialogTemplate build(const std::string& text, const std::string& caption, UINT type, const MessageBoxContext& c)
 {
     const gdi::Font& f = gdi::system_font();
     const int bx = f.metrics().tmAveCharWidth, by = f.metrics().tmHeight;
@@ -159,13 +191,13 @@ kernel::DialogTemplate build(const std::string& text, const std::string& caption
 int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     kernel::ApiCall call("MessageBox", kernel::Hnd{owner}, kernel::Str{text}, kernel::Str{caption}, kernel::Hex{type});
-    if (call.fail())
+    if (call.fail() || !user::known_type(type))
         return call.ret(0);
     if (owner && !IsWindow(owner))
         return call.ret(0);
-    user::Context ctx;
+    user::MessageBoxContext ctx;
     ctx.buttons = user::buttons_for(type);
-    const size_t def = std::min<size_t>((type & 0x0F00) >> 8, ctx.buttons.size() - 1);
+    const size_t def = std::min<size_t>((type & user::kDefaultBits) >> user::kDefaultShift, ctx.buttons.size() - 1);
     ctx.default_id = ctx.buttons[def].id;
     if (const WORD icon = user::icon_for(type))
         ctx.icon = user::standard_icon(icon);

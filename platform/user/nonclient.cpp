@@ -1,5 +1,9 @@
 // Non-client areas: frame geometry from the styles, hit testing, and the Windows 3.1 frames.
+#include "nonclient.h"
+
 #include "platform/kernel/api_call.h"
+#include "colours.h"
+#include "geometry.h"
 #include "window.h"
 
 namespace user {
@@ -7,8 +11,6 @@ namespace user {
 namespace {
 
 enum class FrameKind { None, Border, Dialog, Thick };
-
-CaptionPainter g_caption_painter = nullptr;
 
 FrameKind frame_kind(DWORD style, DWORD ex_style)
 {
@@ -168,8 +170,7 @@ void draw_frame(Window& w, bool active)
         // A plain border has no inner line: the caption's edges are the border itself.
         fill(hdc, bar, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         fill(hdc, {bar.left, bar.bottom, bar.right, bar.bottom + 1}, COLOR_WINDOWFRAME);
-        if (g_caption_painter)
-            g_caption_painter(w.hwnd, hdc, to_RECT(bar), active);
+        paint_caption(w.hwnd, hdc, to_RECT(bar), active);
     }
     ReleaseDC(w.hwnd, hdc);
 }
@@ -179,7 +180,5 @@ void paint_nonclient(HWND hwnd)
     if (Window* w = find_window(hwnd))
         draw_frame(*w, w->caption_active);
 }
-
-void set_caption_painter(CaptionPainter painter) { g_caption_painter = painter; }
 
 }  // namespace user

@@ -1,129 +1,27 @@
-// Painting: visible regions, update regions, WM_PAINT and WM_ERASEBKGND, and the DCs USER hands out.
-#include <algorithm>
+// Painting: update regions, WM_NCPAINT, WM_ERASEBKGND and WM_PAINT for them, BeginPaint and
+// EndPaint, and the calls that invalidate, validate and update windows.
+#include "paint.h"
 
-#include "platform/display/display.h"
-#include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
+#include "fixme.h"
+#include "geometry.h"
+#include "send.h"
+#include "visible.h"
 #include "window.h"
+#include "window_dc.h"
 
 namespace user {
 
 namespace {
 
-struct UserDc {
-    HDC hdc = 0;
-    HWND hwnd = 0;              // 0: the whole screen (GetDC(NULL))
-    bool whole_window = false;  // GetWindowDC: origin at the window corner, frame included
-    bool paint = false;         // BeginPaint: clipped to the area being painted
-    gdi::Region paint_area;     // screen coordinates
-};
-std::vector<UserDc> g_dcs;
-
-bool same_surface(const Window& a, const Window& b) { return surface_for(a) == surface_for(b); }
-
-gdi::Region region_of(const Window& w, bool client_only, bool clip_own_children)
-{
-    if (!is_visible(w))
-        return {};
-    const gdi::Surface* surface = surface_for(w);
-    if (!surface)
-        return {};
-    gdi::Region rgn((client_only ? w.client_rect : w.window_rect).intersected(surface->bounds()));
-    if (clip_own_children)
-        for (HWND h : w.children)
-            if (Window* c = find_window(h); c && (c->style & WS_VISIBLE) && same_surface(*c, w))
-                rgn.subtract(c->window_rect);
-    for (const Window* cur = &w; !is_desktop(*cur) && !rgn.empty();) {
-        const Window* p = parent_of(*cur);
-        if (!p)
-            break;
-        if (!is_desktop(*p))
-            rgn.intersect(p->client_rect);
-        // Top-levels always hide one another; child windows only with WS_CLIPSIBLINGS, so a
-        // group box does not hide the controls inside it.
-        if (is_desktop(*p) || (cur->style & WS_CLIPSIBLINGS)) {
-            for (HWND h : p->children) {
-                if (h == cur->hwnd)
-                    break;
-                if (Window* s = find_window(h); s && (s->style & WS_VISIBLE) && same_surface(*s, *cur))
-                    rgn.subtract(s->window_rect);
-            }
-        }
-        cur = p;
-    }
-    return rgn;
-}
-
-gdi::Region dc_region(const UserDc& d)
-{
-    if (!d.hwnd)
-        return gdi::Region(screen_bounds());
-    Window* w = find_window(d.hwnd);
-    if (!w)
-        return {};
-    gdi::Region rgn = d.whole_window ? region_of(*w, false, (w->style & WS_CLIPCHILDREN) != 0)
-                                     : visible_region(*w, true);
-    if (d.paint)
-        rgn.intersect(d.paint_area);
-    return rgn;
-}
-
-gdi::Point dc_origin(const UserDc& d)
-{
-    Window* w = find_window(d.hwnd);
-    if (!w)
-        return {};
-    const gdi::Rect& r = d.whole_window ? w->window_rect : w->client_rect;
-    return {r.left, r.top};
-}
-
-HDC make_dc(HWND hwnd, bool whole_window, const gdi::Region* paint_area)
-{
-    gdi::Surface* surface = nullptr;
-    if (hwnd) {
-        Window* w = find_window(hwnd);
-        if (!w)
-            return 0;
-        surface = surface_for(*w);
-    } else if (display::Display* d = display::current()) {
-        surface = &d->screen();
-    }
-    if (!surface)
-        return 0;
-    UserDc d;
-    d.hwnd = hwnd;
-    d.whole_window = whole_window;
-    if (paint_area) {
-        d.paint = true;
-        d.paint_area = *paint_area;
-    }
-    d.hdc = gdi::create_dc(surface, dc_origin(d), dc_region(d), hwnd);
-    if (!d.hdc)
-        return 0;
-    g_dcs.push_back(std::move(d));
-    return g_dcs.back().hdc;
-}
-
-bool release_dc(HDC hdc, bool paint)
-{
-    auto it = std::find_if(g_dcs.begin(), g_dcs.end(), [&](const UserDc& d) { return d.hdc == hdc; });
-    if (it == g_dcs.end() || it->paint != paint)
-        return false;
-    gdi::delete_dc(hdc);
-    g_dcs.erase(it);
-    return true;
-}
-
-// WM_ERASEBKGND now for what is owed, on a DC clipped to the update region.
 void erase_now(Window& w)
 {
     if (!w.erase_owed)
         return;
     w.erase_owed = false;
-    gdi::Region area = w.update;
-    if (HDC hdc = make_dc(w.hwnd, false, &area)) {
+    if (HDC hdc = make_dc(w.hwnd, Area::Client, DcUse::Paint, w.update)) {
         send(w, WM_ERASEBKGND, hdc, 0);
-        release_dc(hdc, true);
+        release_dc(hdc, DcUse::Paint);
     }
 }
 
@@ -154,30 +52,16 @@ gdi::Region client_area(const Window& w, LPCRECT rect)
 
 }  // namespace
 
-gdi::Surface* surface_for(const Window&)
-{
-    // One screen for all: a per-top-level surface map would answer here.
-    display::Display* d = display::current();
-    return d ? &d->screen() : nullptr;
-}
-
-gdi::Region visible_region(const Window& w, bool client_only)
-{
-    return region_of(w, client_only, client_only ? (w.style & WS_CLIPCHILDREN) != 0 : false);
-}
-
-gdi::Region footprint(const Window& w) { return region_of(w, false, false); }
-
-void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool frame, bool children)
+void invalidate(Window& w, const gdi::Region& screen_area, Erase erase, Frame frame, Children children)
 {
     gdi::Region client = screen_area;
-    client.intersect(visible_region(w, true));
+    client.intersect(visible_region(w, Area::Client));
     if (!client.empty()) {
         w.update.add(client);
-        if (erase)
+        if (erase == Erase::Yes)
             w.erase_owed = true;
     }
-    if (frame && w.window_rect != w.client_rect) {
+    if (frame == Frame::Yes && w.window_rect != w.client_rect) {
         gdi::Region nc = screen_area;
         nc.intersect(footprint(w));
         nc.subtract(w.client_rect);
@@ -185,19 +69,22 @@ void invalidate(Window& w, const gdi::Region& screen_area, bool erase, bool fram
             w.frame_owed = true;
     }
     // Without WS_CLIPCHILDREN the parent paints over its children, so they are repainted too.
-    if (children || !(w.style & WS_CLIPCHILDREN))
+    if (children == Children::Yes || !(w.style & WS_CLIPCHILDREN))
         for (HWND h : w.children)
             if (Window* c = find_window(h))
-                invalidate(*c, screen_area, erase, true, children);
+                invalidate(*c, screen_area, erase, Frame::Yes, children);
 }
 
 void invalidate_screen(const gdi::Region& screen_area)
 {
     if (!screen_area.empty())
-        invalidate(*desktop(), screen_area, true, true, true);
+        invalidate(*desktop(), screen_area, Erase::Yes, Frame::Yes, Children::Yes);
 }
 
-void invalidate_all(Window& w) { invalidate(w, gdi::Region(w.window_rect), true, true, true); }
+void invalidate_all(Window& w)
+{
+    invalidate(w, gdi::Region(w.window_rect), Erase::Yes, Frame::Yes, Children::Yes);
+}
 
 void validate(Window& w, const gdi::Region* screen_area)
 {
@@ -226,85 +113,14 @@ Window* find_window_to_paint(HWND filter)
     return nullptr;
 }
 
-void refresh_dcs()
-{
-    for (const UserDc& d : g_dcs)
-        gdi::set_dc_visible(d.hdc, dc_origin(d), dc_region(d));
-}
-
-void release_window_dcs(HWND hwnd)
-{
-    for (auto it = g_dcs.begin(); it != g_dcs.end();) {
-        if (it->hwnd == hwnd) {
-            gdi::delete_dc(it->hdc);
-            it = g_dcs.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void release_all_dcs()
-{
-    for (const UserDc& d : g_dcs)
-        gdi::delete_dc(d.hdc);
-    g_dcs.clear();
-}
-
-ExposeGuard::ExposeGuard(Window& w) : m_hwnd(w.hwnd), m_before(footprint(w)) {}
-
-ExposeGuard::~ExposeGuard()
-{
-    Window* w = find_window(m_hwnd);
-    const gdi::Region after = w ? footprint(*w) : gdi::Region{};
-    if (m_moved || !(after == m_before))
-        note_layout_change();
-    if (m_suppressed) {
-        refresh_dcs();
-        return;
-    }
-    // What the window no longer covers shows the windows below; what it newly shows is its own.
-    gdi::Region exposed = m_before;
-    exposed.subtract(after);
-    if (w && m_moved) {
-        invalidate_all(*w);
-    } else {
-        gdi::Region fresh = after;
-        fresh.subtract(m_before);
-        exposed.add(fresh);
-    }
-    invalidate_screen(exposed);
-    refresh_dcs();
-}
+// The flags RedrawWindow knows. RDW_NOCHILDREN and RDW_NOINTERNALPAINT ask for what happens
+// anyway; RDW_INTERNALPAINT and RDW_NOERASE it does not do yet.
+constexpr UINT kRedrawWindowFlags = RDW_INVALIDATE | RDW_ERASE | RDW_VALIDATE | RDW_NOINTERNALPAINT | RDW_NOCHILDREN |
+                                    RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME | RDW_NOFRAME;
 
 }  // namespace user
 
 using namespace user;
-
-HDC WINAPI GetDC(HWND hwnd)
-{
-    kernel::ApiCall call("GetDC", kernel::Hnd{hwnd});
-    if (call.fail())
-        return call.ret_handle(HDC(0));
-    return call.ret_handle(make_dc(hwnd, false, nullptr));
-}
-
-HDC WINAPI GetWindowDC(HWND hwnd)
-{
-    kernel::ApiCall call("GetWindowDC", kernel::Hnd{hwnd});
-    if (call.fail())
-        return call.ret_handle(HDC(0));
-    return call.ret_handle(make_dc(hwnd, hwnd != 0, nullptr));
-}
-
-int WINAPI ReleaseDC(HWND hwnd, HDC hdc)
-{
-    kernel::ApiCall call("ReleaseDC", kernel::Hnd{hwnd}, kernel::Hnd{hdc});
-    auto it = std::find_if(g_dcs.begin(), g_dcs.end(), [&](const UserDc& d) { return d.hdc == hdc; });
-    if (it == g_dcs.end() || it->hwnd != hwnd)
-        return call.ret(0);
-    return call.ret(release_dc(hdc, false) ? 1 : 0);
-}
 
 HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 {
@@ -326,7 +142,7 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     w->update.clear();
     w->erase_owed = false;
     *ps = PAINTSTRUCT{};
-    const HDC hdc = make_dc(hwnd, false, &area);
+    const HDC hdc = make_dc(hwnd, Area::Client, DcUse::Paint, area);
     if (!hdc)
         return call.ret_handle(HDC(0));
     ps->hdc = hdc;
@@ -342,7 +158,7 @@ void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     kernel::ApiCall call("EndPaint", kernel::Hnd{hwnd}, kernel::Ptr{ps});
     if (ps)
-        release_dc(ps->hdc, true);
+        release_dc(ps->hdc, DcUse::Paint);
 }
 
 void WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
@@ -357,7 +173,7 @@ void WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)
     Window* w = find_window(hwnd);
     if (!w)
         return;
-    invalidate(*w, client_area(*w, rect), erase != FALSE, false, false);
+    invalidate(*w, client_area(*w, rect), erase ? Erase::Yes : Erase::No, Frame::No, Children::No);
 }
 
 void WINAPI ValidateRect(HWND hwnd, LPCRECT rect)
@@ -429,21 +245,21 @@ BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
 {
     kernel::ApiCall call("RedrawWindow", kernel::Hnd{hwnd}, kernel::Ptr{rect}, kernel::Hnd{region},
                          kernel::Hex{flags});
-    if (call.fail())
+    if (call.fail() || unknown_flags("RedrawWindow", flags, kRedrawWindowFlags))
         return call.ret(FALSE);
     Window* w = hwnd ? find_window(hwnd) : desktop();
     if (!w)
         return call.ret(FALSE);
     if (region) {
-        kernel::trace::note("RedrawWindow: update regions given as HRGN are not supported");
+        fixme("RedrawWindow: update regions given as HRGN are not supported");
         return call.ret(FALSE);
     }
-    const bool children = (flags & RDW_ALLCHILDREN) != 0;
     gdi::Region area = client_area(*w, rect);
     if (flags & RDW_FRAME)
         area.add(rect ? to_rect(*rect).offset(w->client_rect.left, w->client_rect.top) : w->window_rect);
     if (flags & RDW_INVALIDATE)
-        invalidate(*w, area, (flags & RDW_ERASE) != 0, (flags & RDW_FRAME) != 0, children);
+        invalidate(*w, area, (flags & RDW_ERASE) ? Erase::Yes : Erase::No, (flags & RDW_FRAME) ? Frame::Yes : Frame::No,
+                   (flags & RDW_ALLCHILDREN) ? Children::Yes : Children::No);
     if (flags & RDW_VALIDATE) {
         validate(*w, rect ? &area : nullptr);
         if (flags & RDW_NOFRAME)

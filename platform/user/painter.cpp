@@ -1,26 +1,49 @@
-// Drawing for the controls, frames and DrawText within a DC's clip.
+// USER's own drawing within a clip: fills, inversions, the focus rectangle, text and icons,
+// each walked over the clip by GDI.
 #include "painter.h"
 
 #include <algorithm>
 
 #include "icons.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/objects.h"
-#include "platform/gdi/surface.h"
 
 namespace user {
+
+Painter::Painter(gdi::Surface& surface, const gdi::Region& clip, gdi::Point origin)
+    : m_surface(&surface), m_clip(clip.intersected(surface.bounds())), m_origin(origin)
+{
+}
 
 std::optional<Painter> Painter::from_dc(HDC hdc)
 {
     gdi::Dc* dc = gdi::find_dc(hdc);
     if (!dc || !dc->surface)
         return std::nullopt;
-    return Painter(dc->surface, &dc->clip, dc->origin);
+    return Painter(*dc->surface, dc->clip, dc->origin);
+}
+
+Painter Painter::clipped_to(const gdi::Rect& box) const
+{
+    Painter narrower = *this;
+    narrower.m_clip.intersect(box.offset(m_origin.x, m_origin.y));
+    return narrower;
+}
+
+template <class Fn>
+void Painter::each_piece(const gdi::Rect& r, Fn&& fn)
+{
+    gdi::for_clipped_rect(m_clip, r.offset(m_origin.x, m_origin.y), [&](const gdi::Rect& piece) {
+        fn(piece);
+        m_surface->mark_changed(piece);
+    });
 }
 
 void Painter::fill(const gdi::Rect& r, COLORREF colour)
 {
-    gdi::fill_rect_clipped(m_target, to_surface(r), gdi::xrgb_from_colorref(colour));
+    const uint32_t pixel = gdi::xrgb_from_colorref(colour);
+    each_piece(r, [&](const gdi::Rect& c) {
+        for (int y = c.top; y < c.bottom; ++y)
+            gdi::fill_block(m_surface->row(y) + c.left, static_cast<size_t>(c.width()), pixel);
+    });
 }
 
 void Painter::frame(const gdi::Rect& r, COLORREF colour, int thickness)
@@ -34,50 +57,42 @@ void Painter::frame(const gdi::Rect& r, COLORREF colour, int thickness)
     fill({r.right - t, r.top + t, r.right, r.bottom - t}, colour);
 }
 
-namespace {
-
-template <class Fn>
-void for_each_pixel_clipped(const gdi::TextTarget& t, const gdi::Rect& area, Fn&& fn)
-{
-    for_each_clip_rect(t, area, [&](const gdi::Rect& c) {
-        for (int y = c.top; y < c.bottom; ++y)
-            for (int x = c.left; x < c.right; ++x)
-                fn(x, y);
-        t.surface->mark_changed(c);
-    });
-}
-
-}  // namespace
-
 void Painter::invert(const gdi::Rect& r)
 {
-    gdi::Surface* s = m_target.surface;
-    for_each_pixel_clipped(m_target, to_surface(r), [s](int x, int y) { s->set_pixel(x, y, s->pixel(x, y) ^ 0xFFFFFF); });
+    const gdi::Rop2 invert(R2_NOT);
+    each_piece(r, [&](const gdi::Rect& c) {
+        for (int y = c.top; y < c.bottom; ++y)
+            gdi::rop2_run(m_surface->row(y) + c.left, c.width(), 0, invert);
+    });
 }
 
 void Painter::focus_rect(const gdi::Rect& r)
 {
     if (r.empty())
         return;
-    gdi::Surface* s = m_target.surface;
-    const gdi::Rect sr = to_surface(r);
     // Dots on every other pixel counted along the outline from the top-left corner, so the
     // pattern reads the same on any origin and XORs off cleanly.
-    auto dot = [&](int x, int y) {
-        if (((x - sr.left) + (y - sr.top)) % 2 == 0)
-            s->set_pixel(x, y, s->pixel(x, y) ^ 0xFFFFFF);
+    const gdi::Point corner{r.left + m_origin.x, r.top + m_origin.y};
+    auto dots = [&](const gdi::Rect& c) {
+        for (int y = c.top; y < c.bottom; ++y) {
+            uint32_t* row = m_surface->row(y);
+            for (int x = c.left; x < c.right; ++x)
+                if (((x - corner.x) + (y - corner.y)) % 2 == 0)
+                    row[x] ^= 0xFFFFFF;
+        }
     };
-    for_each_pixel_clipped(m_target, {sr.left, sr.top, sr.right, sr.top + 1}, dot);
-    if (sr.height() > 1)
-        for_each_pixel_clipped(m_target, {sr.left, sr.bottom - 1, sr.right, sr.bottom}, dot);
-    for_each_pixel_clipped(m_target, {sr.left, sr.top + 1, sr.left + 1, sr.bottom - 1}, dot);
-    if (sr.width() > 1)
-        for_each_pixel_clipped(m_target, {sr.right - 1, sr.top + 1, sr.right, sr.bottom - 1}, dot);
+    each_piece({r.left, r.top, r.right, r.top + 1}, dots);
+    if (r.height() > 1)
+        each_piece({r.left, r.bottom - 1, r.right, r.bottom}, dots);
+    each_piece({r.left, r.top + 1, r.left + 1, r.bottom - 1}, dots);
+    if (r.width() > 1)
+        each_piece({r.right - 1, r.top + 1, r.right, r.bottom - 1}, dots);
 }
 
 int Painter::text(int x, int y, const gdi::Font& font, std::string_view text, COLORREF colour)
 {
-    return gdi::draw_text_run(m_target, x + m_origin.x, y + m_origin.y, font, text, gdi::xrgb_from_colorref(colour));
+    return gdi::draw_text_run({m_surface, &m_clip}, x + m_origin.x, y + m_origin.y, font, text,
+                              gdi::xrgb_from_colorref(colour));
 }
 
 void Painter::layout(const gdi::Rect& box, const gdi::Font& font, const gdi::TextLayout& layout, COLORREF colour,
@@ -100,17 +115,27 @@ void Painter::layout(const gdi::Rect& box, const gdi::Font& font, const gdi::Tex
 
 void Painter::icon(int x, int y, const IconObject& icon)
 {
-    draw_icon(m_target, x + m_origin.x, y + m_origin.y, icon);
+    const gdi::Point at{x + m_origin.x, y + m_origin.y};
+    each_piece({x, y, x + icon.width, y + icon.height}, [&](const gdi::Rect& c) {
+        for (int py = c.top; py < c.bottom; ++py) {
+            const uint32_t* src = icon.argb.data() + static_cast<size_t>((py - at.y) * icon.width);
+            uint32_t* dst = m_surface->row(py);
+            for (int px = c.left; px < c.right; ++px) {
+                const uint32_t p = src[px - at.x];
+                if ((p >> 24) >= 0x80)
+                    dst[px] = p & 0x00FFFFFF;
+            }
+        }
+    });
 }
 
-const gdi::Font& font_of(HFONT font)
+void erase_client(HWND hwnd, HDC hdc, COLORREF colour)
 {
-    if (font && font != gdi::stock_object(SYSTEM_FONT))
-        if (const LOGFONT* lf = gdi::find_font(font))
-            return gdi::realize_font(*lf);
-    return gdi::system_font();
+    if (std::optional<Painter> p = Painter::from_dc(hdc)) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        p->fill({rc.left, rc.top, rc.right, rc.bottom}, colour);
+    }
 }
-
-const gdi::Font& dc_font(HDC hdc) { return gdi::font_of_dc(hdc); }
 
 }  // namespace user

@@ -1,24 +1,25 @@
-// Drawing for the controls, frames and DrawText: pixels within a DC's clip at its origin, in
-// device coordinates of the DC, without going through the traced API.
+// USER's own drawing for the controls, frames, icons and DrawText: pixels within a clip at a
+// device origin, put down by GDI's clip walker and span primitives, outside the traced API.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
 #include "platform/api/windows.h"
-#include "platform/gdi/font.h"
-#include "platform/gdi/text_layout.h"
-#include "platform/gdi/text_render.h"
+#include "forward.h"
+#include "gdi_view.h"
 
 namespace user {
 
-struct IconObject;
-
 class Painter {
 public:
-    Painter(gdi::Surface* surface, const gdi::Region* clip, gdi::Point origin)
-        : m_target{surface, clip}, m_origin(origin) {}
+    // Draws on surface within clip (surface coordinates, kept to the surface); device
+    // coordinates count from origin.
+    Painter(gdi::Surface& surface, const gdi::Region& clip, gdi::Point origin);
+    // Where a DC draws, within its clip; nothing for a stale handle or a DC without a surface.
     static std::optional<Painter> from_dc(HDC hdc);
+    // The same, clipped further to box (device coordinates).
+    Painter clipped_to(const gdi::Rect& box) const;
 
     void fill(const gdi::Rect& r, COLORREF colour);
     void frame(const gdi::Rect& r, COLORREF colour, int thickness = 1);   // inside r
@@ -32,33 +33,35 @@ public:
     // A laid-out text placed in box; bk, when given, fills each line's run first.
     void layout(const gdi::Rect& box, const gdi::Font& font, const gdi::TextLayout& layout, COLORREF colour,
                 const COLORREF* bk = nullptr);
+    // The icon with its top-left corner at (x, y); its see-through pixels leave what is there.
     void icon(int x, int y, const IconObject& icon);
 
 private:
-    gdi::Rect to_surface(const gdi::Rect& r) const { return r.offset(m_origin.x, m_origin.y); }
-    gdi::TextTarget m_target;
+    // Calls fn with each part of r (device coordinates) inside the clip, in surface
+    // coordinates, and marks it changed.
+    template <class Fn>
+    void each_piece(const gdi::Rect& r, Fn&& fn);
+
+    gdi::Surface* m_surface;
+    gdi::Region m_clip;
     gdi::Point m_origin;
 };
 
-// Calls fn with each part of area that lies on the surface and within the target's clip.
-template <class Fn>
-void for_each_clip_rect(const gdi::TextTarget& target, const gdi::Rect& area, Fn&& fn)
+// A window's WM_PAINT: draw gets a painter on the BeginPaint DC and the client rectangle.
+template <class Draw>
+void paint_window(HWND hwnd, Draw&& draw)
 {
-    const gdi::Rect bounded = area.intersected(target.surface->bounds());
-    if (bounded.empty())
-        return;
-    if (!target.clip) {
-        fn(bounded);
-        return;
+    PAINTSTRUCT ps;
+    const HDC hdc = BeginPaint(hwnd, &ps);
+    if (std::optional<Painter> p = Painter::from_dc(hdc)) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        draw(*p, gdi::Rect{rc.left, rc.top, rc.right, rc.bottom});
     }
-    for (const gdi::Rect& r : target.clip->rects())
-        if (const gdi::Rect c = r.intersected(bounded); !c.empty())
-            fn(c);
+    EndPaint(hwnd, &ps);
 }
 
-// The font a DC has selected, the system font when it has none of its own.
-const gdi::Font& dc_font(HDC hdc);
-// The font a control was given with WM_SETFONT (0: the system font).
-const gdi::Font& font_of(HFONT font);
+// WM_ERASEBKGND in one colour: the client area on the DC the message brought.
+void erase_client(HWND hwnd, HDC hdc, COLORREF colour);
 
 }  // namespace user

@@ -1,34 +1,29 @@
 // The task's message queue: posting, sending, retrieval order, waiting and the end of the run.
-#include <deque>
-#include <map>
+#include "queue.h"
 
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/task.h"
+#include "fixme.h"
+#include "input.h"
+#include "paint.h"
+#include "send.h"
+#include "state.h"
+#include "text.h"
+#include "timer.h"
+#include "user.h"
 #include "window.h"
 
 namespace user {
-
-void process_pending_input();   // input.cpp: moves made by SetCursorPos
 
 namespace {
 
 constexpr size_t kQueueLimit = 4096;   // a runaway poster fails instead of eating memory
 constexpr HWND kBroadcast = 0xFFFF;
 
-std::deque<MSG> g_posted;
-std::deque<MSG> g_input;
-bool g_quit = false;
-int g_quit_code = 0;
-MSG g_last{};
-
-bool g_run_ended = false;
-int g_run_status = 0;
-std::string g_run_reason;
-
-std::map<std::string, UINT> g_registered;
-UINT g_next_registered = 0xC000;
+QueueState& queue() { return state().queue; }
+RunEnd& run_end() { return state().run; }
 
 bool in_range(UINT msg, UINT first, UINT last) { return (first == 0 && last == 0) || (msg >= first && msg <= last); }
 
@@ -41,13 +36,13 @@ bool window_matches(HWND msg_hwnd, HWND filter)
     return f && w && is_descendant(*f, *w);
 }
 
-bool take(std::deque<MSG>& q, HWND filter, UINT first, UINT last, bool remove, MSG* out)
+bool take(std::deque<MSG>& q, HWND filter, UINT first, UINT last, Retrieval how, MSG* out)
 {
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (!window_matches(it->hwnd, filter) || !in_range(it->message, first, last))
             continue;
         *out = *it;
-        if (remove)
+        if (how == Retrieval::Remove)
             q.erase(it);
         return true;
     }
@@ -62,7 +57,7 @@ MSG make_msg(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void note_end(const display::WaitResult& r)
 {
-    if (!g_run_ended)
+    if (!run_ended())
         end_run_requested(r.why, r.status);
 }
 
@@ -76,7 +71,7 @@ void poll_display()
     d->present();
     // Like the system queue of Windows, raw input becomes a message only when the one before it
     // has been taken: the key state and the focus that route it are those its predecessors left.
-    while (g_input.empty() && !g_run_ended) {
+    while (queue().input.empty() && !run_ended()) {
         display::WaitResult r = d->wait(kernel::clock().now_ms());
         if (r.kind == display::WaitResult::Kind::Event)
             handle_input(r.event);
@@ -112,25 +107,29 @@ MSG quit_message(int code) { return make_msg(0, WM_QUIT, static_cast<WPARAM>(cod
 
 // The retrieval order of Windows: posted messages, the quit message, input, then WM_PAINT
 // and WM_TIMER, which are made up only when nothing else is there.
-bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, bool may_block)
+// Whether a look at the queue that finds nothing sleeps until something comes (GetMessage).
+enum class Wait : uint8_t { No, Yes };
+
+bool next_message(MSG* out, HWND filter, UINT first, UINT last, Retrieval how, Wait wait)
 {
     for (;;) {
-        if (g_run_ended) {
-            *out = quit_message(g_run_status);
+        QueueState& q = queue();
+        if (run_ended()) {
+            *out = quit_message(run_end_status());
             return true;
         }
-        if (take(g_posted, filter, first, last, remove, out))
+        if (take(q.posted, filter, first, last, how, out))
             return true;
-        if (g_quit && in_range(WM_QUIT, first, last)) {
-            *out = quit_message(g_quit_code);
-            if (remove)
-                g_quit = false;
+        if (q.quit && in_range(WM_QUIT, first, last)) {
+            *out = quit_message(q.quit_code);
+            if (how == Retrieval::Remove)
+                q.quit = false;
             return true;
         }
         poll_display();
-        if (g_run_ended)
+        if (run_ended())
             continue;
-        if (take(g_posted, filter, first, last, remove, out) || take(g_input, filter, first, last, remove, out))
+        if (take(q.posted, filter, first, last, how, out) || take(q.input, filter, first, last, how, out))
             return true;
         if (in_range(WM_PAINT, first, last)) {
             if (Window* w = find_window_to_paint(filter)) {
@@ -139,12 +138,12 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
             }
         }
         if (in_range(WM_TIMER, first, last))
-            if (std::optional<DueTimer> t = take_due_timer(filter, remove)) {
+            if (std::optional<DueTimer> t = take_due_timer(filter, how)) {
                 *out = make_msg(t->hwnd, WM_TIMER, t->id, t->proc ? FarFromProc(t->proc) : 0);
                 return true;
             }
         kernel::task_yields();   // nothing to take: where a Windows 3.1 task lets the others run
-        if (!may_block)
+        if (wait == Wait::No)
             return false;
         block();
     }
@@ -152,11 +151,16 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, bool remove, boo
 
 }  // namespace
 
-void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input, POINT pt, DWORD time)
+void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt, DWORD time)
 {
-    std::deque<MSG>& q = input ? g_input : g_posted;
+    queue().posted.push_back(MSG{hwnd, msg, wParam, lParam, time, pt});
+}
+
+void post_input(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt, DWORD time)
+{
+    std::deque<MSG>& q = queue().input;
     // Mouse moves collapse into the latest, as the hardware queue keeps only one.
-    if (input && msg == WM_MOUSEMOVE && !q.empty() && q.back().message == WM_MOUSEMOVE && q.back().hwnd == hwnd &&
+    if (msg == WM_MOUSEMOVE && !q.empty() && q.back().message == WM_MOUSEMOVE && q.back().hwnd == hwnd &&
         q.back().wParam == wParam) {
         q.back() = MSG{hwnd, msg, wParam, lParam, time, pt};
         return;
@@ -166,38 +170,25 @@ void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input, POINT p
 
 void drop_messages_for(HWND hwnd)
 {
-    for (std::deque<MSG>* q : {&g_posted, &g_input})
+    for (std::deque<MSG>* q : {&queue().posted, &queue().input})
         std::erase_if(*q, [&](const MSG& m) { return m.hwnd == hwnd; });
-}
-
-void clear_queue()
-{
-    g_posted.clear();
-    g_input.clear();
-    g_quit = false;
-    g_quit_code = 0;
-    g_last = MSG{};
-    g_run_ended = false;
-    g_run_status = 0;
-    g_run_reason.clear();
-    g_registered.clear();
-    g_next_registered = 0xC000;
 }
 
 bool end_run_requested(const std::string& why, int status)
 {
-    if (g_run_ended)
+    RunEnd& end = run_end();
+    if (end.ended)
         return false;
-    g_run_ended = true;
-    g_run_status = status;
-    g_run_reason = why;
+    end.ended = true;
+    end.status = status;
+    end.reason = why;
     kernel::trace::note("end of run: " + why);
     return true;
 }
 
-bool run_ended() { return g_run_ended; }
-int run_end_status() { return g_run_status; }
-const std::string& run_end_reason() { return g_run_reason; }
+bool run_ended() { return run_end().ended; }
+int run_end_status() { return run_end().status; }
+const std::string& run_end_reason() { return run_end().reason; }
 
 }  // namespace user
 
@@ -209,17 +200,17 @@ BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                          kernel::Hex{static_cast<uint32_t>(lParam)});
     if (call.fail())
         return call.ret(FALSE);
-    if (g_posted.size() >= kQueueLimit)
+    if (queue().posted.size() >= kQueueLimit)
         return call.ret(FALSE);
     const DWORD now = kernel::clock().now_ms();
     if (hwnd == kBroadcast) {
         for (HWND h : desktop()->children)
-            post(h, msg, wParam, lParam, false, cursor_pos(), now);
+            post(h, msg, wParam, lParam, cursor_pos(), now);
         return call.ret(TRUE);
     }
     if (hwnd && !find_window(hwnd))
         return call.ret(FALSE);
-    post(hwnd, msg, wParam, lParam, false, cursor_pos(), now);
+    post(hwnd, msg, wParam, lParam, cursor_pos(), now);
     return call.ret(TRUE);
 }
 
@@ -244,8 +235,8 @@ LRESULT WINAPI SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 void WINAPI PostQuitMessage(int exit_code)
 {
     kernel::ApiCall call("PostQuitMessage", exit_code);
-    g_quit = true;
-    g_quit_code = exit_code;
+    queue().quit = true;
+    queue().quit_code = exit_code;
 }
 
 BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
@@ -253,8 +244,8 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
     kernel::ApiCall call("GetMessage", kernel::Ptr{msg}, kernel::Hnd{hwnd}, first, last);
     if (!msg || (hwnd && !find_window(hwnd)))
         return call.ret(FALSE);
-    next_message(msg, hwnd, first, last, true, true);
-    g_last = *msg;
+    next_message(msg, hwnd, first, last, Retrieval::Remove, Wait::Yes);
+    queue().last = *msg;
     call.out("msg", kernel::Msg{msg->message});
     call.out("hwnd", kernel::Hnd{msg->hwnd});
     if (run_ended() || msg->message == WM_QUIT)
@@ -265,11 +256,12 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
 BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove)
 {
     kernel::ApiCall call("PeekMessage", kernel::Ptr{msg}, kernel::Hnd{hwnd}, first, last, kernel::Hex{remove});
-    if (!msg || (hwnd && !find_window(hwnd)))
+    // PM_NOYIELD is not done yet: a look at an empty queue always lets the task's writes go.
+    if (unknown_flags("PeekMessage", remove, PM_REMOVE) || !msg || (hwnd && !find_window(hwnd)))
         return call.ret(FALSE);
-    if (!next_message(msg, hwnd, first, last, (remove & PM_REMOVE) != 0, false))
+    if (!next_message(msg, hwnd, first, last, (remove & PM_REMOVE) ? Retrieval::Remove : Retrieval::Peek, Wait::No))
         return call.ret(FALSE);
-    g_last = *msg;
+    queue().last = *msg;
     call.out("msg", kernel::Msg{msg->message});
     return call.ret(TRUE);
 }
@@ -283,7 +275,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg)
     if (!last_key_char(*msg, ch) || ch == 0)
         return call.ret(FALSE);
     const UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    post(msg->hwnd, char_msg, ch, msg->lParam, false, msg->pt, msg->time);
+    post(msg->hwnd, char_msg, ch, msg->lParam, msg->pt, msg->time);
     return call.ret(TRUE);
 }
 
@@ -313,14 +305,15 @@ UINT WINAPI RegisterWindowMessage(LPCSTR name)
         return call.ret(UINT(0));
     if (!name || IS_INTRESOURCE(name) || !name[0])
         return call.ret(UINT(0));
+    QueueState& q = queue();
     const std::string key = upper_ascii(name);
-    if (auto it = g_registered.find(key); it != g_registered.end())
+    if (auto it = q.registered.find(key); it != q.registered.end())
         return call.ret(it->second);
-    if (g_next_registered == 0)   // all of 0xC000..0xFFFF handed out
+    if (q.next_registered == 0)   // all of 0xC000..0xFFFF handed out
         return call.ret(UINT(0));
-    const UINT id = g_next_registered;
-    g_next_registered = static_cast<UINT>(g_next_registered + 1);   // 0xFFFF wraps to 0: full
-    g_registered.emplace(key, id);
+    const UINT id = q.next_registered;
+    q.next_registered = static_cast<UINT>(q.next_registered + 1);   // 0xFFFF wraps to 0: full
+    q.registered.emplace(key, id);
     return call.ret(id);
 }
 
@@ -328,7 +321,7 @@ BOOL WINAPI WaitMessage(void)
 {
     kernel::ApiCall call("WaitMessage");
     MSG msg;
-    while (!run_ended() && !next_message(&msg, 0, 0, 0, false, false))
+    while (!run_ended() && !next_message(&msg, 0, 0, 0, Retrieval::Peek, Wait::No))
         block();
     return call.ret(TRUE);
 }
@@ -336,13 +329,14 @@ BOOL WINAPI WaitMessage(void)
 DWORD WINAPI GetMessagePos(void)
 {
     kernel::ApiCall call("GetMessagePos");
-    return call.ret(static_cast<DWORD>(MAKELONG(static_cast<WORD>(g_last.pt.x), static_cast<WORD>(g_last.pt.y))));
+    const POINT pt = queue().last.pt;
+    return call.ret(static_cast<DWORD>(MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
 }
 
 LONG WINAPI GetMessageTime(void)
 {
     kernel::ApiCall call("GetMessageTime");
-    return call.ret(static_cast<LONG>(g_last.time));
+    return call.ret(static_cast<LONG>(queue().last.time));
 }
 
 BOOL WINAPI InSendMessage(void)

@@ -1,8 +1,8 @@
 // Rectangle helpers: SetRect, IntersectRect and the rest, in 16-bit coordinates.
 #include <algorithm>
 
+#include "platform/api/windows.h"
 #include "platform/kernel/api_call.h"
-#include "window.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The STATIC class: text (left, centred, right; wrapped, with mnemonics), icons, frames and
 // filled rectangles.
+#include "colours.h"
 #include "control_common.h"
-#include "control_look.h"
-#include "dialog.h"
+#include "controls.h"
 #include "icons.h"
+#include "painter.h"
+#include "window.h"
 
 namespace user {
 
@@ -18,28 +20,25 @@ StaticData* data_of(HWND hwnd) { return window_data<StaticData>(hwnd); }
 
 void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
-void paint(HWND hwnd, StaticData& s)
+void paint(HWND hwnd, const StaticData& s)
 {
-    PAINTSTRUCT ps;
-    const HDC hdc = BeginPaint(hwnd, &ps);
-    Window* w = find_window(hwnd);
-    if (auto p = Painter::from_dc(hdc); p && w) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        const gdi::Rect r{rc.left, rc.top, rc.right, rc.bottom};
-        const DWORD kind = w->style & 0x0F;
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
+        const Window* w = find_window(hwnd);
+        if (!w)
+            return;
+        const DWORD kind = static_kind(w->style);
         const COLORREF face = sys_colour(COLOR_BTNFACE);
         switch (kind) {
         case SS_ICON:
             if (const IconObject* icon = find_icon(s.icon))
-                p->icon(0, 0, *icon);
+                p.icon(0, 0, *icon);
             break;
-        case SS_BLACKRECT: p->fill(r, sys_colour(COLOR_WINDOWFRAME)); break;
-        case SS_GRAYRECT: p->fill(r, sys_colour(COLOR_BTNSHADOW)); break;
-        case SS_WHITERECT: p->fill(r, sys_colour(COLOR_WINDOW)); break;
-        case SS_BLACKFRAME: p->frame(r, sys_colour(COLOR_WINDOWFRAME)); break;
-        case SS_GRAYFRAME: p->frame(r, sys_colour(COLOR_BTNSHADOW)); break;
-        case SS_WHITEFRAME: p->frame(r, sys_colour(COLOR_WINDOW)); break;
+        case SS_BLACKRECT: p.fill(r, sys_colour(COLOR_WINDOWFRAME)); break;
+        case SS_GRAYRECT: p.fill(r, sys_colour(COLOR_BTNSHADOW)); break;
+        case SS_WHITERECT: p.fill(r, sys_colour(COLOR_WINDOW)); break;
+        case SS_BLACKFRAME: p.frame(r, sys_colour(COLOR_WINDOWFRAME)); break;
+        case SS_GRAYFRAME: p.frame(r, sys_colour(COLOR_BTNSHADOW)); break;
+        case SS_WHITEFRAME: p.frame(r, sys_colour(COLOR_WINDOW)); break;
         default: {
             UINT format = DT_WORDBREAK | DT_EXPANDTABS;
             if (kind == SS_CENTER)
@@ -50,16 +49,15 @@ void paint(HWND hwnd, StaticData& s)
                 format = DT_SINGLELINE | DT_EXPANDTABS;
             if (w->style & SS_NOPREFIX)
                 format |= DT_NOPREFIX;
-            p->fill(r, face);
+            p.fill(r, face);
             const gdi::Font& f = font_of(s.font);
             const gdi::TextLayout l = gdi::layout_text(f, w->text, r.width(), r.height(), format);
             const COLORREF ink = IsWindowEnabled(hwnd) ? sys_colour(COLOR_WINDOWTEXT) : sys_colour(COLOR_GRAYTEXT);
-            p->layout(r, f, l, ink);
+            p.layout(r, f, l, ink);
             break;
         }
         }
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 void set_icon(HWND hwnd, StaticData& s, HICON icon)
@@ -78,7 +76,7 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!s)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     Window* w = find_window(hwnd);
-    const DWORD kind = w ? (w->style & 0x0F) : 0;
+    const DWORD kind = w ? static_kind(w->style) : 0;
     switch (msg) {
     case WM_CREATE:
         // An icon static names its icon in its text; an empty name leaves it blank for STM_SETICON.
@@ -92,11 +90,7 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // A frame leaves what it encloses alone: other controls stand inside it.
         if (kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME)
             return 1;
-        if (auto p = Painter::from_dc(static_cast<HDC>(wParam))) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            p->fill({rc.left, rc.top, rc.right, rc.bottom}, sys_colour(COLOR_BTNFACE));
-        }
+        erase_client(hwnd, static_cast<HDC>(wParam), sys_colour(COLOR_BTNFACE));
         return 1;
     }
     case WM_NCHITTEST:
@@ -107,7 +101,7 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
     case WM_SETTEXT:
     case WM_ENABLE:
-        return *common_control_message(hwnd, msg, wParam, lParam, s->font, TRUE);
+        return *common_control_message(hwnd, msg, wParam, lParam, s->font, Erase::Yes);
     case STM_SETICON: {
         const HICON old = s->icon;
         set_icon(hwnd, *s, static_cast<HICON>(wParam));

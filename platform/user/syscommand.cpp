@@ -4,8 +4,15 @@
 
 #include <algorithm>
 
-#include "menu_popup.h"
 #include "platform/kernel/api_call.h"
+#include "class.h"
+#include "fixme.h"
+#include "focus.h"
+#include "menu_popup.h"
+#include "send.h"
+#include "text.h"
+#include "user.h"
+#include "window.h"
 
 namespace user {
 
@@ -108,23 +115,23 @@ void nc_button_down(Window& w, WPARAM hit, LPARAM lParam)
 void system_command(Window& w, WPARAM command, LPARAM lParam)
 {
     const HWND hwnd = w.hwnd;
-    switch (command & 0xFFF0) {
+    switch (sys_command(command)) {
     case SC_CLOSE: send(w, WM_CLOSE, 0, 0); break;
     case SC_KEYMENU:
         // Alt+Space; other letters would name a menu bar's entries, and there are no menu bars.
         if (LOWORD(static_cast<DWORD>(lParam)) == ' ')
-            track_system_menu(top_level_of(w).hwnd, false);
+            track_system_menu(top_level_of(w).hwnd, OpenedBy::Keyboard);
         break;
-    case SC_MOUSEMENU: track_system_menu(hwnd, true); break;
+    case SC_MOUSEMENU: track_system_menu(hwnd, OpenedBy::Mouse); break;
     case SC_MOVE: move_by_keys(hwnd); break;
     case SC_NEXTWINDOW:
-    case SC_PREVWINDOW: switch_window(w, (command & 0xFFF0) == SC_NEXTWINDOW); break;
+    case SC_PREVWINDOW: switch_window(w, sys_command(command) == SC_NEXTWINDOW); break;
     case SC_SIZE:
     case SC_MINIMIZE:
     case SC_MAXIMIZE:
     case SC_RESTORE:
-        // Sizes other than the created one are not modelled: say so rather than guess.
-        kernel::trace::note("DefWindowProc: system command " + std::to_string(command & 0xFFF0) + " not supported");
+        // Sizes other than the created one are not modelled.
+        fixme("DefWindowProc: system command " + std::to_string(sys_command(command)) + " not supported");
         break;
     }
     // SC_TASKLIST: there is no task list to show; SC_SCREENSAVE and SC_HOTKEY likewise do nothing.

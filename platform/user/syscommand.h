@@ -1,7 +1,10 @@
 // DefWindowProc's system keys and system commands, and the modal loops the commands run.
 #pragma once
 
-#include "window.h"
+#include <cstdint>
+
+#include "platform/api/windows.h"
+#include "forward.h"
 
 namespace user {
 
@@ -11,6 +14,10 @@ void system_key_down(Window& w, WPARAM vk, LPARAM lParam);
 void system_char(Window& w, WPARAM ch, LPARAM lParam);
 // A press on the system-menu box opens the menu.
 void nc_button_down(Window& w, WPARAM hit, LPARAM lParam);
+// A WM_SYSCOMMAND's command: its low four bits are the system's own.
+constexpr UINT kSysCommandBits = 0xFFF0;
+constexpr UINT sys_command(WPARAM wParam) { return static_cast<UINT>(wParam) & kSysCommandBits; }
+
 // The default answer to WM_SYSCOMMAND.
 void system_command(Window& w, WPARAM command, LPARAM lParam);
 
@@ -22,8 +29,9 @@ bool next_loop_message(MSG& msg, int filter_code);
 UINT as_client_mouse_message(UINT msg);
 
 // The system menu of a top-level window, until it is left; the chosen entry is posted to the
-// window as WM_SYSCOMMAND. by_mouse: opened by a press on the box, which is still held.
-void track_system_menu(HWND hwnd, bool by_mouse);
+// window as WM_SYSCOMMAND. Opened by the mouse: by a press on the box, which is still held.
+enum class OpenedBy : uint8_t { Keyboard, Mouse };
+void track_system_menu(HWND hwnd, OpenedBy by);
 // The keyboard move of SC_MOVE: arrows move the window, Enter or a click keeps it where it
 // is, Escape puts it back.
 void move_by_keys(HWND hwnd);

@@ -1,7 +1,14 @@
-// USER's start: the system classes, registered from one table of descriptors, and the caption
-// painter, before anything can look a class up.
+// USER's start: the system classes, registered from one table of descriptors before anything
+// can look a class up, and known by their procedures as platform code.
+#include <algorithm>
+
+#include "class.h"
+#include "controls.h"
+#include "desktop.h"
 #include "dialog.h"
 #include "icons.h"
+#include "menu_popup.h"
+#include "state.h"
 
 namespace user {
 
@@ -21,10 +28,18 @@ const SystemClassDescriptor kSystemClasses[] = {
     {"BUTTON", button_proc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_ARROW_ID},
     {"EDIT", edit_proc, CS_DBLCLKS, 0, IDC_ARROW_ID},
     {"STATIC", static_proc, CS_PARENTDC, 0, IDC_ARROW_ID},
+    {kMenuClass, menu_popup_proc, CS_SAVEBITS, 0, IDC_ARROW_ID},
 };
 
-bool register_all()
+}  // namespace
+
+void start_user()
 {
+    // System classes are global: every module sees them, none can take them away.
+    bool& started = state().classes.started;
+    if (started)
+        return;
+    started = true;
     for (const SystemClassDescriptor& d : kSystemClasses) {
         WNDCLASS wc{};
         wc.style = d.style;
@@ -34,16 +49,12 @@ bool register_all()
         wc.lpszClassName = d.name;
         register_system_class(wc);
     }
-    set_caption_painter(&paint_caption);
-    return true;
 }
 
-}  // namespace
-
-void start_user()
+bool is_platform_proc(WNDPROC proc)
 {
-    // System classes are global and outlive every module and every reset for tests.
-    [[maybe_unused]] static const bool started = register_all();
+    return std::any_of(std::begin(kSystemClasses), std::end(kSystemClasses),
+                       [proc](const SystemClassDescriptor& d) { return d.proc == proc; });
 }
 
 }  // namespace user

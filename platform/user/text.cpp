@@ -1,8 +1,10 @@
 // Text helpers the USER files share: case folding and Win16-style copies into a caller's buffer.
+#include "text.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "window.h"
+#include "platform/api/windows.h"
 
 namespace user {
 

@@ -1,9 +1,13 @@
 // Timers: SetTimer, KillTimer and the WM_TIMER messages the queue makes up.
+#include "timer.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
+#include "state.h"
+#include "user.h"
 #include "window.h"
 
 namespace user {
@@ -15,15 +19,12 @@ namespace {
 constexpr uint32_t kShortestIntervalMs = 1;
 constexpr size_t kTimerLimit = 256;
 
-struct Timer {
-    HWND hwnd;
-    UINT id;
-    uint32_t interval;
-    TIMERPROC proc;
-    uint32_t due;
-};
-std::vector<Timer> g_timers;
-UINT g_next_task_timer = 1;
+std::vector<Timer>& timers() { return state().timers.timers; }
+
+std::vector<Timer>::iterator find_timer(HWND hwnd, UINT id)
+{
+    return std::find_if(timers().begin(), timers().end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+}
 
 bool is_due(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 
@@ -38,12 +39,13 @@ bool timer_matches(const Timer& t, HWND filter)
 
 UINT free_task_timer_id()
 {
+    UINT& next = state().timers.next_task_timer;
     for (int tries = 0; tries < 0x10000; ++tries) {
-        const UINT id = g_next_task_timer;
-        g_next_task_timer = static_cast<UINT>(g_next_task_timer + 1);
-        if (g_next_task_timer == 0)
-            g_next_task_timer = 1;
-        if (std::none_of(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == id; }))
+        const UINT id = next;
+        next = static_cast<UINT>(next + 1);
+        if (next == 0)
+            next = 1;
+        if (std::none_of(timers().begin(), timers().end(), [&](const Timer& t) { return !t.hwnd && t.id == id; }))
             return id;
     }
     return 0;
@@ -53,22 +55,16 @@ UINT free_task_timer_id()
 
 void kill_window_timers(HWND hwnd)
 {
-    std::erase_if(g_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+    std::erase_if(timers(), [&](const Timer& t) { return t.hwnd == hwnd; });
 }
 
-void clear_timers()
-{
-    g_timers.clear();
-    g_next_task_timer = 1;
-}
+size_t live_timers() { return timers().size(); }
 
-size_t live_timers() { return g_timers.size(); }
-
-std::optional<DueTimer> take_due_timer(HWND filter, bool remove)
+std::optional<DueTimer> take_due_timer(HWND filter, Retrieval how)
 {
     const uint32_t now = kernel::clock().now_ms();
     Timer* best = nullptr;
-    for (Timer& t : g_timers)
+    for (Timer& t : timers())
         if (timer_matches(t, filter) && is_due(now, t.due) &&
             (!best || static_cast<int32_t>(t.due - best->due) < 0))
             best = &t;
@@ -77,7 +73,7 @@ std::optional<DueTimer> take_due_timer(HWND filter, bool remove)
     DueTimer out{best->hwnd, best->id, best->proc};
     // One WM_TIMER stands for however many intervals have passed, and the ticks stay on the
     // schedule SetTimer started: a late retrieval neither delays the next tick nor owes a burst.
-    if (remove) {
+    if (how == Retrieval::Remove) {
         const uint32_t late = now - best->due;
         best->due += (late / best->interval + 1) * best->interval;
     }
@@ -86,11 +82,12 @@ std::optional<DueTimer> take_due_timer(HWND filter, bool remove)
 
 std::optional<uint32_t> next_timer_deadline()
 {
-    if (g_timers.empty())
+    const std::vector<Timer>& list = timers();
+    if (list.empty())
         return std::nullopt;
     const uint32_t now = kernel::clock().now_ms();
-    const Timer* best = &g_timers.front();
-    for (const Timer& t : g_timers)
+    const Timer* best = &list.front();
+    for (const Timer& t : list)
         if (static_cast<int32_t>(t.due - now) < static_cast<int32_t>(best->due - now))
             best = &t;
     return best->due;
@@ -110,8 +107,7 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
     const uint32_t interval = std::max<uint32_t>(elapse_ms, kShortestIntervalMs);
     const uint32_t due = kernel::clock().now_ms() + interval;
     if (hwnd) {
-        auto it = std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-        if (it != g_timers.end()) {
+        if (auto it = find_timer(hwnd, id); it != timers().end()) {
             it->interval = interval;
             it->proc = proc;
             it->due = due;
@@ -122,9 +118,9 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
         if (!id)
             return call.ret(UINT(0));
     }
-    if (g_timers.size() >= kTimerLimit)
+    if (timers().size() >= kTimerLimit)
         return call.ret(UINT(0));
-    g_timers.push_back(Timer{hwnd, id, interval, proc, due});
+    timers().push_back(Timer{hwnd, id, interval, proc, due});
     // A window timer's id may be 0; the caller still needs a nonzero answer for success.
     return call.ret(id ? id : UINT(1));
 }
@@ -132,9 +128,9 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
 BOOL WINAPI KillTimer(HWND hwnd, UINT id)
 {
     kernel::ApiCall call("KillTimer", kernel::Hnd{hwnd}, id);
-    auto it = std::find_if(g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-    if (it == g_timers.end())
+    const auto it = find_timer(hwnd, id);
+    if (it == timers().end())
         return call.ret(FALSE);
-    g_timers.erase(it);
+    timers().erase(it);
     return call.ret(TRUE);
 }

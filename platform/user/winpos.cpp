@@ -1,8 +1,16 @@
 // Window placement: z-order, showing and hiding, moving and sizing, enabling, coordinates.
+#include "winpos.h"
+
 #include <algorithm>
 
 #include "platform/kernel/api_call.h"
+#include "expose.h"
+#include "fixme.h"
+#include "focus.h"
+#include "geometry.h"
+#include "send.h"
 #include "window.h"
+#include "window_dc.h"
 
 namespace user {
 
@@ -14,11 +22,9 @@ std::vector<HWND>* sibling_list(Window& w)
     return p ? &p->children : nullptr;
 }
 
-// Top-levels keep two bands: topmost windows in front of all others.
-size_t band_start(const std::vector<HWND>& list, bool topmost)
+// Top-levels keep two bands, topmost windows in front of all others: where the second begins.
+size_t topmost_band_end(const std::vector<HWND>& list)
 {
-    if (topmost)
-        return 0;
     size_t i = 0;
     while (i < list.size()) {
         Window* o = find_window(list[i]);
@@ -27,13 +33,6 @@ size_t band_start(const std::vector<HWND>& list, bool topmost)
         ++i;
     }
     return i;
-}
-
-size_t band_end(const std::vector<HWND>& list, bool topmost)
-{
-    if (!topmost)
-        return list.size();
-    return band_start(list, false);
 }
 
 void offset_children(Window& w, int dx, int dy)
@@ -72,9 +71,11 @@ void link_in_z_order(Window& w, HWND after)
     size_t lo = 0;
     size_t hi = list->size();
     if (!w.is_child()) {
-        const bool top = is_topmost(w);
-        lo = band_start(*list, top);
-        hi = band_end(*list, top);
+        const size_t split = topmost_band_end(*list);
+        if (is_topmost(w))
+            hi = split;
+        else
+            lo = split;
     }
     size_t pos = lo;
     if (after == HWND_BOTTOM) {
@@ -124,28 +125,55 @@ void place_window(Window& w, const gdi::Rect& window_rect)
         offset_children(*alive, dx, dy);
 }
 
-void show(Window& w, bool visible, bool activate_it)
+void send_size(HWND hwnd)
+{
+    if (Window* w = find_window(hwnd)) {
+        const gdi::Rect& cr = w->client_rect;
+        send(*w, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(cr.width()), static_cast<WORD>(cr.height())));
+    }
+}
+
+void send_move(HWND hwnd)
+{
+    if (Window* w = find_window(hwnd)) {
+        const gdi::Point origin = parent_origin(*w);
+        const gdi::Rect& cr = w->client_rect;
+        send(*w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(cr.left - origin.x), static_cast<WORD>(cr.top - origin.y)));
+    }
+}
+
+void show(Window& w, Activate how)
 {
     const HWND hwnd = w.hwnd;
-    const bool was = (w.style & WS_VISIBLE) != 0;
-    if (was != visible) {
-        send(w, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
-        Window* alive = find_window(hwnd);
-        if (!alive)
-            return;
-        if (!visible)
-            window_going(*alive);
-        if (Window* still = find_window(hwnd)) {
-            ExposeGuard guard(*still);
-            if (visible)
-                still->style |= WS_VISIBLE;
-            else
-                still->style &= ~WS_VISIBLE;
+    if (!(w.style & WS_VISIBLE)) {
+        send(w, WM_SHOWWINDOW, TRUE, 0);
+        if (Window* alive = find_window(hwnd)) {
+            ExposeGuard guard(*alive);
+            alive->style |= WS_VISIBLE;
         }
     }
-    if (Window* alive = find_window(hwnd); alive && visible && activate_it && !alive->is_child())
-        activate(alive, false);
+    if (Window* alive = find_window(hwnd); alive && how == Activate::Yes && !alive->is_child())
+        activate(alive, ActivatedBy::Call);
 }
+
+void hide(Window& w)
+{
+    if (!(w.style & WS_VISIBLE))
+        return;
+    const HWND hwnd = w.hwnd;
+    send(w, WM_SHOWWINDOW, FALSE, 0);
+    if (Window* alive = find_window(hwnd))
+        window_going(*alive);
+    if (Window* still = find_window(hwnd)) {
+        ExposeGuard guard(*still);
+        still->style &= ~WS_VISIBLE;
+    }
+}
+
+// The flags SetWindowPos knows; the others (a frame drawn anew, owned windows left behind)
+// it does not do yet.
+constexpr UINT kSetWindowPosFlags =
+    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_HIDEWINDOW;
 
 }  // namespace user
 
@@ -159,18 +187,44 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd)
         return call.ret(FALSE);
     const BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     switch (cmd) {
-    case SW_HIDE: show(*w, false, false); break;
+    case SW_HIDE: hide(*w); break;
     case SW_SHOWNOACTIVATE:
-    case SW_SHOWNA: show(*w, true, false); break;
+    case SW_SHOWNA: show(*w, Activate::No); break;
     case SW_SHOWNORMAL:
     case SW_SHOW:
-    case SW_RESTORE: show(*w, true, true); break;
+    case SW_RESTORE: show(*w, Activate::Yes); break;
     default:
-        // Minimised and maximised windows are not modelled: say so rather than guess.
-        kernel::trace::note("ShowWindow: show command " + std::to_string(cmd) + " not supported");
-        break;
+        // Minimised and maximised windows are not modelled.
+        fixme("ShowWindow: show command " + std::to_string(cmd) + " not supported");
+        return call.ret(FALSE);
     }
     return call.ret(was);
+}
+
+HWND WINAPI SetParent(HWND hwnd, HWND parent)
+{
+    kernel::ApiCall call("SetParent", kernel::Hnd{hwnd}, kernel::Hnd{parent});
+    if (call.fail())
+        return call.ret_handle(HWND(0));
+    Window* w = find_window(hwnd);
+    Window* np = parent ? find_window(parent) : desktop();
+    if (!w || !np || is_desktop(*w) || is_descendant(*w, *np))
+        return call.ret_handle(HWND(0));
+    Window* op = parent_of(*w);
+    const HWND previous = w->is_child() ? w->parent : w->owner;
+    {
+        ExposeGuard guard(*w);
+        guard.moved();
+        const gdi::Point old_origin = op ? gdi::Point{op->client_rect.left, op->client_rect.top} : gdi::Point{};
+        unlink_from_parent(*w);
+        w->parent = np->hwnd;
+        link_in_z_order(*w, HWND_TOP);
+        const gdi::Rect moved = w->window_rect.offset(np->client_rect.left - old_origin.x,
+                                                      np->client_rect.top - old_origin.y);
+        place_window(*w, moved);
+    }
+    refresh_dcs();
+    return call.ret_handle(previous);
 }
 
 BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
@@ -200,7 +254,7 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags)
 {
     kernel::ApiCall call("SetWindowPos", kernel::Hnd{hwnd}, kernel::Hnd{after}, x, y, cx, cy, kernel::Hex{flags});
-    if (call.fail())
+    if (call.fail() || unknown_flags("SetWindowPos", flags, kSetWindowPosFlags))
         return call.ret(FALSE);
     Window* w = find_window(hwnd);
     if (!w || is_desktop(*w))
@@ -251,19 +305,13 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
                 alive->style &= ~WS_VISIBLE;
         }
     }
-    w = find_window(hwnd);
-    if (!w)
-        return call.ret(TRUE);
-    const gdi::Rect cr = w->client_rect;
     if (sized)
-        send(*w, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(cr.width()), static_cast<WORD>(cr.height())));
+        send_size(hwnd);
     if (moved)
-        if (Window* alive = find_window(hwnd))
-            send(*alive, WM_MOVE, 0,
-                 MAKELPARAM(static_cast<WORD>(cr.left - origin.x), static_cast<WORD>(cr.top - origin.y)));
+        send_move(hwnd);
     w = find_window(hwnd);
     if (w && !(flags & SWP_NOACTIVATE) && !w->is_child() && is_visible(*w))
-        activate(w, false);
+        activate(w, ActivatedBy::Call);
     return call.ret(TRUE);
 }
 

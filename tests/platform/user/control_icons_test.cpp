@@ -6,6 +6,7 @@
 #include "platform/api/winuser.h"
 #include "platform/kernel/module_image.h"
 #include "platform/user/icons.h"
+#include "platform/user/painter.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(ControlIcons, DrawingKeepsTheBackgroundWhereTheIconIsClearAndHonoursTheClip
     const user::IconObject& hand = *user::find_icon(user::standard_icon(IDI_HAND_ID));
     gdi::Surface s(40, 40, 0xC0C0C0);
     const gdi::Region clip(gdi::Rect{0, 0, 20, 40});
-    user::draw_icon({&s, &clip}, 4, 4, hand);
+    user::Painter(s, clip, {0, 0}).icon(4, 4, hand);
     EXPECT_EQ(s.pixel(4, 4), 0xC0C0C0u);                  // a transparent corner
     EXPECT_EQ(s.pixel(4 + 16, 4 + 10), 0xC0C0C0u);        // right of the clip
     EXPECT_EQ(s.pixel(4 + 8, 4 + 16), 0xFF0000u);         // the disc, left of the centre

@@ -88,6 +88,45 @@ TEST(SystemKeys, AltF4InAMessageBoxIsItsCancel)
     }
 }
 
+namespace {
+
+UINT g_close_state = 0xFFFF;   // the box's Close as its first filtered message found it
+
+DWORD CALLBACK close_state_hook(int, WPARAM, LPARAM)
+{
+    if (g_close_state == 0xFFFF)
+        g_close_state = GetMenuState(GetSystemMenu(GetActiveWindow(), FALSE), SC_CLOSE, MF_BYCOMMAND);
+    return 0;
+}
+
+}  // namespace
+
+TEST(SystemKeys, AMessageBoxThatCannotBeCancelledGreysItsClose)
+{
+    // Without a Cancel (or OK alone) Close would have nothing to answer: it is greyed, and
+    // Alt+F4 leaves the box to its buttons.
+    struct Case { UINT type; WPARAM key; uint8_t ch; UINT close; int result; };
+    const Case cases[] = {
+        {MB_YESNO, 'J', 'j', MF_GRAYED, IDYES},
+        {MB_ABORTRETRYIGNORE | MB_ICONHAND, 'I', 'i', MF_GRAYED, IDIGNORE},
+        {MB_YESNOCANCEL, 0, 0, 0, IDCANCEL},   // Close is the Cancel
+        {MB_OK, 0, 0, 0, IDOK},                // Close is the OK
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Env env({});
+        g_close_state = 0xFFFF;
+        SetWindowsHook(WH_MSGFILTER, close_state_hook);
+        env.chord({VK_MENU}, VK_F4, 0, 20);
+        if (c.key)
+            env.key(c.key, c.ch, 40);
+        EXPECT_EQ(MessageBox(0, "Text", "Titel", c.type), c.result);
+        UnhookWindowsHook(WH_MSGFILTER, close_state_hook);
+        EXPECT_EQ(g_close_state, c.close);
+        EXPECT_EQ(user::live_windows(), 0u);
+    }
+}
+
 TEST(SystemKeys, TaskSwitchKeysAskTheActiveWindowAndTypeNothing)
 {
     struct Case { std::initializer_list<WPARAM> modifiers; WPARAM vk; uint8_t ch; WPARAM command; LPARAM param; };

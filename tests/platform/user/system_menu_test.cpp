@@ -5,7 +5,10 @@
 #include <set>
 
 #include "platform/gdi/font.h"
+#include "platform/user/menu.h"
 #include "platform/user/menu_popup.h"
+#include "platform/user/nonclient.h"
+#include "platform/user/window.h"
 
 using namespace dialog_test;
 

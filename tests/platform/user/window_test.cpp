@@ -350,4 +350,35 @@ TEST(Window, ASystemMenuDoesNotOutliveTheReset)
     EXPECT_EQ(GetMenuState(GetSystemMenu(again, FALSE), SC_CLOSE, MF_BYCOMMAND), 0u);
 }
 
+TEST(Window, AResetForgetsEverythingTheRunLeftBehind)
+{
+    UserEnv env(With::RecordingClasses);
+    const HWND w = make_popup(0, 0, 20, 20);
+    SetCapture(w);
+    SetTimer(w, 1, 10, nullptr);
+    SetTimer(0, 0, 10, nullptr);
+    SetWindowsHook(WH_MSGFILTER, [](int, WPARAM, LPARAM) -> DWORD { return 0; });
+    const UINT registered = RegisterWindowMessage("Tessaring.Test");
+    RegisterWindowMessage("Tessaring.Other");
+    ShowCursor(FALSE);
+    PostQuitMessage(3);
+    PostMessage(w, WM_USER, 0, 0);
+    user::end_run_requested("the test ends it", 7);
+    ASSERT_EQ(GetFocus(), w);
+
+    user::reset_for_tests();
+    EXPECT_EQ(user::live_windows(), 0u);
+    EXPECT_EQ(user::live_timers(), 0u);
+    EXPECT_EQ(user::live_hooks(), 0u);
+    EXPECT_FALSE(user::run_ended());
+    EXPECT_EQ(GetFocus(), 0);
+    EXPECT_EQ(GetActiveWindow(), 0);
+    EXPECT_EQ(GetCapture(), 0);
+    EXPECT_EQ(ShowCursor(TRUE), 1);   // the count starts over at 0
+    EXPECT_EQ(RegisterWindowMessage("Tessaring.Other"), registered);   // numbering starts over
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));   // neither the quit nor the post is left
+    EXPECT_EQ(SetTimer(0, 0, 10, nullptr), 1u);            // task timers count from 1 again
+}
+
 }  // namespace

@@ -1,0 +1,33 @@
+// What USER does not do yet, reported in one way: in the trace each time, once on stderr.
+#include "fixme.h"
+
+#include <cstdio>
+
+#include "platform/kernel/api_call.h"
+#include "platform/kernel/diagnostics.h"
+
+namespace user {
+
+void fixme(const std::string& what)
+{
+    kernel::trace::note(what);
+    kernel::report_once(what);
+}
+
+std::string flags_text(DWORD flags)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(flags));
+    return hex;
+}
+
+bool unknown_flags(const char* call, DWORD flags, DWORD known)
+{
+    const DWORD unknown = flags & ~known;
+    if (!unknown)
+        return false;
+    fixme(std::string(call) + ": flags " + flags_text(unknown) + " not supported");
+    return true;
+}
+
+}  // namespace user

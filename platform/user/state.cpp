@@ -1,0 +1,46 @@
+// USER's state and its reset: one struct, replaced as a whole, without a message to anyone.
+#include "state.h"
+
+#include <memory>
+
+#include "gdi_view.h"
+#include "user.h"
+
+namespace user {
+
+namespace detail {
+
+// Constant-initialised: there before any static initialiser of another file could ask.
+constinit std::unique_ptr<UserState> g_state;
+
+UserState& first_state()
+{
+    g_state = std::make_unique<UserState>();
+    return *g_state;
+}
+
+}  // namespace detail
+
+namespace {
+
+// What USER made in GDI goes back to GDI: the fresh state knows nothing of it.
+void release_gdi_objects(UserState& s)
+{
+    for (const UserDc& d : s.dcs)
+        gdi::delete_dc(d.hdc);
+    for (HBRUSH b : s.system_brushes)
+        if (b)
+            DeleteObject(b);
+}
+
+}  // namespace
+
+void reset_for_tests()
+{
+    if (detail::g_state)
+        release_gdi_objects(*detail::g_state);
+    // The system classes come back with the first class lookup of the fresh state.
+    detail::g_state = std::make_unique<UserState>();
+}
+
+}  // namespace user
