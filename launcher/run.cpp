@@ -135,9 +135,14 @@ int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
     return status;
 }
 
-int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, int status, std::ostream& err)
+int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std::optional<uint32_t> stop_at, int status,
+           std::ostream& err)
 {
-    const std::string record_error = recording ? recording->finish(d.clock().now_ms()) : std::string();
+    // A real-time run is over at its bound, however late the last wake-up came.
+    uint32_t end_ms = d.clock().now_ms();
+    if (stop_at && *stop_at < end_ms)
+        end_ms = *stop_at;
+    const std::string record_error = recording ? recording->finish(end_ms) : std::string();
     // A run the display ended (its bound, a hang, a signal) has the display's status, whatever
     // the module made of the end of its loops.
     if (d.ended()) {
@@ -201,7 +206,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         }
         display::set_current(recording.get());
     }
-    return report(*d, recording.get(), run_module(setup, *d), err);
+    return report(*d, recording.get(), o.stop_at, run_module(setup, *d), err);
 }
 
 }  // namespace launcher
