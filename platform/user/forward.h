@@ -8,6 +8,7 @@
 
 namespace display {
 struct InputEvent;
+using WindowId = uint32_t;   // as display.h has it
 }
 namespace surface {
 class Surface;
@@ -32,6 +33,7 @@ namespace user {
 enum class Area : uint8_t { Client, Window };
 
 struct CursorObject;
+struct DesktopTold;
 struct DialogData;
 struct IconObject;
 struct MenuItem;
