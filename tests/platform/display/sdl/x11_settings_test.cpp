@@ -1,0 +1,218 @@
+// The settings on a real X server, as a user meets them: each dialog a desktop window of its own,
+// of the dialog's size and titled with its caption, its frame drawn by the platform; typed values
+// and Enter write control.ini; the About box comes up above them and keeps the activation; the
+// caption drags the window and a window manager may place it: clicks follow it either way; the
+// frame's close is Cancel; a recording shows the windows where they are.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+
+#include "platform/display/desktop.h"
+#include "tests/platform/display/record/webp_frames.h"
+#include "tests/platform/display/sdl/x_desktop.h"
+#include "tests/support/launcher_run.h"
+
+namespace {
+
+using x_test::eventually;
+using x_test::Tessaring;
+using x_test::XDesktop;
+
+constexpr const char* kSettings = "Korvane: Tessaring";
+constexpr const char* kAbout = "KORVANE - Information";
+constexpr uint32_t kActiveCaption = 0x000080;
+// The OK button's middle, from the settings window's corner.
+constexpr int kOkX = 237;
+constexpr int kOkY = 42;
+
+x_test::ServerOptions with_window_manager(bool wm)
+{
+    x_test::ServerOptions o;
+    o.window_manager = wm;
+    return o;
+}
+
+bool click(XDesktop& desk, int x, int y)
+{
+    return desk.tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+// The handles of the dialogs in the order they were made, from the trace.
+std::vector<std::string> dialogs(const std::string& trace)
+{
+    std::vector<std::string> out;
+    const std::regex init(R"(DlgProc\((0x[0-9A-F]+), WM_INITDIALOG)");
+    for (auto it = std::sregex_iterator(trace.begin(), trace.end(), init); it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[1]);
+    return out;
+}
+
+// The settings as the headless display draws them on its one screen: where they differ from the
+// desktop picture is the dialog.
+struct OneScreen {
+    surface::Surface picture;
+    surface::Rect dialog;
+};
+
+std::optional<OneScreen> settings_on_one_screen()
+{
+    // On the virtual clock the dialog waits for input that never comes: the run ends there (4).
+    launcher_test::LauncherRun run;
+    run.run({"--stop-at", "500", "--snapshot", "400:" + run.path("one.png"), "c"});
+    std::optional<surface::Surface> picture = run.snapshot("one.png");
+    if (!picture)
+        return std::nullopt;
+    const surface::Surface desktop = display::make_desktop(picture->width(), picture->height());
+    surface::Rect dialog;
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            if (picture->pixel(x, y) != desktop.pixel(x, y))
+                dialog = dialog.united({x, y, x + 1, y + 1});
+    return OneScreen{std::move(*picture), dialog};
+}
+
+TEST(SettingsOnX11, AWindowOfTheDialogsSizeTitledWithItsCaptionWhereTypedValuesAndEnterWriteTheProfile)
+{
+    const std::optional<OneScreen> one = settings_on_one_screen();
+    ASSERT_TRUE(one);
+    for (const bool wm : {false, true}) {
+        SCOPED_TRACE(wm ? "under a window manager" : "on a bare X server");
+        XDesktop desk(with_window_manager(wm));
+        SKIP_WITHOUT_DESKTOP(desk);
+        Tessaring settings(desk);
+        ASSERT_TRUE(settings.start({"c"}));
+        const auto window = desk.find_window(kSettings);
+        ASSERT_TRUE(window) << settings.errors();
+        EXPECT_EQ(desk.geometry(*window), one->dialog) << "the dialog's size, where the platform put it";
+        EXPECT_EQ(desk.geometry(desk.frame_of(*window)), one->dialog) << "no frame of the window manager's round it";
+        // Its whole frame and caption as on one screen, drawn by the platform.
+        const surface::Rect& r = one->dialog;
+        ASSERT_TRUE(eventually([&] { return desk.pixel_is(r.left + 150, r.top + 10, kActiveCaption); }));
+        const auto shot = desk.screenshot();
+        ASSERT_TRUE(shot);
+        int differing = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                differing += shot->pixel(x, y) != one->picture.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+
+        ASSERT_TRUE(desk.tool({"xdotool", "type", "250"}));   // over the selected interval
+        ASSERT_TRUE(desk.tool({"xdotool", "key", "Return"}));
+        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+        EXPECT_NE(settings.windir_file("control.ini").find("Speed=250"), std::string::npos);
+    }
+}
+
+TEST(SettingsOnX11, TheAboutBoxComesUpAboveThemAndTheyAreRefusedTheActivationWhileItIsUp)
+{
+    for (const bool wm : {false, true}) {
+        SCOPED_TRACE(wm ? "under a window manager" : "on a bare X server");
+        XDesktop desk(with_window_manager(wm));
+        SKIP_WITHOUT_DESKTOP(desk);
+        Tessaring settings(desk);
+        ASSERT_TRUE(settings.start({"c"}));
+        const auto main = desk.find_window(kSettings);
+        ASSERT_TRUE(main) << settings.errors();
+        ASSERT_TRUE(eventually([&] { return desk.focused() == *main; }));
+        ASSERT_TRUE(desk.tool({"xdotool", "key", "alt+i"}));
+        const auto about = desk.find_window(kAbout);
+        ASSERT_TRUE(about) << settings.errors();
+        EXPECT_TRUE(desk.above(*about, *main));
+        EXPECT_TRUE(eventually([&] { return desk.focused() == *about; }));
+
+        // A click on the settings, the desktop's focus given to them, their frame's close: the
+        // About box keeps the activation, and the keyboard.
+        const auto s = desk.geometry(*main);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(click(desk, s->left + 4, s->bottom - 20));   // where the About box is not
+        ASSERT_TRUE(desk.tool({"xdotool", "windowfocus", std::to_string(*main)}));
+        desk.ask_to_close(*main);
+        EXPECT_TRUE(eventually([&] { return desk.focused() == *about; })) << "the About box takes it back";
+        EXPECT_TRUE(desk.above(*about, *main));
+
+        ASSERT_TRUE(desk.tool({"xdotool", "key", "Return"}));
+        EXPECT_TRUE(eventually([&] { return !desk.find_window(kAbout, 0); })) << "Enter ends it";
+        EXPECT_TRUE(eventually([&] { return desk.focused() == *main; })) << "the settings are active again";
+        ASSERT_TRUE(desk.tool({"xdotool", "key", "Escape"}));
+        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+
+        const std::string trace = settings.trace();
+        const std::vector<std::string> made = dialogs(trace);
+        ASSERT_EQ(made.size(), 2u);
+        const size_t from = trace.find("DlgProc(" + made[1] + ", WM_INITDIALOG");
+        const size_t to = trace.find("EndDialog(" + made[1]);
+        ASSERT_LT(from, to);
+        const std::string meanwhile = trace.substr(from, to - from);
+        for (const char* refused : {", WM_NCACTIVATE, 1", ", WM_ACTIVATE, 1", ", WM_ACTIVATE, 2", ", WM_SYSCOMMAND"})
+            EXPECT_EQ(meanwhile.find("DlgProc(" + made[0] + refused), std::string::npos) << refused;
+    }
+}
+
+TEST(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksWhereTheyAre)
+{
+    for (const bool wm : {false, true}) {
+        SCOPED_TRACE(wm ? "placed by a window manager" : "dragged by the caption");
+        XDesktop desk(with_window_manager(wm));
+        SKIP_WITHOUT_DESKTOP(desk);
+        Tessaring settings(desk);
+        ASSERT_TRUE(settings.start({"c"}));
+        const auto window = desk.find_window(kSettings);
+        ASSERT_TRUE(window) << settings.errors();
+        const auto start = desk.geometry(*window);
+        ASSERT_TRUE(start);
+        const surface::Rect moved = start->offset(200, 150);
+        if (wm) {
+            ASSERT_TRUE(desk.tool({"xdotool", "windowmove", std::to_string(*window), std::to_string(moved.left),
+                                   std::to_string(moved.top)}));
+        } else {
+            const int x = start->left + 150, y = start->top + 10;   // on the caption
+            ASSERT_TRUE(desk.tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1",
+                                   "mousemove", std::to_string(x + 80), std::to_string(y + 60), "sleep", "0.05",
+                                   "mousemove", std::to_string(x + 200), std::to_string(y + 150), "sleep", "0.05",
+                                   "mouseup", "1"}));
+        }
+        EXPECT_TRUE(eventually([&] { return desk.geometry(*window) == moved; }));
+        // The platform's idea of the place follows: OK, where it now is, takes the click.
+        EXPECT_TRUE(eventually([&] { return desk.pixel_is(moved.left + 150, moved.top + 10, kActiveCaption); }));
+        ASSERT_TRUE(click(desk, moved.left + kOkX, moved.top + kOkY));
+        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+        EXPECT_NE(settings.windir_file("control.ini").find("Speed=100"), std::string::npos) << "OK wrote them";
+        EXPECT_TRUE(settings.traced("WM_MOVE"));
+    }
+}
+
+TEST(SettingsOnX11, AWindowManagersCloseOfTheirFrameEndsThemAsTheirCancelDoes)
+{
+    XDesktop desk(with_window_manager(true));
+    SKIP_WITHOUT_DESKTOP(desk);
+    Tessaring settings(desk);
+    ASSERT_TRUE(settings.start({"c"}));
+    const auto window = desk.find_window(kSettings);
+    ASSERT_TRUE(window) << settings.errors();
+    desk.ask_to_close(*window);
+    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+    EXPECT_EQ(settings.windir_file("control.ini"), "") << "nothing written";
+    EXPECT_TRUE(settings.traced("WM_SYSCOMMAND, 61536"));
+}
+
+TEST(SettingsOnX11, ARecordingShowsTheWindowsWhereTheyAreOverTheScreen)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    Tessaring settings(desk);
+    const std::string file = desk.dir() + "/settings.webp";
+    ASSERT_TRUE(settings.start({"--record", file, "--stop-at", "1500", "c"}));
+    const auto window = desk.find_window(kSettings);
+    ASSERT_TRUE(window) << settings.errors();
+    const auto shown = desk.geometry(*window);
+    EXPECT_EQ(settings.wait_exit(), 3) << settings.errors();
+    const auto recorded = record_test::read_webp(file);
+    ASSERT_TRUE(recorded && !recorded->frames.empty()) << settings.errors();
+    EXPECT_EQ(std::pair(recorded->width, recorded->height), std::pair(640, 480)) << "the screen's size";
+    const surface::Surface& last = recorded->frames.back().picture;
+    EXPECT_EQ(last.pixel(shown->left + 150, shown->top + 10), kActiveCaption) << "the dialog at its place";
+    EXPECT_EQ(last.pixel(600, 400), display::make_desktop(640, 480).pixel(600, 400)) << "over the screen's picture";
+}
+
+}  // namespace
