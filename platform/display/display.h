@@ -26,7 +26,8 @@ struct InputEvent {
         ScreenResized,   // the screen has a new size, already in effect (a foreign window was resized)
         Exposed,         // a desktop window lost what it showed (it was covered): to be painted again
         Moved,           // the desktop put a desktop window elsewhere: x, y is its new top-left corner
-        Activated,       // the desktop gave a desktop window the keyboard (a click, a window manager)
+        Activated,       // the desktop gave a desktop window the keyboard (a click, a window manager);
+                         // window 0: another program has it
     };
     Kind kind = Kind::MouseMove;
     WindowId window = 0;       // the desktop window it concerns (mouse events: the one the pointer is in)
@@ -55,8 +56,7 @@ struct WaitResult {
 // are in screen pixels, titles in Windows-1252; an unknown id is ignored.
 class DesktopWindows {
 public:
-    // Popup: a menu, which the window manager does not handle; it holds the pointer while it
-    // shows (a click elsewhere is its own) and never takes the keyboard.
+    // Popup: a menu, which the window manager does not handle and which never takes the keyboard.
     enum class Kind : uint8_t { Normal, Popup };
 
     virtual ~DesktopWindows() = default;

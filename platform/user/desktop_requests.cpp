@@ -112,6 +112,13 @@ void desktop_moved(display::WindowId window, int x, int y)
 void desktop_activated(display::WindowId window)
 {
     desktop_says_active(window);
+    if (!window) {
+        // Another program has the keyboard: none of the task's windows is active, as when
+        // Windows switches to another task.
+        if (active_window())
+            activate(nullptr, ActivatedBy::Call);
+        return;
+    }
     if (Window* target = enabled_window_on(window); target && target->hwnd != active_window())
         activate(target, ActivatedBy::Call);
     // Refused, or handed to a dialog: the desktop hears where the activation is.

@@ -16,7 +16,7 @@ void screen_resized();
 void desktop_exposed(display::WindowId window);
 // The desktop put the desktop window's top-left corner at x, y.
 void desktop_moved(display::WindowId window, int x, int y);
-// The desktop gave the desktop window the keyboard.
+// The desktop gave the desktop window the keyboard; 0: another program has it.
 void desktop_activated(display::WindowId window);
 
 }  // namespace user

@@ -30,6 +30,10 @@ constexpr int kShowTimeoutMs = 5000;
 // The saver's hold on the keyboard and the top of the stack is taken back at most this often,
 // so a program that wants the same cannot make us spin.
 constexpr uint32_t kHoldSpacingMs = 100;
+// A focus that left our desktop windows and does not come back to one of them within this long
+// went to another program. (Between two of ours, or through a window manager's own window, it
+// is gone for a moment only.)
+constexpr uint32_t kFocusGoneMs = 100;
 
 Button button_from_sdl(uint8_t b)
 {
@@ -80,6 +84,8 @@ private:
     bool locate(InputEvent& e, uint32_t sdl_window, int x, int y, bool button);
     void on_system_event(const SDL_SysWMmsg& msg);
     void on_desktop_window_event(const XEvent& x);
+    // The desktop's keyboard went to one of our desktop windows, or away from them (0).
+    void focus_moved(WindowId to);
     ::Display* x_connection() const;
     void on_resized(int window_width, int window_height);
     void push(InputEvent e);
@@ -115,6 +121,7 @@ private:
         surface::Point root;
     };
     std::optional<PointerEvent> m_pointer_event;
+    std::optional<uint32_t> m_focus_left;   // when the keyboard left our desktop windows
 };
 
 SdlDisplayImpl::~SdlDisplayImpl()
@@ -275,7 +282,9 @@ bool SdlDisplayImpl::open_windows(OpenError& error)
 
 bool SdlDisplayImpl::open(OpenError& error)
 {
-    m_mode = m_options.window_id || m_options.root_window ? Mode::Foreign : m_options.saver ? Mode::Saver : Mode::Windows;
+    m_mode = m_options.window_id || m_options.root_window ? Mode::Foreign
+             : m_options.saver                             ? Mode::Saver
+                                                           : Mode::Windows;
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -424,21 +433,31 @@ void SdlDisplayImpl::on_desktop_window_event(const XEvent& x)
     case ButtonRelease:
         m_pointer_event = {x.xbutton.window, true, x.xbutton.x, x.xbutton.y, {x.xbutton.x_root, x.xbutton.y_root}};
         break;
-    case FocusIn: {
+    case FocusIn:
+    case FocusOut: {
         // Heard at once: SDL tells of a focus only a while after it came. The passing focus of
         // a grab, or the pointer's, is none.
         const WindowId id = m_windows->by_x_window(x.xfocus.window);
         const WindowSet::Entry* e = m_windows->find(id);
-        if (!e || e->kind != DesktopWindows::Kind::Normal || x.xfocus.mode == NotifyGrab ||
-            x.xfocus.mode == NotifyUngrab || x.xfocus.detail == NotifyPointer)
-            return;
-        InputEvent a;
-        a.kind = InputEvent::Kind::Activated;
-        a.window = id;
-        push(a);
+        if (e && e->kind == DesktopWindows::Kind::Normal && x.xfocus.mode != NotifyGrab &&
+            x.xfocus.mode != NotifyUngrab && x.xfocus.detail != NotifyPointer && x.xfocus.detail != NotifyInferior)
+            focus_moved(x.type == FocusIn ? id : 0);
         break;
     }
     }
+}
+
+void SdlDisplayImpl::focus_moved(WindowId to)
+{
+    if (!to) {
+        m_focus_left = clock().now_ms();
+        return;
+    }
+    m_focus_left.reset();
+    InputEvent a;
+    a.kind = InputEvent::Kind::Activated;
+    a.window = to;
+    push(a);
 }
 
 void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
@@ -558,10 +577,11 @@ void SdlDisplayImpl::on_window_event(const SDL_WindowEvent& ev)
         break;
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (m_windows->x_connection() || m_windows->find(e.window)->kind != DesktopWindows::Kind::Normal)
-            return;   // on X11 heard from the X event
-        e.kind = InputEvent::Kind::Activated;
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // On X11 heard from the X event.
+        if (!m_windows->x_connection() && m_windows->find(e.window)->kind == DesktopWindows::Kind::Normal)
+            focus_moved(ev.event == SDL_WINDOWEVENT_FOCUS_GAINED ? e.window : 0);
+        return;
     default: return;
     }
     push(e);
@@ -640,6 +660,13 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
         const uint32_t now = clock().now_ms();
         if (m_hold_due && now >= *m_hold_due)
             keep_hold(now);
+        if (m_focus_left && now - *m_focus_left >= kFocusGoneMs) {
+            m_focus_left.reset();
+            InputEvent gone;
+            gone.kind = InputEvent::Kind::Activated;   // of none: another program has the keyboard
+            push(gone);
+            continue;
+        }
         std::optional<uint32_t> target = deadline_ms;
         const bool stopping = m_options.stop_at && (!target || *target >= *m_options.stop_at);
         if (stopping)
@@ -652,8 +679,11 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
             return r;
         }
         std::optional<uint32_t> wake = target;
-        if (m_hold_due && (!wake || *m_hold_due < *wake))
-            wake = m_hold_due;
+        const std::optional<uint32_t> focus_gone =
+            m_focus_left ? std::optional(*m_focus_left + kFocusGoneMs) : std::nullopt;
+        for (const std::optional<uint32_t> due : {m_hold_due, focus_gone})
+            if (due && (!wake || *due < *wake))
+                wake = due;
         sleep_until(wake);
     }
 }

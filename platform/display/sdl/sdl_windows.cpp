@@ -101,8 +101,8 @@ void SdlWindows::show(WindowId id, bool shown)
     if (!n->x11)
         SDL_ShowWindow(n->window);
     else if (!n->x11->show(kShowTimeoutMs))
-        kernel::report_once("the desktop did not show a dialog's window within " + std::to_string(kShowTimeoutMs / 1000) +
-                            " s (a window manager that does not map it?)");
+        kernel::report_once("the desktop did not show a dialog's window within " +
+                            std::to_string(kShowTimeoutMs / 1000) + " s (a window manager that does not map it?)");
     restack();
 }
 

@@ -141,31 +141,45 @@ TEST_F(DesktopWindows, WhatTheDesktopReportsBecomesWhatWindowsDoes)
     struct Case {
         const char* what;
         Kind kind;
+        HWND about;
         int x, y;
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"a window manager's move", Kind::Moved, 40, 25,
+        {"a window manager's move", Kind::Moved, a, 40, 25,
          [&] {
              EXPECT_EQ(window_rect(a), (Corners{40, 25, 70, 45}));
              EXPECT_EQ(count(a, WM_MOVE), 1u);
              EXPECT_EQ(entry(a).rect, (surface::Rect{4, 4, 34, 24})) << "the desktop is not told back";
              EXPECT_EQ(count(a, WM_PAINT), 0u);
          }},
-        {"an expose", Kind::Exposed, 0, 0,
+        {"an expose", Kind::Exposed, a, 0, 0,
          [&] {
              EXPECT_EQ(count(a, WM_ERASEBKGND), 1u);
              EXPECT_EQ(count(a, WM_PAINT), 1u);
              EXPECT_EQ(count(b, WM_PAINT), 0u) << "only the window uncovered";
          }},
-        {"the desktop's activation", Kind::Activated, 0, 0,
+        {"the desktop's activation", Kind::Activated, a, 0, 0,
          [&] {
              EXPECT_EQ(GetActiveWindow(), a);
              EXPECT_EQ(recorder().messages(b, {WM_NCACTIVATE, WM_ACTIVATE}),
                        (std::vector<UINT>{WM_NCACTIVATE, WM_ACTIVATE}));
              EXPECT_EQ(desk.active(), id_of(b)) << "the desktop gave it the keyboard itself: not told again";
          }},
-        {"a window manager's close", Kind::CloseRequest, 0, 0,
+        {"another program's activation", Kind::Activated, 0, 0, 0,
+         [&] {
+             EXPECT_EQ(GetActiveWindow(), HWND(0));
+             EXPECT_EQ(GetFocus(), HWND(0));
+             EXPECT_EQ(recorder().messages(a, {WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP}),
+                       (std::vector<UINT>{WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP}));
+         }},
+        {"the desktop's activation back", Kind::Activated, a, 0, 0,
+         [&] {
+             EXPECT_EQ(GetActiveWindow(), a);
+             EXPECT_EQ(GetFocus(), a);
+             EXPECT_EQ(count(a, WM_ACTIVATEAPP), 1u);
+         }},
+        {"a window manager's close", Kind::CloseRequest, a, 0, 0,
          [&] {
              const std::vector<Seen>& seen = recorder().seen;
              EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const Seen& s) {
@@ -177,7 +191,7 @@ TEST_F(DesktopWindows, WhatTheDesktopReportsBecomesWhatWindowsDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         recorder().clear();
-        report(c.kind, a, c.x, c.y);
+        report(c.kind, c.about, c.x, c.y);
         c.check();
     }
 }

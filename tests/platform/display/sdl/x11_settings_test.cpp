@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 
 #include "platform/display/desktop.h"
 #include "tests/platform/display/record/webp_frames.h"
@@ -22,6 +21,7 @@ using x_test::XDesktop;
 constexpr const char* kSettings = "Korvane: Tessaring";
 constexpr const char* kAbout = "KORVANE - Information";
 constexpr uint32_t kActiveCaption = 0x000080;
+constexpr uint32_t kInactiveCaption = 0xFFFFFF;
 // The OK button's middle, from the settings window's corner.
 constexpr int kOkX = 237;
 constexpr int kOkY = 42;
@@ -38,13 +38,21 @@ bool click(XDesktop& desk, int x, int y)
     return desk.tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+// Starts the settings; their window once it shows.
+std::optional<unsigned long> open_settings(XDesktop& desk, Tessaring& settings, const std::vector<std::string>& args)
+{
+    return settings.start(args) ? desk.find_window(kSettings) : std::nullopt;
+}
+
 // The handles of the dialogs in the order they were made, from the trace.
 std::vector<std::string> dialogs(const std::string& trace)
 {
     std::vector<std::string> out;
-    const std::regex init(R"(DlgProc\((0x[0-9A-F]+), WM_INITDIALOG)");
-    for (auto it = std::sregex_iterator(trace.begin(), trace.end(), init); it != std::sregex_iterator(); ++it)
-        out.push_back((*it)[1]);
+    const std::string call = "DlgProc(";
+    for (size_t at = trace.find(", WM_INITDIALOG"); at != std::string::npos; at = trace.find(", WM_INITDIALOG", at + 1)) {
+        const size_t from = trace.rfind(call, at) + call.size();
+        out.push_back(trace.substr(from, at - from));
+    }
     return out;
 }
 
@@ -81,8 +89,7 @@ TEST(SettingsOnX11, AWindowOfTheDialogsSizeTitledWithItsCaptionWhereTypedValuesA
         XDesktop desk(with_window_manager(wm));
         SKIP_WITHOUT_DESKTOP(desk);
         Tessaring settings(desk);
-        ASSERT_TRUE(settings.start({"c"}));
-        const auto window = desk.find_window(kSettings);
+        const auto window = open_settings(desk, settings, {"c"});
         ASSERT_TRUE(window) << settings.errors();
         EXPECT_EQ(desk.geometry(*window), one->dialog) << "the dialog's size, where the platform put it";
         EXPECT_EQ(desk.geometry(desk.frame_of(*window)), one->dialog) << "no frame of the window manager's round it";
@@ -111,8 +118,7 @@ TEST(SettingsOnX11, TheAboutBoxComesUpAboveThemAndTheyAreRefusedTheActivationWhi
         XDesktop desk(with_window_manager(wm));
         SKIP_WITHOUT_DESKTOP(desk);
         Tessaring settings(desk);
-        ASSERT_TRUE(settings.start({"c"}));
-        const auto main = desk.find_window(kSettings);
+        const auto main = open_settings(desk, settings, {"c"});
         ASSERT_TRUE(main) << settings.errors();
         ASSERT_TRUE(eventually([&] { return desk.focused() == *main; }));
         ASSERT_TRUE(desk.tool({"xdotool", "key", "alt+i"}));
@@ -149,6 +155,30 @@ TEST(SettingsOnX11, TheAboutBoxComesUpAboveThemAndTheyAreRefusedTheActivationWhi
     }
 }
 
+TEST(SettingsOnX11, WhenAnotherProgramTakesTheKeyboardTheyGoInactiveUntilTheyAreClicked)
+{
+    for (const bool wm : {false, true}) {
+        SCOPED_TRACE(wm ? "under a window manager" : "on a bare X server");
+        XDesktop desk(with_window_manager(wm));
+        SKIP_WITHOUT_DESKTOP(desk);
+        Tessaring settings(desk);
+        const auto window = open_settings(desk, settings, {"c"});
+        ASSERT_TRUE(window) << settings.errors();
+        const auto r = desk.geometry(*window);
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(eventually([&] { return desk.pixel_is(r->left + 150, r->top + 10, kActiveCaption); }));
+        const unsigned long other = desk.make_window(400, 300, 100, 100, 0x00FF00);
+        ASSERT_NE(other, 0u);
+        ASSERT_TRUE(desk.tool({"xdotool", "windowfocus", std::to_string(other)}));
+        EXPECT_TRUE(eventually([&] { return desk.pixel_is(r->left + 150, r->top + 10, kInactiveCaption); }));
+        ASSERT_TRUE(click(desk, r->left + 150, r->bottom - 60));   // on the dialog's face
+        EXPECT_TRUE(eventually([&] { return desk.pixel_is(r->left + 150, r->top + 10, kActiveCaption); }));
+        EXPECT_TRUE(eventually([&] { return desk.focused() == *window; }));
+        ASSERT_TRUE(desk.tool({"xdotool", "key", "Escape"}));   // the keyboard is theirs again
+        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+    }
+}
+
 TEST(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksWhereTheyAre)
 {
     for (const bool wm : {false, true}) {
@@ -156,8 +186,7 @@ TEST(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksWhe
         XDesktop desk(with_window_manager(wm));
         SKIP_WITHOUT_DESKTOP(desk);
         Tessaring settings(desk);
-        ASSERT_TRUE(settings.start({"c"}));
-        const auto window = desk.find_window(kSettings);
+        const auto window = open_settings(desk, settings, {"c"});
         ASSERT_TRUE(window) << settings.errors();
         const auto start = desk.geometry(*window);
         ASSERT_TRUE(start);
@@ -187,8 +216,7 @@ TEST(SettingsOnX11, AWindowManagersCloseOfTheirFrameEndsThemAsTheirCancelDoes)
     XDesktop desk(with_window_manager(true));
     SKIP_WITHOUT_DESKTOP(desk);
     Tessaring settings(desk);
-    ASSERT_TRUE(settings.start({"c"}));
-    const auto window = desk.find_window(kSettings);
+    const auto window = open_settings(desk, settings, {"c"});
     ASSERT_TRUE(window) << settings.errors();
     desk.ask_to_close(*window);
     EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
@@ -202,8 +230,7 @@ TEST(SettingsOnX11, ARecordingShowsTheWindowsWhereTheyAreOverTheScreen)
     SKIP_WITHOUT_DESKTOP(desk);
     Tessaring settings(desk);
     const std::string file = desk.dir() + "/settings.webp";
-    ASSERT_TRUE(settings.start({"--record", file, "--stop-at", "1500", "c"}));
-    const auto window = desk.find_window(kSettings);
+    const auto window = open_settings(desk, settings, {"--record", file, "--stop-at", "1500", "c"});
     ASSERT_TRUE(window) << settings.errors();
     const auto shown = desk.geometry(*window);
     EXPECT_EQ(settings.wait_exit(), 3) << settings.errors();
