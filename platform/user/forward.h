@@ -33,7 +33,6 @@ namespace user {
 enum class Area : uint8_t { Client, Window };
 
 struct CursorObject;
-struct DesktopTold;
 struct DialogData;
 struct IconObject;
 struct MenuItem;
