@@ -48,8 +48,8 @@ std::optional<unsigned long> open_settings(XDesktop& desk, Tessaring& settings, 
 std::vector<std::string> dialogs(const std::string& trace)
 {
     std::vector<std::string> out;
-    const std::string call = "DlgProc(";
-    for (size_t at = trace.find(", WM_INITDIALOG"); at != std::string::npos; at = trace.find(", WM_INITDIALOG", at + 1)) {
+    const std::string call = "DlgProc(", init = ", WM_INITDIALOG";
+    for (size_t at = trace.find(init); at != std::string::npos; at = trace.find(init, at + 1)) {
         const size_t from = trace.rfind(call, at) + call.size();
         out.push_back(trace.substr(from, at - from));
     }
@@ -80,151 +80,140 @@ std::optional<OneScreen> settings_on_one_screen()
     return OneScreen{std::move(*picture), dialog};
 }
 
-TEST(SettingsOnX11, AWindowOfTheDialogsSizeTitledWithItsCaptionWhereTypedValuesAndEnterWriteTheProfile)
+// The settings ("c") on a private X server of their own, bare or with a window manager.
+class SettingsOnX11 : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        desk.emplace(with_window_manager(GetParam()));
+        SKIP_WITHOUT_DESKTOP(*desk);
+        settings.emplace(*desk);
+        const std::optional<unsigned long> shown = open_settings(*desk, *settings, {"c"});
+        ASSERT_TRUE(shown) << settings->errors();
+        window = *shown;
+    }
+    bool caption_is(const surface::Rect& r, uint32_t colour)
+    {
+        return desk->pixel_is(r.left + 150, r.top + 10, colour);
+    }
+
+    std::optional<XDesktop> desk;
+    std::optional<Tessaring> settings;   // goes before its desktop
+    unsigned long window = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(, SettingsOnX11, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "WindowManager" : "BareX"; });
+
+TEST_P(SettingsOnX11, AWindowOfTheDialogsSizeTitledWithItsCaptionWhereTypedValuesAndEnterWriteTheProfile)
 {
     const std::optional<OneScreen> one = settings_on_one_screen();
     ASSERT_TRUE(one);
-    for (const bool wm : {false, true}) {
-        SCOPED_TRACE(wm ? "under a window manager" : "on a bare X server");
-        XDesktop desk(with_window_manager(wm));
-        SKIP_WITHOUT_DESKTOP(desk);
-        Tessaring settings(desk);
-        const auto window = open_settings(desk, settings, {"c"});
-        ASSERT_TRUE(window) << settings.errors();
-        EXPECT_EQ(desk.geometry(*window), one->dialog) << "the dialog's size, where the platform put it";
-        EXPECT_EQ(desk.geometry(desk.frame_of(*window)), one->dialog) << "no frame of the window manager's round it";
-        // Its whole frame and caption as on one screen, drawn by the platform.
-        const surface::Rect& r = one->dialog;
-        ASSERT_TRUE(eventually([&] { return desk.pixel_is(r.left + 150, r.top + 10, kActiveCaption); }));
-        const auto shot = desk.screenshot();
-        ASSERT_TRUE(shot);
-        int differing = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                differing += shot->pixel(x, y) != one->picture.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+    EXPECT_EQ(desk->geometry(window), one->dialog) << "the dialog's size, where the platform put it";
+    EXPECT_EQ(desk->geometry(desk->frame_of(window)), one->dialog) << "no frame of the window manager's round it";
+    // Its whole frame and caption as on one screen, drawn by the platform.
+    const surface::Rect& r = one->dialog;
+    ASSERT_TRUE(eventually([&] { return caption_is(r, kActiveCaption); }));
+    const auto shot = desk->screenshot();
+    ASSERT_TRUE(shot);
+    int differing = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            differing += shot->pixel(x, y) != one->picture.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 
-        ASSERT_TRUE(desk.tool({"xdotool", "type", "250"}));   // over the selected interval
-        ASSERT_TRUE(desk.tool({"xdotool", "key", "Return"}));
-        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
-        EXPECT_NE(settings.windir_file("control.ini").find("Speed=250"), std::string::npos);
-    }
+    ASSERT_TRUE(desk->tool({"xdotool", "type", "250"}));   // over the selected interval
+    ASSERT_TRUE(desk->tool({"xdotool", "key", "Return"}));
+    EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
+    EXPECT_NE(settings->windir_file("control.ini").find("Speed=250"), std::string::npos);
 }
 
-TEST(SettingsOnX11, TheAboutBoxComesUpAboveThemAndTheyAreRefusedTheActivationWhileItIsUp)
+TEST_P(SettingsOnX11, TheAboutBoxComesUpAboveThemAndTheyAreRefusedTheActivationWhileItIsUp)
 {
-    for (const bool wm : {false, true}) {
-        SCOPED_TRACE(wm ? "under a window manager" : "on a bare X server");
-        XDesktop desk(with_window_manager(wm));
-        SKIP_WITHOUT_DESKTOP(desk);
-        Tessaring settings(desk);
-        const auto main = open_settings(desk, settings, {"c"});
-        ASSERT_TRUE(main) << settings.errors();
-        ASSERT_TRUE(eventually([&] { return desk.focused() == *main; }));
-        ASSERT_TRUE(desk.tool({"xdotool", "key", "alt+i"}));
-        const auto about = desk.find_window(kAbout);
-        ASSERT_TRUE(about) << settings.errors();
-        EXPECT_TRUE(desk.above(*about, *main));
-        EXPECT_TRUE(eventually([&] { return desk.focused() == *about; }));
+    ASSERT_TRUE(eventually([&] { return desk->focused() == window; }));
+    ASSERT_TRUE(desk->tool({"xdotool", "key", "alt+i"}));
+    const auto about = desk->find_window(kAbout);
+    ASSERT_TRUE(about) << settings->errors();
+    EXPECT_TRUE(desk->above(*about, window));
+    EXPECT_TRUE(eventually([&] { return desk->focused() == *about; }));
 
-        // A click on the settings, the desktop's focus given to them, their frame's close: the
-        // About box keeps the activation, and the keyboard.
-        const auto s = desk.geometry(*main);
-        ASSERT_TRUE(s);
-        ASSERT_TRUE(click(desk, s->left + 4, s->bottom - 20));   // where the About box is not
-        ASSERT_TRUE(desk.tool({"xdotool", "windowfocus", std::to_string(*main)}));
-        desk.ask_to_close(*main);
-        EXPECT_TRUE(eventually([&] { return desk.focused() == *about; })) << "the About box takes it back";
-        EXPECT_TRUE(desk.above(*about, *main));
+    // A click on the settings, the desktop's focus given to them, their frame's close: the About
+    // box keeps the activation, and the keyboard.
+    const auto s = desk->geometry(window);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(click(*desk, s->left + 4, s->bottom - 20));   // where the About box is not
+    ASSERT_TRUE(desk->tool({"xdotool", "windowfocus", std::to_string(window)}));
+    desk->ask_to_close(window);
+    EXPECT_TRUE(eventually([&] { return desk->focused() == *about; })) << "the About box takes it back";
+    EXPECT_TRUE(desk->above(*about, window));
 
-        ASSERT_TRUE(desk.tool({"xdotool", "key", "Return"}));
-        EXPECT_TRUE(eventually([&] { return !desk.find_window(kAbout, 0); })) << "Enter ends it";
-        EXPECT_TRUE(eventually([&] { return desk.focused() == *main; })) << "the settings are active again";
-        ASSERT_TRUE(desk.tool({"xdotool", "key", "Escape"}));
-        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+    ASSERT_TRUE(desk->tool({"xdotool", "key", "Return"}));
+    EXPECT_TRUE(eventually([&] { return !desk->find_window(kAbout, 0); })) << "Enter ends it";
+    EXPECT_TRUE(eventually([&] { return desk->focused() == window; })) << "the settings are active again";
+    ASSERT_TRUE(desk->tool({"xdotool", "key", "Escape"}));
+    EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
 
-        const std::string trace = settings.trace();
-        const std::vector<std::string> made = dialogs(trace);
-        ASSERT_EQ(made.size(), 2u);
-        const size_t from = trace.find("DlgProc(" + made[1] + ", WM_INITDIALOG");
-        const size_t to = trace.find("EndDialog(" + made[1]);
-        ASSERT_LT(from, to);
-        const std::string meanwhile = trace.substr(from, to - from);
-        for (const char* refused : {", WM_NCACTIVATE, 1", ", WM_ACTIVATE, 1", ", WM_ACTIVATE, 2", ", WM_SYSCOMMAND"})
-            EXPECT_EQ(meanwhile.find("DlgProc(" + made[0] + refused), std::string::npos) << refused;
-    }
+    const std::string trace = settings->trace();
+    const std::vector<std::string> made = dialogs(trace);
+    ASSERT_EQ(made.size(), 2u);
+    const size_t from = trace.find("DlgProc(" + made[1] + ", WM_INITDIALOG");
+    const size_t to = trace.find("EndDialog(" + made[1]);
+    ASSERT_LT(from, to);
+    const std::string meanwhile = trace.substr(from, to - from);
+    for (const char* refused : {", WM_NCACTIVATE, 1", ", WM_ACTIVATE, 1", ", WM_ACTIVATE, 2", ", WM_SYSCOMMAND"})
+        EXPECT_EQ(meanwhile.find("DlgProc(" + made[0] + refused), std::string::npos) << refused;
 }
 
-TEST(SettingsOnX11, WhenAnotherProgramTakesTheKeyboardTheyGoInactiveUntilTheyAreClicked)
+TEST_P(SettingsOnX11, WhenAnotherProgramTakesTheKeyboardTheyGoInactiveUntilTheyAreClicked)
 {
-    for (const bool wm : {false, true}) {
-        SCOPED_TRACE(wm ? "under a window manager" : "on a bare X server");
-        XDesktop desk(with_window_manager(wm));
-        SKIP_WITHOUT_DESKTOP(desk);
-        Tessaring settings(desk);
-        const auto window = open_settings(desk, settings, {"c"});
-        ASSERT_TRUE(window) << settings.errors();
-        const auto r = desk.geometry(*window);
-        ASSERT_TRUE(r);
-        ASSERT_TRUE(eventually([&] { return desk.pixel_is(r->left + 150, r->top + 10, kActiveCaption); }));
-        const unsigned long other = desk.make_window(400, 300, 100, 100, 0x00FF00);
-        ASSERT_NE(other, 0u);
-        ASSERT_TRUE(desk.tool({"xdotool", "windowfocus", std::to_string(other)}));
-        EXPECT_TRUE(eventually([&] { return desk.pixel_is(r->left + 150, r->top + 10, kInactiveCaption); }));
-        ASSERT_TRUE(click(desk, r->left + 150, r->bottom - 60));   // on the dialog's face
-        EXPECT_TRUE(eventually([&] { return desk.pixel_is(r->left + 150, r->top + 10, kActiveCaption); }));
-        EXPECT_TRUE(eventually([&] { return desk.focused() == *window; }));
-        ASSERT_TRUE(desk.tool({"xdotool", "key", "Escape"}));   // the keyboard is theirs again
-        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
-    }
+    const auto r = desk->geometry(window);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(eventually([&] { return caption_is(*r, kActiveCaption); }));
+    const unsigned long other = desk->make_window(400, 300, 100, 100, 0x00FF00);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(desk->tool({"xdotool", "windowfocus", std::to_string(other)}));
+    EXPECT_TRUE(eventually([&] { return caption_is(*r, kInactiveCaption); }));
+    ASSERT_TRUE(click(*desk, r->left + 150, r->bottom - 60));   // on the dialog's face
+    EXPECT_TRUE(eventually([&] { return caption_is(*r, kActiveCaption); }));
+    EXPECT_TRUE(eventually([&] { return desk->focused() == window; }));
+    ASSERT_TRUE(desk->tool({"xdotool", "key", "Escape"}));   // the keyboard is theirs again
+    EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
 }
 
-TEST(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksWhereTheyAre)
+// On a bare X server the caption drags the window; a window manager places it where it likes.
+TEST_P(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksWhereTheyAre)
 {
-    for (const bool wm : {false, true}) {
-        SCOPED_TRACE(wm ? "placed by a window manager" : "dragged by the caption");
-        XDesktop desk(with_window_manager(wm));
-        SKIP_WITHOUT_DESKTOP(desk);
-        Tessaring settings(desk);
-        const auto window = open_settings(desk, settings, {"c"});
-        ASSERT_TRUE(window) << settings.errors();
-        const auto start = desk.geometry(*window);
-        ASSERT_TRUE(start);
-        const surface::Rect moved = start->offset(200, 150);
-        if (wm) {
-            ASSERT_TRUE(desk.tool({"xdotool", "windowmove", std::to_string(*window), std::to_string(moved.left),
-                                   std::to_string(moved.top)}));
-        } else {
-            const int x = start->left + 150, y = start->top + 10;   // on the caption
-            ASSERT_TRUE(desk.tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1",
-                                   "mousemove", std::to_string(x + 80), std::to_string(y + 60), "sleep", "0.05",
-                                   "mousemove", std::to_string(x + 200), std::to_string(y + 150), "sleep", "0.05",
-                                   "mouseup", "1"}));
-        }
-        EXPECT_TRUE(eventually([&] { return desk.geometry(*window) == moved; }));
-        // The platform's idea of the place follows: OK, where it now is, takes the click.
-        EXPECT_TRUE(eventually([&] { return desk.pixel_is(moved.left + 150, moved.top + 10, kActiveCaption); }));
-        ASSERT_TRUE(click(desk, moved.left + kOkX, moved.top + kOkY));
-        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
-        EXPECT_NE(settings.windir_file("control.ini").find("Speed=100"), std::string::npos) << "OK wrote them";
-        EXPECT_TRUE(settings.traced("WM_MOVE"));
+    const auto start = desk->geometry(window);
+    ASSERT_TRUE(start);
+    const surface::Rect moved = start->offset(200, 150);
+    if (GetParam()) {
+        ASSERT_TRUE(desk->tool({"xdotool", "windowmove", std::to_string(window), std::to_string(moved.left),
+                                std::to_string(moved.top)}));
+    } else {
+        const int x = start->left + 150, y = start->top + 10;   // on the caption
+        ASSERT_TRUE(desk->tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1",
+                                "mousemove", std::to_string(x + 80), std::to_string(y + 60), "sleep", "0.05",
+                                "mousemove", std::to_string(x + 200), std::to_string(y + 150), "sleep", "0.05",
+                                "mouseup", "1"}));
     }
+    EXPECT_TRUE(eventually([&] { return desk->geometry(window) == moved; }));
+    // The platform's idea of the place follows: OK, where it now is, takes the click.
+    EXPECT_TRUE(eventually([&] { return caption_is(moved, kActiveCaption); }));
+    ASSERT_TRUE(click(*desk, moved.left + kOkX, moved.top + kOkY));
+    EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
+    EXPECT_NE(settings->windir_file("control.ini").find("Speed=100"), std::string::npos) << "OK wrote them";
+    EXPECT_TRUE(settings->traced("WM_MOVE"));
 }
 
-TEST(SettingsOnX11, AWindowManagersCloseOfTheirFrameEndsThemAsTheirCancelDoes)
+TEST_P(SettingsOnX11, AWindowManagersCloseOfTheirFrameEndsThemAsTheirCancelDoes)
 {
-    XDesktop desk(with_window_manager(true));
-    SKIP_WITHOUT_DESKTOP(desk);
-    Tessaring settings(desk);
-    const auto window = open_settings(desk, settings, {"c"});
-    ASSERT_TRUE(window) << settings.errors();
-    desk.ask_to_close(*window);
-    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
-    EXPECT_EQ(settings.windir_file("control.ini"), "") << "nothing written";
-    EXPECT_TRUE(settings.traced("WM_SYSCOMMAND, 61536"));
+    desk->ask_to_close(window);
+    EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
+    EXPECT_EQ(settings->windir_file("control.ini"), "") << "nothing written";
+    EXPECT_TRUE(settings->traced("WM_SYSCOMMAND, 61536"));
 }
 
-TEST(SettingsOnX11, ARecordingShowsTheWindowsWhereTheyAreOverTheScreen)
+TEST(SettingsRecordedOnX11, TheRecordingShowsTheWindowsWhereTheyAreOverTheScreen)
 {
     XDesktop desk;
     SKIP_WITHOUT_DESKTOP(desk);
@@ -233,6 +222,7 @@ TEST(SettingsOnX11, ARecordingShowsTheWindowsWhereTheyAreOverTheScreen)
     const auto window = open_settings(desk, settings, {"--record", file, "--stop-at", "1500", "c"});
     ASSERT_TRUE(window) << settings.errors();
     const auto shown = desk.geometry(*window);
+    ASSERT_TRUE(shown);
     EXPECT_EQ(settings.wait_exit(), 3) << settings.errors();
     const auto recorded = record_test::read_webp(file);
     ASSERT_TRUE(recorded && !recorded->frames.empty()) << settings.errors();
