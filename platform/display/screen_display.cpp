@@ -1,4 +1,5 @@
-// The display base: the screen starts as the desktop, and the desktop is drawn again on demand.
+// The display base: the screen starts as the desktop, the desktop is drawn again on demand, and
+// presents are counted.
 #include "screen_display.h"
 
 #include <algorithm>
@@ -44,12 +45,26 @@ const surface::Surface& ScreenDisplay::desktop()
     return *m_desktop;
 }
 
-std::vector<surface::Rect> ScreenDisplay::take_presentable()
+std::vector<surface::Rect> ScreenDisplay::counted_changes(surface::Surface& s)
 {
-    std::vector<surface::Rect> rects = disjoint(m_screen.take_changes());
-    ++m_presents;
+    std::vector<surface::Rect> rects = disjoint(s.take_changes());
     m_presented_bytes += static_cast<uint64_t>(covered_area(rects)) * 4;
     return rects;
+}
+
+bool ScreenDisplay::has_changes()
+{
+    return m_windows ? m_windows->has_changes() || m_screen.has_changes() : m_screen.has_changes();
+}
+
+const surface::Surface& ScreenDisplay::composed()
+{
+    if (!m_windows)
+        return m_screen;
+    if (!m_composed)
+        m_composed.emplace();
+    m_windows->compose(m_screen, *m_composed);
+    return *m_composed;
 }
 
 }  // namespace display

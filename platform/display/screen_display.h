@@ -1,5 +1,6 @@
 // What every display keeps: its clock, the screen, the desktop picture (drawn again when asked
-// for rather than kept), how the run ended, and how much it has presented.
+// for rather than kept), the desktop windows where it has them, how the run ended, and how much
+// it has presented.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/display/desktop.h"
 #include "platform/display/display.h"
 #include "platform/display/run_end.h"
+#include "platform/display/window_set.h"
 
 namespace display {
 
@@ -21,6 +23,9 @@ public:
     const surface::Surface& screen() const { return m_screen; }
     const surface::Surface& desktop() override;
     kernel::Clock& clock() override { return m_clock; }
+    DesktopWindows* windows() override { return m_windows; }
+    bool has_changes() override;
+    const surface::Surface& composed() override;
 
     // Lines for the user about how the display started (a picture it could not read, ...); the
     // launcher prints them once, right after opening it.
@@ -43,19 +48,52 @@ protected:
     // A new size: what fits of the old picture stays at the top left, the rest is black, and
     // the desktop picture will be drawn again at the new size.
     void resize_screen(int width, int height);
-    // The screen's changes since the last present, as rectangles that do not overlap, counted.
-    std::vector<surface::Rect> take_presentable();
+    // From now on each top-level window draws on a desktop window of its own, kept in set; the
+    // screen is no longer shown.
+    void use_windows(WindowSet& set) { m_windows = &set; }
+    // What changed since the last present, each surface's changes as rectangles that do not
+    // overlap, counted: show(id, surface, rects) for the screen (id 0) or, with desktop windows,
+    // for each shown window that changed.
+    template <class Show>
+    void present_changes(Show&& show);
     void notice(std::string line) { m_notices.push_back(std::move(line)); }
 
 private:
+    std::vector<surface::Rect> counted_changes(surface::Surface& s);
+
     std::unique_ptr<kernel::Clock> m_owned_clock;
     kernel::Clock& m_clock;
     surface::Surface m_screen;
     DesktopSource m_desktop_source;
     std::optional<surface::Surface> m_desktop;
     std::vector<std::string> m_notices;
+    WindowSet* m_windows = nullptr;
+    std::optional<surface::Surface> m_composed;   // made when asked for: a recording's picture
     int m_presents = 0;
     uint64_t m_presented_bytes = 0;
 };
+
+template <class Show>
+void ScreenDisplay::present_changes(Show&& show)
+{
+    bool shown = false;
+    auto take = [&](WindowId id, surface::Surface& s) {
+        if (!s.has_changes())
+            return;
+        show(id, s, counted_changes(s));
+        shown = true;
+    };
+    if (!m_windows) {
+        take(0, m_screen);
+    } else {
+        m_screen.take_changes();   // what GetDC(NULL) drew is nowhere on the desktop
+        m_windows->take_layout_change();
+        for (WindowId id : m_windows->stacking())
+            if (WindowSet::Entry* e = m_windows->find(id); e && e->shown)
+                take(id, e->surface);
+    }
+    if (shown)
+        ++m_presents;
+}
 
 }  // namespace display

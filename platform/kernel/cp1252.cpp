@@ -1,4 +1,4 @@
-// The 1252 table: Latin-1 from 0xA0 up, typographic marks in 0x80..0x9F; and UTF-8 decoding.
+// The 1252 table: Latin-1 from 0xA0 up, typographic marks in 0x80..0x9F; and UTF-8 both ways.
 #include "cp1252.h"
 
 namespace kernel {
@@ -72,6 +72,25 @@ std::optional<std::u32string> decode_utf8(std::string_view text)
         if (!c)
             return std::nullopt;
         out += *c;
+    }
+    return out;
+}
+
+std::string utf8_from_cp1252(std::string_view text)
+{
+    std::string out;
+    for (const char byte : text) {
+        const char32_t c = unicode_from_cp1252(static_cast<uint8_t>(byte));
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
     return out;
 }

@@ -20,5 +20,7 @@ std::optional<uint8_t> cp1252_from_unicode(char32_t c);
 std::optional<char32_t> decode_utf8_at(std::string_view text, size_t& pos);
 // The whole text; nullopt when any of it is malformed.
 std::optional<std::u32string> decode_utf8(std::string_view text);
+// Windows-1252 text as UTF-8, for a desktop that shows it (a window's title).
+std::string utf8_from_cp1252(std::string_view text);
 
 }  // namespace kernel

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/api_call.h"
 #include "class.h"
+#include "desktop_windows.h"
 #include "geometry.h"
 #include "send.h"
 #include "state.h"
@@ -118,6 +119,9 @@ HWND WINAPI CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWOR
         return call.ret_handle(HWND(0));
     };
     if (!send(*w, WM_NCCREATE, 0, cs_far) || !find_window(hwnd))
+        return abandon();
+    // Titled by now; a window nobody could see is no window.
+    if (w = find_window(hwnd); !w || !make_desktop_window(*w))
         return abandon();
     place_window(*w, wr);
     if (!find_window(hwnd))

@@ -2,6 +2,7 @@
 #include "platform/kernel/api_call.h"
 #include "class.h"
 #include "colours.h"
+#include "desktop_windows.h"
 #include "focus.h"
 #include "geometry.h"
 #include "input.h"
@@ -64,6 +65,7 @@ void on_set_text(Window& w, LPARAM lParam)
     w.text = text ? text : "";
     if ((w.style & WS_CAPTION) == WS_CAPTION)
         draw_frame(w, w.caption_active);
+    keep_desktop_in_step();   // a top-level's title
 }
 
 void on_paint(HWND hwnd)

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/api_call.h"
 #include "class.h"
+#include "desktop_windows.h"
 #include "expose.h"
 #include "focus.h"
 #include "menu.h"
@@ -38,6 +39,7 @@ void finish_destroy(HWND hwnd)
     drop_messages_for(hwnd);
     release_window_dcs(hwnd);
     drop_system_menu(hwnd);
+    drop_desktop_window(*w);
     unlink_from_parent(*w);
     if (w->cls)
         --w->cls->windows;

@@ -7,8 +7,8 @@
 
 namespace user {
 
-// Brackets the change: what the window covered before and covers after decides what is
-// painted again, on it and on the windows below.
+// Brackets the change: what the window covered before and covers after on its surface decides
+// what is painted again, on it and on the windows below; and the desktop hears of it.
 class ExposeGuard {
 public:
     explicit ExposeGuard(Window& w);
@@ -19,7 +19,10 @@ public:
     void suppress() { m_suppressed = true; }  // SWP_NOREDRAW: nothing is invalidated
 private:
     HWND m_hwnd;
-    gdi::Region m_before;
+    const gdi::Surface* m_surface;
+    gdi::Point m_origin;    // where the surface lay on the screen
+    gdi::Region m_before;   // in the coordinates of the surface
+    gdi::Rect m_rect;       // the window, likewise
     bool m_moved = false;
     bool m_suppressed = false;
 };

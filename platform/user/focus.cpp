@@ -2,6 +2,7 @@
 #include "focus.h"
 
 #include "platform/kernel/api_call.h"
+#include "desktop_windows.h"
 #include "expose.h"
 #include "send.h"
 #include "state.h"
@@ -30,8 +31,11 @@ bool activate_impl(Window* w, ActivatedBy by, Refusal refusal)
     const HWND new_hwnd = w ? w->hwnd : 0;
     if (new_hwnd == focus().active) {
         if (w) {
-            ExposeGuard guard(*w);
-            bring_to_top(*w);
+            {
+                ExposeGuard guard(*w);
+                bring_to_top(*w);
+            }
+            tell_desktop_active(*w);
         }
         return true;
     }
@@ -71,6 +75,8 @@ bool activate_impl(Window* w, ActivatedBy by, Refusal refusal)
     Window* active = find_window(focus().active);
     if (Window* f = find_window(focus().keyboard); f && active && &top_level_of(*f) != active)
         set_focus(nullptr);
+    if (active)
+        tell_desktop_active(*active);
     return focus().active == new_hwnd;
 }
 

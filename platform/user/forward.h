@@ -8,6 +8,7 @@
 
 namespace display {
 struct InputEvent;
+using WindowId = uint32_t;   // as display.h has it
 }
 namespace surface {
 class Surface;

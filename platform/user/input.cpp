@@ -8,6 +8,7 @@
 #include "platform/kernel/clock.h"
 #include "class.h"
 #include "desktop_requests.h"
+#include "desktop_windows.h"
 #include "focus.h"
 #include "geometry.h"
 #include "queue.h"
@@ -77,10 +78,15 @@ LRESULT ask_hit(Window& w, POINT pt)
 }
 
 // The window under the point as Windows picks it: the frontmost top-level, then down through
-// enabled visible children, passing over any that answer HTTRANSPARENT.
-Target target_at(POINT pt)
+// enabled visible children, passing over any that answer HTTRANSPARENT. On a desktop window
+// (in != 0) the desktop has picked the top-level already: the one it shows.
+Target target_at(POINT pt, display::WindowId in)
 {
     std::vector<HWND> tops = desktop()->children;
+    if (in) {
+        const Window* shown = window_on_desktop(in);
+        tops.assign(shown ? 1 : 0, shown ? shown->hwnd : HWND(0));
+    }
     for (HWND h : tops) {
         Window* top = find_window(h);
         if (!top || !(top->style & WS_VISIBLE) || !top->window_rect.contains(pt.x, pt.y))
@@ -113,7 +119,7 @@ Target target_at(POINT pt)
         if (t.w)
             return t;
     }
-    return {desktop(), HTCLIENT};
+    return {desktop(), in ? HTNOWHERE : HTCLIENT};
 }
 
 UINT button_message(display::Button b, bool down)
@@ -154,6 +160,8 @@ enum class Source : uint8_t { Display, Platform };
 void mouse_event(const display::InputEvent& ev, Source source, const Target* under = nullptr)
 {
     ensure_cursor();
+    if (source == Source::Display)
+        input().pointer_window = ev.window;
     const POINT pt = clamp_to_screen(ev.x, ev.y);
     const bool moved = source == Source::Platform || pt.x != input().cursor.x || pt.y != input().cursor.y;
     input().cursor = pt;
@@ -174,7 +182,7 @@ void mouse_event(const display::InputEvent& ev, Source source, const Target* und
     if (capture) {
         t = {capture, HTCLIENT};
     } else {
-        t = under ? *under : target_at(pt);
+        t = under ? *under : target_at(pt, input().pointer_window);
         const HWND hwnd = t.w->hwnd;
         input().under = hwnd;
         send(*t.w, WM_SETCURSOR, hwnd, MAKELPARAM(static_cast<WORD>(t.hit), msg));
@@ -295,8 +303,11 @@ void handle_input(const display::InputEvent& ev)
     case Kind::ButtonUp: mouse_event(ev, Source::Display); break;
     case Kind::KeyDown:
     case Kind::KeyUp: key_event(ev); break;
-    case Kind::CloseRequest: close_request(ev.time_ms); break;
+    case Kind::CloseRequest: close_request(ev.window, ev.time_ms); break;
     case Kind::ScreenResized: screen_resized(); break;
+    case Kind::Exposed: desktop_exposed(ev.window); break;
+    case Kind::Moved: desktop_moved(ev.window, ev.x, ev.y); break;
+    case Kind::Activated: desktop_activated(ev.window); break;
     }
 }
 
@@ -315,7 +326,7 @@ void process_pending_input()
     // As in Windows, a window that comes to lie under the cursor hears of it at once, as a move
     // to where the mouse rests, though the mouse itself did not move.
     ensure_cursor();
-    const Target t = target_at(input().cursor);
+    const Target t = target_at(input().cursor, input().pointer_window);
     if (t.w->hwnd == input().under)
         return;
     display::InputEvent ev;

@@ -1,5 +1,7 @@
-// The keyboard move that SC_MOVE starts. The window itself follows the arrows, so whatever it
-// uncovers is repainted as after any move, and Escape puts it back where it stood.
+// The moves SC_MOVE starts: by the keyboard, or by the mouse from a press on the caption. The
+// window itself follows the arrows or the pointer, so whatever it uncovers is repainted as after
+// any move (a window on a desktop window of its own takes the desktop window along), and
+// Escape puts it back where it stood.
 #include <algorithm>
 
 #include "geometry.h"
@@ -22,52 +24,113 @@ gdi::Point keep_on_screen(gdi::Point p, const gdi::Rect& window_rect)
     return p;
 }
 
+bool is_key_message(UINT msg)
+{
+    return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYUP || msg == WM_CHAR ||
+           msg == WM_SYSCHAR;
+}
+
+// One move: the window, where it started, and where it is now.
+class Move {
+public:
+    explicit Move(HWND hwnd) : m_hwnd(hwnd)
+    {
+        if (const Window* w = find_window(hwnd))
+            m_start = m_at = {w->window_rect.left, w->window_rect.top};
+        SetCapture(hwnd);
+    }
+    ~Move()
+    {
+        if (GetCapture() == m_hwnd)
+            ReleaseCapture();
+    }
+    Move(const Move&) = delete;
+    Move& operator=(const Move&) = delete;
+
+    gdi::Point start() const { return m_start; }
+    gdi::Point at() const { return m_at; }
+    // The keyboard and the mouse belong to the move; the rest of the task goes on meanwhile.
+    bool next(MSG& msg) const
+    {
+        for (;;) {
+            if (!IsWindow(m_hwnd) || GetActiveWindow() != m_hwnd || !next_loop_message(msg, MSGF_MOVE))
+                return false;
+            if (as_client_mouse_message(msg.message) || is_key_message(msg.message))
+                return true;
+            DispatchMessage(&msg);
+        }
+    }
+    void to(gdi::Point p)
+    {
+        if (const Window* w = find_window(m_hwnd))
+            put(keep_on_screen(p, w->window_rect));
+    }
+    void back() { put(m_start); }
+
+private:
+    void put(gdi::Point p)
+    {
+        if (p == m_at)
+            return;
+        m_at = p;
+        SetWindowPos(m_hwnd, 0, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    HWND m_hwnd;
+    gdi::Point m_start;
+    gdi::Point m_at;
+};
+
+bool movable(HWND hwnd)
+{
+    const Window* w = find_window(hwnd);
+    return w && !w->is_child() && is_visible(*w);
+}
+
 }  // namespace
 
 void move_by_keys(HWND hwnd)
 {
-    const Window* w = find_window(hwnd);
-    if (!w || w->is_child() || !is_visible(*w))
+    if (!movable(hwnd))
         return;
-    const gdi::Point start{w->window_rect.left, w->window_rect.top};
-    gdi::Point at = start;
-    auto move_to = [&](gdi::Point to) {
-        if (to == at)
-            return;
-        at = to;
-        SetWindowPos(hwnd, 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    SetCapture(hwnd);
-    bool done = false;
+    Move move(hwnd);
     MSG msg{};
-    while (!done && IsWindow(hwnd) && GetActiveWindow() == hwnd && next_loop_message(msg, MSGF_MOVE)) {
-        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-            const Window* now = find_window(hwnd);
-            const gdi::Rect rect = now ? now->window_rect : gdi::Rect{};
-            switch (msg.wParam) {
-            case VK_LEFT: move_to(keep_on_screen({at.x - kStep, at.y}, rect)); break;
-            case VK_RIGHT: move_to(keep_on_screen({at.x + kStep, at.y}, rect)); break;
-            case VK_UP: move_to(keep_on_screen({at.x, at.y - kStep}, rect)); break;
-            case VK_DOWN: move_to(keep_on_screen({at.x, at.y + kStep}, rect)); break;
-            case VK_RETURN: done = true; break;
-            case VK_ESCAPE:
-                move_to(start);
-                done = true;
-                break;
-            }
-            continue;
-        }
-        // The keyboard and the mouse belong to the move; the rest of the task goes on.
+    while (move.next(msg)) {
         const UINT mouse = as_client_mouse_message(msg.message);
-        const bool key = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP || msg.message == WM_CHAR ||
-                         msg.message == WM_SYSCHAR;
         if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)
-            done = true;   // a click keeps the window where it is
-        else if (!mouse && !key)
-            DispatchMessage(&msg);
+            return;   // a click keeps the window where it is
+        if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+            continue;
+        const gdi::Point at = move.at();
+        switch (msg.wParam) {
+        case VK_LEFT: move.to({at.x - kStep, at.y}); break;
+        case VK_RIGHT: move.to({at.x + kStep, at.y}); break;
+        case VK_UP: move.to({at.x, at.y - kStep}); break;
+        case VK_DOWN: move.to({at.x, at.y + kStep}); break;
+        case VK_RETURN: return;
+        case VK_ESCAPE: move.back(); return;
+        }
     }
-    if (GetCapture() == hwnd)
-        ReleaseCapture();
+}
+
+void move_by_mouse(HWND hwnd, POINT grip)
+{
+    if (!movable(hwnd))
+        return;
+    Move move(hwnd);
+    MSG msg{};
+    // The window keeps the grip under the pointer until the button comes up.
+    while (move.next(msg)) {
+        const UINT mouse = as_client_mouse_message(msg.message);
+        if (mouse == WM_MOUSEMOVE || mouse == WM_LBUTTONUP)
+            move.to({move.start().x + msg.pt.x - grip.x, move.start().y + msg.pt.y - grip.y});
+        if (mouse == WM_LBUTTONUP)
+            return;
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+            move.back();
+            return;
+        }
+    }
 }
 
 }  // namespace user

@@ -6,6 +6,7 @@
 #include "fixme.h"
 #include "geometry.h"
 #include "send.h"
+#include "surface_map.h"
 #include "visible.h"
 #include "window.h"
 #include "window_dc.h"
@@ -75,10 +76,22 @@ void invalidate(Window& w, const gdi::Region& screen_area, Erase erase, Frame fr
                 invalidate(*c, screen_area, erase, Frame::Yes, children);
 }
 
-void invalidate_screen(const gdi::Region& screen_area)
+void invalidate_screen(const gdi::Region& screen_area, const gdi::Surface* on)
 {
-    if (!screen_area.empty())
-        invalidate(*desktop(), screen_area, Erase::Yes, Frame::Yes, Children::Yes);
+    if (screen_area.empty())
+        return;
+    Window& root = *desktop();
+    if (!on) {
+        invalidate(root, screen_area, Erase::Yes, Frame::Yes, Children::Yes);
+        return;
+    }
+    // The desktop clips its children, so it and each top-level on that surface are asked alone.
+    if (surface_for(root) == on)
+        invalidate(root, screen_area, Erase::Yes, Frame::Yes, Children::No);
+    const std::vector<HWND> tops = root.children;
+    for (HWND h : tops)
+        if (Window* top = find_window(h); top && surface_for(*top) == on)
+            invalidate(*top, screen_area, Erase::Yes, Frame::Yes, Children::Yes);
 }
 
 void invalidate_all(Window& w)

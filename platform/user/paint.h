@@ -14,8 +14,9 @@ enum class Children : uint8_t { No, Yes };
 
 // screen_area in screen coordinates.
 void invalidate(Window& w, const gdi::Region& screen_area, Erase erase, Frame frame, Children children);
-// Whatever of screen_area any window shows is to be painted again.
-void invalidate_screen(const gdi::Region& screen_area);
+// Whatever of screen_area any window shows is to be painted again; with a surface given, only
+// the windows that draw on it.
+void invalidate_screen(const gdi::Region& screen_area, const gdi::Surface* on = nullptr);
 void invalidate_all(Window& w);   // whole window and its children, with erase and frame
 void validate(Window& w, const gdi::Region* screen_area);   // nullptr: all of it
 bool needs_paint(const Window& w);

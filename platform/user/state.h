@@ -1,5 +1,6 @@
-// USER's state, all of it in one struct: windows, classes, queue, input, focus, timers, hooks,
-// menus, icons, DCs and system brushes. A reset replaces it with a fresh one as a whole.
+// USER's state, all of it in one struct: windows, classes, queue, input, focus, desktop windows,
+// timers, hooks, menus, icons, DCs and system brushes. A reset replaces it with a fresh one as a
+// whole.
 #pragma once
 
 #include <array>
@@ -85,6 +86,7 @@ struct InputState {
     HCURSOR shape = 0;
     bool system_arrow = true;            // no SetCursor yet: the system's arrow shows
     std::deque<display::InputEvent> pending;   // made by the platform, handled with the next poll
+    display::WindowId pointer_window = 0;      // the desktop window the pointer was last in
     LastClick last_click;
     std::deque<KeyRecord> key_records;
 };
@@ -92,6 +94,12 @@ struct InputState {
 struct FocusState {
     HWND keyboard = 0;   // the window with the keyboard focus
     HWND active = 0;
+};
+
+// What the desktop was last told of the desktop windows as a whole, or said of them itself.
+struct DesktopWindowState {
+    std::vector<display::WindowId> stacking;   // front first
+    display::WindowId active = 0;              // the one with the desktop's keyboard
 };
 
 struct Timer {
@@ -150,6 +158,7 @@ struct UserState {
     RunEnd run;
     InputState input;
     FocusState focus;
+    DesktopWindowState desktop_windows;
     TimerState timers;
     HookState hooks;
     std::vector<UserDc> dcs;

@@ -110,6 +110,8 @@ void nc_button_down(Window& w, WPARAM hit, LPARAM lParam)
 {
     if (hit == HTSYSMENU)
         send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
+    else if (hit == HTCAPTION)
+        send(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
 }
 
 void system_command(Window& w, WPARAM command, LPARAM lParam)
@@ -123,7 +125,14 @@ void system_command(Window& w, WPARAM command, LPARAM lParam)
             track_system_menu(top_level_of(w).hwnd, OpenedBy::Keyboard);
         break;
     case SC_MOUSEMENU: track_system_menu(hwnd, OpenedBy::Mouse); break;
-    case SC_MOVE: move_by_keys(hwnd); break;
+    case SC_MOVE:
+        // The low bits say where the mouse took hold of the window; none: the keyboard moves it.
+        if ((command & ~kSysCommandBits) == HTCAPTION)
+            move_by_mouse(hwnd, POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                                      static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))});
+        else
+            move_by_keys(hwnd);
+        break;
     case SC_NEXTWINDOW:
     case SC_PREVWINDOW: switch_window(w, sys_command(command) == SC_NEXTWINDOW); break;
     case SC_SIZE:

@@ -12,7 +12,7 @@ namespace user {
 // for the window's top-level window, whichever of its children has the keyboard.
 void system_key_down(Window& w, WPARAM vk, LPARAM lParam);
 void system_char(Window& w, WPARAM ch, LPARAM lParam);
-// A press on the system-menu box opens the menu.
+// A press on the system-menu box opens the menu; one on the caption moves the window.
 void nc_button_down(Window& w, WPARAM hit, LPARAM lParam);
 // A WM_SYSCOMMAND's command: its low four bits are the system's own.
 constexpr UINT kSysCommandBits = 0xFFF0;
@@ -35,5 +35,8 @@ void track_system_menu(HWND hwnd, OpenedBy by);
 // The keyboard move of SC_MOVE: arrows move the window, Enter or a click keeps it where it
 // is, Escape puts it back.
 void move_by_keys(HWND hwnd);
+// The mouse move of SC_MOVE from the caption, grip the screen point pressed: the window follows
+// the pointer until the left button comes up; Escape puts it back.
+void move_by_mouse(HWND hwnd, POINT grip);
 
 }  // namespace user

@@ -17,10 +17,9 @@ gdi::Region region_of(const Window& w, Area area, OwnChildren own_children)
 {
     if (!is_visible(w))
         return {};
-    const gdi::Surface* surface = surface_for(w);
-    if (!surface)
+    gdi::Region rgn((area == Area::Client ? w.client_rect : w.window_rect).intersected(surface_area(w)));
+    if (rgn.empty())
         return {};
-    gdi::Region rgn((area == Area::Client ? w.client_rect : w.window_rect).intersected(surface->bounds()));
     if (own_children == OwnChildren::Clipped)
         for (HWND h : w.children)
             if (Window* c = find_window(h); c && (c->style & WS_VISIBLE) && same_surface(*c, w))

@@ -81,6 +81,8 @@ Window& top_level_of(Window& w)
     return *cur;
 }
 
+const Window& top_level_of(const Window& w) { return top_level_of(const_cast<Window&>(w)); }
+
 bool is_visible(const Window& w)
 {
     for (const Window* cur = &w; cur; cur = parent_of(*cur)) {

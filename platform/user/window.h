@@ -17,6 +17,13 @@ struct WindowData {
     virtual ~WindowData() = default;
 };
 
+// What the desktop was last told of a top-level shown as a desktop window of its own.
+struct DesktopTold {
+    gdi::Rect rect;
+    bool shown = false;
+    std::string title;
+};
+
 struct Window {
     HWND hwnd = 0;
     WindowClass* cls = nullptr;
@@ -40,6 +47,11 @@ struct Window {
     bool erase_owed = false;      // WM_ERASEBKGND due before the next paint
     bool frame_owed = false;      // WM_NCPAINT due
     bool caption_active = false;  // how the frame was last drawn
+
+    // Top-levels on a display with desktop windows: the one that shows this window and its
+    // children (0: it draws on the screen).
+    display::WindowId desktop_window = 0;
+    DesktopTold told;
 
     // Lifetime: a window destroyed from inside one of its own messages is freed only when the
     // outermost call on it returns.
@@ -77,6 +89,7 @@ Window* desktop();                    // created on first use, sized to the scre
 bool is_desktop(const Window& w);
 Window* parent_of(const Window& w);   // nullptr for the desktop
 Window& top_level_of(Window& w);
+const Window& top_level_of(const Window& w);
 bool is_visible(const Window& w);     // it and every ancestor WS_VISIBLE
 bool is_enabled(const Window& w);
 bool is_topmost(const Window& w);     // WS_EX_TOPMOST, or owned by a topmost window

@@ -18,6 +18,8 @@ namespace {
 
 std::vector<UserDc>& dcs() { return state().dcs; }
 
+// Both in the coordinates of the window's surface, whose corner lies at surface_origin on the
+// screen: the screen's own corner, or the top-level's on a desktop window of its own.
 gdi::Region dc_region(const UserDc& d)
 {
     if (!d.hwnd)
@@ -28,6 +30,8 @@ gdi::Region dc_region(const UserDc& d)
     gdi::Region rgn = visible_region(*w, d.area);
     if (d.use == DcUse::Paint)
         rgn.intersect(d.paint_area);
+    const gdi::Point at = surface_origin(*w);
+    rgn.offset(-at.x, -at.y);
     return rgn;
 }
 
@@ -37,7 +41,8 @@ gdi::Point dc_origin(const UserDc& d)
     if (!w)
         return {};
     const gdi::Rect& r = d.area == Area::Window ? w->window_rect : w->client_rect;
-    return {r.left, r.top};
+    const gdi::Point at = surface_origin(*w);
+    return {r.left - at.x, r.top - at.y};
 }
 
 }  // namespace

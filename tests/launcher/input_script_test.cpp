@@ -30,6 +30,9 @@ std::string show(const InputEvent& e)
     case Kind::KeyUp: std::snprintf(buf, sizeof buf, "U%02X", e.vk); break;
     case Kind::CloseRequest: std::snprintf(buf, sizeof buf, "C"); break;
     case Kind::ScreenResized: std::snprintf(buf, sizeof buf, "S"); break;
+    case Kind::Exposed:
+    case Kind::Moved:
+    case Kind::Activated: std::snprintf(buf, sizeof buf, "W"); break;   // a script makes none of these
     }
     return buf;
 }

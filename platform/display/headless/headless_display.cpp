@@ -30,8 +30,14 @@ HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::
 
 void HeadlessDisplay::present()
 {
-    if (screen().has_changes())
-        take_presentable();
+    present_changes([](WindowId, const surface::Surface&, const std::vector<surface::Rect>&) {});
+}
+
+WindowSet& HeadlessDisplay::use_desktop_windows()
+{
+    m_windows = std::make_unique<WindowSet>();
+    use_windows(*m_windows);
+    return *m_windows;
 }
 
 void HeadlessDisplay::warp_cursor(int x, int y) { m_cursor = {x, y}; }
@@ -54,7 +60,7 @@ void HeadlessDisplay::take_snapshot()
 {
     Snapshot shot = std::move(m_snapshots.front());
     m_snapshots.pop_front();
-    std::string error = write_png(screen(), shot.path);
+    std::string error = write_png(composed(), shot.path);
     if (error.empty()) {
         kernel::trace::note("snapshot " + shot.path);
     } else {
@@ -155,7 +161,8 @@ WaitResult HeadlessDisplay::wait(std::optional<uint32_t> deadline_ms)
             r.kind = WaitResult::Kind::Event;
             r.event = m_input.front();
             m_input.pop_front();
-            if (r.event.kind != InputEvent::Kind::KeyDown && r.event.kind != InputEvent::Kind::KeyUp)
+            using Kind = InputEvent::Kind;
+            if (r.event.kind == Kind::MouseMove || r.event.kind == Kind::ButtonDown || r.event.kind == Kind::ButtonUp)
                 m_cursor = {r.event.x, r.event.y};
         } else {
             r.kind = WaitResult::Kind::Deadline;

@@ -31,6 +31,10 @@ public:
     void warp_cursor(int x, int y) override;
     void set_cursor_visible(bool visible) override { m_cursor_visible = visible; }
 
+    // Each top-level window on a desktop window of its own, kept in memory, as a desktop shows
+    // them in configure mode; snapshots show them over the screen. Call before USER starts.
+    WindowSet& use_desktop_windows();
+
     // Events come out in time order; events with equal times in the order they were queued.
     void queue_input(const InputEvent& event);
     // Writes the screen to path once everything due before ms has been handled.
@@ -60,6 +64,7 @@ private:
     bool sleep_until(uint32_t ms);
     void sleep_until_signal();
 
+    std::unique_ptr<WindowSet> m_windows;
     std::deque<InputEvent> m_input;
     std::deque<Snapshot> m_snapshots;
     std::optional<uint32_t> m_stop_at;

@@ -52,12 +52,12 @@ RecordingDisplay::RecordingDisplay(Display& shown, RecordSpec spec, std::optiona
     m_row.resize(static_cast<size_t>(m_animation.width()));
     const uint32_t now = clock().now_ms();
     m_origin = m_pending_start = std::max(now, m_spec.from_ms);
-    take_rows(0);
+    take_rows(composed(), 0);
 }
 
 void RecordingDisplay::present()
 {
-    const bool changed = screen().has_changes();
+    const bool changed = has_changes();
     m_shown.present();
     const uint32_t now = clock().now_ms();
     if (changed)
@@ -83,21 +83,21 @@ bool RecordingDisplay::within_one_frame(uint32_t start_ms) const
     return static_cast<uint64_t>(start_ms - m_pending_start) * static_cast<uint64_t>(m_spec.max_fps) < 1000;
 }
 
-std::optional<int> RecordingDisplay::first_changed_row()
+std::optional<int> RecordingDisplay::first_changed_row(const surface::Surface& picture)
 {
     const size_t bytes = m_row.size() * sizeof(uint32_t);
     for (int y = 0; y < m_animation.height(); ++y) {
-        scale_row(screen(), m_spec.scale, y, m_row.data());
+        scale_row(picture, m_spec.scale, y, m_row.data());
         if (std::memcmp(m_row.data(), m_animation.row(y), bytes) != 0)
             return y;
     }
     return std::nullopt;
 }
 
-void RecordingDisplay::take_rows(int from_row)
+void RecordingDisplay::take_rows(const surface::Surface& picture, int from_row)
 {
     for (int y = from_row; y < m_animation.height(); ++y)
-        scale_row(screen(), m_spec.scale, y, m_animation.row(y));
+        scale_row(picture, m_spec.scale, y, m_animation.row(y));
 }
 
 void RecordingDisplay::capture(uint32_t now_ms)
@@ -105,13 +105,14 @@ void RecordingDisplay::capture(uint32_t now_ms)
     if (m_finished || (m_spec.to_ms && now_ms >= *m_spec.to_ms))
         return;
     const uint32_t start = std::max(now_ms, m_spec.from_ms);
+    const surface::Surface& picture = composed();
     // Before the window the pending picture is what will stand at its start; within a frame's
     // time of the pending one, the newer picture takes its place.
     if (now_ms < m_spec.from_ms || within_one_frame(start)) {
-        take_rows(0);
+        take_rows(picture, 0);
         return;
     }
-    const std::optional<int> changed = first_changed_row();
+    const std::optional<int> changed = first_changed_row(picture);
     if (!changed)
         return;   // the same picture again: it only stands longer
     if (!m_animation.add(static_cast<int>(m_pending_start - m_origin))) {
@@ -119,7 +120,7 @@ void RecordingDisplay::capture(uint32_t now_ms)
         m_finished = true;
         return;
     }
-    take_rows(*changed);
+    take_rows(picture, *changed);
     m_pending_start = start;
 }
 

@@ -1,5 +1,6 @@
 // A display that records what another shows: it passes everything through and, at each present
-// that changed the screen, takes the picture with the run's clock into an animated WebP.
+// that changed something, takes the picture (the screen, with desktop windows laid over it where
+// the display has them) with the run's clock into an animated WebP.
 #pragma once
 
 #include <chrono>
@@ -26,6 +27,9 @@ public:
     const std::string& error() const { return m_error; }
 
     surface::Surface& screen() override { return m_shown.screen(); }
+    DesktopWindows* windows() override { return m_shown.windows(); }
+    bool has_changes() override { return m_shown.has_changes(); }
+    const surface::Surface& composed() override { return m_shown.composed(); }
     const surface::Surface& desktop() override { return m_shown.desktop(); }
     void present() override;
     // A recording that failed ends the run, as a display does at its bound.
@@ -44,9 +48,9 @@ public:
 
 private:
     void capture(uint32_t now_ms);
-    // The first row of the scaled screen that differs from the pending picture; none: equal.
-    std::optional<int> first_changed_row();
-    void take_rows(int from_row);
+    // The first row of the scaled picture that differs from the pending one; none: equal.
+    std::optional<int> first_changed_row(const surface::Surface& picture);
+    void take_rows(const surface::Surface& picture, int from_row);
     bool within_one_frame(uint32_t start_ms) const;
 
     Display& m_shown;

@@ -1,5 +1,6 @@
-// SDL2 backend: the window for each run mode, the first frame, events as input, and a wait that
-// sleeps until the next event, the deadline or a stop signal.
+// SDL2 backend: the window for each run mode (or a desktop window for each of the platform's
+// top-level windows), the first frame, events as input, and a wait that sleeps until the next
+// event, the deadline or a stop signal.
 #include "sdl_display.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include "platform/display/run_status.h"
 #include "platform/display/sdl/sdl_keys.h"
 #include "platform/display/sdl/sdl_video.h"
+#include "platform/display/sdl/sdl_windows.h"
 #include "platform/display/sdl/stop_wake.h"
 #include "platform/display/sdl/surface_presenter.h"
 #include "platform/display/sdl/x11_presenter.h"
@@ -28,6 +30,10 @@ constexpr int kShowTimeoutMs = 5000;
 // The saver's hold on the keyboard and the top of the stack is taken back at most this often,
 // so a program that wants the same cannot make us spin.
 constexpr uint32_t kHoldSpacingMs = 100;
+// A focus that left our desktop windows and does not come back to one of them within this long
+// went to another program. (Between two of ours, or through a window manager's own window, it
+// is gone for a moment only.)
+constexpr uint32_t kFocusGoneMs = 100;
 
 Button button_from_sdl(uint8_t b)
 {
@@ -64,13 +70,23 @@ public:
     void set_cursor_visible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 private:
-    enum class Mode { Saver, Window, Foreign };
+    // Windows: configure mode, each top-level window of the platform a desktop window of its own.
+    enum class Mode { Saver, Windows, Foreign };
 
+    bool open_windows(OpenError& error);
     bool make_window(OpenError& error);
     DesktopSource desktop_source();
     void show_window();
     void translate(const SDL_Event& ev);
+    void on_window_event(const SDL_WindowEvent& ev);
+    // Where a mouse event is on the screen, and in which desktop window; false for a desktop
+    // window not ours.
+    bool locate(InputEvent& e, uint32_t sdl_window, int x, int y, bool button);
     void on_system_event(const SDL_SysWMmsg& msg);
+    void on_desktop_window_event(const XEvent& x);
+    // The desktop's keyboard went to one of our desktop windows, or away from them (0).
+    void focus_moved(WindowId to);
+    ::Display* x_connection() const;
     void on_resized(int window_width, int window_height);
     void push(InputEvent e);
     surface::Point to_screen(int x, int y) const;
@@ -79,11 +95,12 @@ private:
     void show_everything();
 
     SdlOptions m_options;
-    Mode m_mode = Mode::Window;
+    Mode m_mode = Mode::Windows;
     bool m_video = false;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<x11::Session> m_x11;
     std::unique_ptr<Presenter> m_presenter;
+    std::unique_ptr<SdlWindows> m_windows;
     std::unique_ptr<StopWake> m_stop_wake;
     uint32_t m_wake_event = 0;
     int m_scale = 1;
@@ -94,11 +111,23 @@ private:
     bool m_holds_screen = false;           // the saver: keyboard grabbed, window on top
     std::optional<uint32_t> m_hold_due;    // when to take the hold back
     std::optional<uint32_t> m_last_hold;
+    // The X event behind the SDL mouse event that follows it: where the pointer was in the window
+    // and on the root, which tells where the window was, even while it is being moved. (SDL
+    // gives a button the place of the last motion.)
+    struct PointerEvent {
+        unsigned long window = 0;
+        bool button = false;
+        int x = 0, y = 0;
+        surface::Point root;
+    };
+    std::optional<PointerEvent> m_pointer_event;
+    std::optional<uint32_t> m_focus_left;   // when the keyboard left our desktop windows
 };
 
 SdlDisplayImpl::~SdlDisplayImpl()
 {
     m_stop_wake.reset();
+    m_windows.reset();
     m_presenter.reset();
     m_x11.reset();
     if (m_window)
@@ -123,7 +152,7 @@ bool SdlDisplayImpl::make_window(OpenError& error)
             return false;
         }
         m_window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*id)));
-    } else if (m_mode == Mode::Saver) {
+    } else {
         // One screen over every monitor: the X root spans them all, and the module's saver is
         // one window of the screen's size, as on Windows.
         const auto given = m_options.screen;
@@ -136,9 +165,6 @@ bool SdlDisplayImpl::make_window(OpenError& error)
                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
                                         (x11 || given ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP));
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
-    } else {
-        const auto [w, h] = m_options.screen.value_or(std::pair{640, 480});
-        m_window = SDL_CreateWindow("Tessaring", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_HIDDEN);
     }
     if (!m_window) {
         error = {std::string("SDL cannot make the window: ") + SDL_GetError(), kStatusNoDisplay};
@@ -165,8 +191,8 @@ DesktopSource SdlDisplayImpl::desktop_source()
 {
     if (m_options.desktop)
         return picture_desktop(*std::exchange(m_options.desktop, std::nullopt));   // kept once
-    if (m_mode == Mode::Window)
-        return builtin_desktop();
+    if (m_mode == Mode::Windows)
+        return builtin_desktop();   // the screen is not shown: GetDC(NULL)'s and a recording's
     if (m_x11 && !m_x11->xwayland()) {
         // Under a daemon the root reads black by now; its window carries the picture it took.
         std::optional<x11::XId> picture;
@@ -216,9 +242,49 @@ void SdlDisplayImpl::show_window()
     m_holds_screen = m_x11 != nullptr;
 }
 
+bool SdlDisplayImpl::open_windows(OpenError& error)
+{
+    // No window yet: the screen's size, resolution and pointer are asked for on their own.
+    const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    std::pair<int, int> size;
+    int dpi = 0;
+    surface::Point pointer;
+    if (x11) {
+        std::string why;
+        const std::optional<x11::ScreenFacts> facts = x11::probe_screen(why);
+        if (!facts) {
+            error = {why, kStatusNoDisplay};
+            return false;
+        }
+        size = facts->size;
+        dpi = facts->dpi;
+        pointer = facts->pointer;
+    } else {
+        const SDL_Rect all = union_of_displays();
+        size = {all.w, all.h};
+        if (float ddpi = 0; SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0)
+            dpi = static_cast<int>(ddpi + 0.5f);
+        SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+        pointer = {pointer.x - all.x, pointer.y - all.y};
+    }
+    m_scale = m_options.scale ? *m_options.scale : dpi ? scale_for_dpi(dpi) : 1;
+    m_windows = std::make_unique<SdlWindows>(m_scale, x11);
+    start_screen(std::clamp(size.first / m_scale, 1, kMaxScreen), std::clamp(size.second / m_scale, 1, kMaxScreen),
+                 desktop_source());
+    use_windows(*m_windows);
+    m_cursor = to_screen(pointer.x, pointer.y);
+    SDL_StartTextInput();
+    m_wake_event = SDL_RegisterEvents(1);
+    if (m_wake_event != static_cast<uint32_t>(-1))
+        m_stop_wake = std::make_unique<StopWake>(m_wake_event);
+    return true;
+}
+
 bool SdlDisplayImpl::open(OpenError& error)
 {
-    m_mode = m_options.window_id || m_options.root_window ? Mode::Foreign : m_options.saver ? Mode::Saver : Mode::Window;
+    m_mode = m_options.window_id || m_options.root_window ? Mode::Foreign
+             : m_options.saver                             ? Mode::Saver
+                                                           : Mode::Windows;
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -228,9 +294,11 @@ bool SdlDisplayImpl::open(OpenError& error)
         return false;
     }
     m_video = true;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (m_mode == Mode::Windows)
+        return open_windows(error);
     if (!make_window(error))
         return false;
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
     if (m_options.scale)
         m_scale = *m_options.scale;
@@ -240,11 +308,9 @@ bool SdlDisplayImpl::open(OpenError& error)
         m_scale = scale_for_dpi(static_cast<int>(ddpi + 0.5f));
     // A screen of a given size gets a window of its size times the scale; otherwise the window's
     // size gives the screen's.
-    if (m_mode != Mode::Foreign && (m_mode == Mode::Window || m_options.screen) && m_scale > 1) {
+    if (m_mode == Mode::Saver && m_options.screen && m_scale > 1) {
         m_window_size = {m_window_size.first * m_scale, m_window_size.second * m_scale};
         SDL_SetWindowSize(m_window, m_window_size.first, m_window_size.second);
-        if (m_mode == Mode::Window)
-            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     const int w = std::clamp(m_window_size.first / m_scale, 1, kMaxScreen);
     const int h = std::clamp(m_window_size.second / m_scale, 1, kMaxScreen);
@@ -289,10 +355,12 @@ bool SdlDisplayImpl::open(OpenError& error)
 
 void SdlDisplayImpl::present()
 {
-    if (!screen().has_changes())
-        return;
-    const std::vector<surface::Rect> rects = take_presentable();
-    m_presenter->show(screen(), rects);
+    present_changes([&](WindowId id, const surface::Surface& s, const std::vector<surface::Rect>& rects) {
+        if (id)
+            m_windows->present(id, s, rects);
+        else
+            m_presenter->show(s, rects);
+    });
 }
 
 void SdlDisplayImpl::show_everything()
@@ -311,7 +379,10 @@ surface::Point SdlDisplayImpl::to_screen(int x, int y) const
 void SdlDisplayImpl::warp_cursor(int x, int y)
 {
     m_cursor = {x, y};
-    SDL_WarpMouseInWindow(m_window, x * m_scale + m_scale / 2, y * m_scale + m_scale / 2);
+    if (m_windows)
+        SDL_WarpMouseGlobal(x * m_scale + m_scale / 2, y * m_scale + m_scale / 2);
+    else
+        SDL_WarpMouseInWindow(m_window, x * m_scale + m_scale / 2, y * m_scale + m_scale / 2);
 }
 
 void SdlDisplayImpl::push(InputEvent e)
@@ -347,11 +418,59 @@ void SdlDisplayImpl::keep_hold(uint32_t now)
     m_hold_due = m_x11->grab_keyboard() ? std::nullopt : std::optional<uint32_t>(now + kHoldSpacingMs);
 }
 
+void SdlDisplayImpl::on_desktop_window_event(const XEvent& x)
+{
+    switch (x.type) {
+    case MotionNotify:
+        m_pointer_event = {x.xmotion.window, false, x.xmotion.x, x.xmotion.y, {x.xmotion.x_root, x.xmotion.y_root}};
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        m_pointer_event = {x.xcrossing.window, false, x.xcrossing.x, x.xcrossing.y,
+                           {x.xcrossing.x_root, x.xcrossing.y_root}};
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        m_pointer_event = {x.xbutton.window, true, x.xbutton.x, x.xbutton.y, {x.xbutton.x_root, x.xbutton.y_root}};
+        break;
+    case FocusIn:
+    case FocusOut: {
+        // Heard at once: SDL tells of a focus only a while after it came. The passing focus of
+        // a grab, or the pointer's, is none.
+        const WindowId id = m_windows->by_x_window(x.xfocus.window);
+        const WindowSet::Entry* e = m_windows->find(id);
+        if (e && e->kind == DesktopWindows::Kind::Normal && x.xfocus.mode != NotifyGrab &&
+            x.xfocus.mode != NotifyUngrab && x.xfocus.detail != NotifyPointer && x.xfocus.detail != NotifyInferior)
+            focus_moved(x.type == FocusIn ? id : 0);
+        break;
+    }
+    }
+}
+
+void SdlDisplayImpl::focus_moved(WindowId to)
+{
+    if (!to) {
+        m_focus_left = clock().now_ms();
+        return;
+    }
+    m_focus_left.reset();
+    InputEvent a;
+    a.kind = InputEvent::Kind::Activated;
+    a.window = to;
+    push(a);
+}
+
 void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
 {
-    if (msg.subsystem != SDL_SYSWM_X11 || !m_x11)
+    if (msg.subsystem != SDL_SYSWM_X11)
         return;
     const XEvent& x = msg.msg.x11.event;
+    if (m_windows) {
+        on_desktop_window_event(x);
+        return;
+    }
+    if (!m_x11)
+        return;
     const bool covered = x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured;
     // A focus that went elsewhere, not the passing ones a grab makes.
     const bool left = x.type == FocusOut && x.xfocus.mode != NotifyGrab && x.xfocus.mode != NotifyUngrab;
@@ -373,6 +492,10 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         on_system_event(*ev.syswm.msg);
         return;
     case SDL_WINDOWEVENT:
+        if (m_windows) {
+            on_window_event(ev.window);
+            return;
+        }
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE && m_mode != Mode::Foreign) {
             e.kind = InputEvent::Kind::CloseRequest;
             push(e);
@@ -382,22 +505,17 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
             on_resized(ev.window.data1, ev.window.data2);
         }
         return;
-    case SDL_MOUSEMOTION: {
+    case SDL_MOUSEMOTION:
         e.kind = InputEvent::Kind::MouseMove;
-        m_cursor = to_screen(ev.motion.x, ev.motion.y);
-        e.x = m_cursor.x;
-        e.y = m_cursor.y;
-        push(e);
+        if (locate(e, ev.motion.windowID, ev.motion.x, ev.motion.y, false))
+            push(e);
         return;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-        m_cursor = to_screen(ev.button.x, ev.button.y);
-        e.x = m_cursor.x;
-        e.y = m_cursor.y;
         e.button = button_from_sdl(ev.button.button);
-        push(e);
+        if (locate(e, ev.button.windowID, ev.button.x, ev.button.y, true))
+            push(e);
         return;
     case SDL_KEYDOWN: {
         e.vk = vk_from_sdl_key(ev.key.keysym.sym);
@@ -440,11 +558,68 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
     }
 }
 
+void SdlDisplayImpl::on_window_event(const SDL_WindowEvent& ev)
+{
+    InputEvent e;
+    e.window = m_windows->by_sdl_id(ev.windowID);
+    if (!e.window)
+        return;
+    switch (ev.event) {
+    case SDL_WINDOWEVENT_CLOSE: e.kind = InputEvent::Kind::CloseRequest; break;
+    case SDL_WINDOWEVENT_EXPOSED: e.kind = InputEvent::Kind::Exposed; break;
+    case SDL_WINDOWEVENT_MOVED: {
+        const std::optional<surface::Point> at = m_windows->moved(e.window, ev.data1, ev.data2);
+        if (!at)
+            return;   // where the platform put it
+        e.kind = InputEvent::Kind::Moved;
+        e.x = at->x;
+        e.y = at->y;
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // On X11 heard from the X event.
+        if (!m_windows->x_connection() && m_windows->find(e.window)->kind == DesktopWindows::Kind::Normal)
+            focus_moved(ev.event == SDL_WINDOWEVENT_FOCUS_GAINED ? e.window : 0);
+        return;
+    default: return;
+    }
+    push(e);
+}
+
+bool SdlDisplayImpl::locate(InputEvent& e, uint32_t sdl_window, int x, int y, bool button)
+{
+    if (!m_windows) {
+        m_cursor = to_screen(x, y);
+    } else {
+        e.window = m_windows->by_sdl_id(sdl_window);
+        if (!e.window)
+            return false;   // not over one of ours
+        std::optional<surface::Point> corner;
+        if (const auto& p = m_pointer_event; p && m_windows->by_x_window(p->window) == e.window &&
+                                              (button ? p->button : p->x == x && p->y == y)) {
+            x = p->x;
+            y = p->y;
+            corner = surface::Point{p->root.x - x, p->root.y - y};
+        }
+        m_cursor = m_windows->to_screen(e.window, x, y, corner);
+    }
+    e.x = m_cursor.x;
+    e.y = m_cursor.y;
+    return true;
+}
+
+::Display* SdlDisplayImpl::x_connection() const
+{
+    return m_x11 ? m_x11->display() : m_windows ? m_windows->x_connection() : nullptr;
+}
+
 void SdlDisplayImpl::sleep_until(std::optional<uint32_t> wake)
 {
     // The wake time may have passed while the round before it ran: then only a look, no sleep.
     const int timeout = wake ? std::max(0, static_cast<int>(static_cast<int32_t>(*wake - clock().now_ms()))) : -1;
-    if (!m_x11) {
+    ::Display* x = x_connection();
+    if (!x) {
         // SDL's own wait, which the stop thread's event wakes.
         SDL_Event ev;
         if (wake ? SDL_WaitEventTimeout(&ev, timeout) : SDL_WaitEvent(&ev))
@@ -453,7 +628,6 @@ void SdlDisplayImpl::sleep_until(std::optional<uint32_t> wake)
     }
     // On X11 the connection and the stop signal are waited on together: SDL's wake-up goes to
     // the client that made the window, which for a foreign window is not us.
-    ::Display* x = m_x11->display();
     XFlush(x);
     if (XEventsQueued(x, QueuedAlready) > 0)
         return;
@@ -465,7 +639,7 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
 {
     for (;;) {
         // SDL's pump asks the X connection a dozen times what is there; once tells.
-        if (!m_x11 || XEventsQueued(m_x11->display(), QueuedAfterReading) > 0)
+        if (::Display* x = x_connection(); !x || XEventsQueued(x, QueuedAfterReading) > 0)
             SDL_PumpEvents();
         SDL_Event ev;
         while (!ended() && SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
@@ -486,6 +660,13 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
         const uint32_t now = clock().now_ms();
         if (m_hold_due && now >= *m_hold_due)
             keep_hold(now);
+        if (m_focus_left && now - *m_focus_left >= kFocusGoneMs) {
+            m_focus_left.reset();
+            InputEvent gone;
+            gone.kind = InputEvent::Kind::Activated;   // of none: another program has the keyboard
+            push(gone);
+            continue;
+        }
         std::optional<uint32_t> target = deadline_ms;
         const bool stopping = m_options.stop_at && (!target || *target >= *m_options.stop_at);
         if (stopping)
@@ -498,8 +679,11 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
             return r;
         }
         std::optional<uint32_t> wake = target;
-        if (m_hold_due && (!wake || *m_hold_due < *wake))
-            wake = m_hold_due;
+        const std::optional<uint32_t> focus_gone =
+            m_focus_left ? std::optional(*m_focus_left + kFocusGoneMs) : std::nullopt;
+        for (const std::optional<uint32_t> due : {m_hold_due, focus_gone})
+            if (due && (!wake || *due < *wake))
+                wake = due;
         sleep_until(wake);
     }
 }

@@ -66,6 +66,19 @@ int channel(unsigned long pixel, unsigned long mask)
 
 constexpr int kNativeOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
+// The resolution the desktop asks for (Xft.dpi), else the one the screen's size in millimetres
+// gives.
+int dpi_of(Display* d)
+{
+    if (const char* resources = XResourceManagerString(d))
+        if (const char* at = std::strstr(resources, "Xft.dpi:"))
+            if (const double v = std::strtod(at + 8, nullptr); v > 0)
+                return static_cast<int>(std::lround(v));
+    const int screen = DefaultScreen(d);
+    const int mm = DisplayWidthMM(d, screen);
+    return mm > 0 ? static_cast<int>(std::lround(DisplayWidth(d, screen) * 25.4 / mm)) : 96;
+}
+
 // Xlib's open may meet a server that drops a connection made the moment another client's went
 // (seen on Xvfb, about one in ten): a few more tries get through.
 Display* open_retrying()
@@ -101,6 +114,27 @@ std::optional<XId> probe_window(XId id, std::string& error)
     return id;
 }
 
+std::optional<ScreenFacts> probe_screen(std::string& error)
+{
+    Display* d = open_retrying();
+    if (!d) {
+        const char* name = std::getenv("DISPLAY");
+        error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+        return std::nullopt;
+    }
+    ScreenFacts facts;
+    const int screen = DefaultScreen(d);
+    facts.size = {DisplayWidth(d, screen), DisplayHeight(d, screen)};
+    facts.dpi = dpi_of(d);
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask))
+        facts.pointer = {rx, ry};
+    XCloseDisplay(d);
+    return facts;
+}
+
 Session::Session(_XDisplay* display, XId window) : m_display(display), m_window(window)
 {
     if (g_sessions++ == 0)
@@ -131,16 +165,7 @@ std::pair<int, int> Session::root_size() const
     return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
 }
 
-int Session::dpi() const
-{
-    if (const char* resources = XResourceManagerString(m_display))
-        if (const char* at = std::strstr(resources, "Xft.dpi:"))
-            if (const double v = std::strtod(at + 8, nullptr); v > 0)
-                return static_cast<int>(std::lround(v));
-    const int screen = DefaultScreen(m_display);
-    const int mm = DisplayWidthMM(m_display, screen);
-    return mm > 0 ? static_cast<int>(std::lround(DisplayWidth(m_display, screen) * 25.4 / mm)) : 96;
-}
+int Session::dpi() const { return dpi_of(m_display); }
 
 bool Session::xwayland() const
 {
@@ -386,6 +411,18 @@ bool Session::show(int timeout_ms)
         usleep(kStepMs * 1000);
     }
     return viewable();
+}
+
+void Session::hide()
+{
+    XWithdrawWindow(m_display, m_window, DefaultScreen(m_display));
+    XFlush(m_display);
+}
+
+void Session::move(int x, int y)
+{
+    XMoveWindow(m_display, m_window, x, y);
+    XFlush(m_display);
 }
 
 std::pair<int, int> Session::window_size() const

@@ -19,6 +19,16 @@ using XId = unsigned long;
 // root window, which it then names); nullopt and what is wrong in error when not.
 std::optional<XId> probe_window(XId id, std::string& error);
 
+// What a display with no window of its own yet needs to know of the X screen.
+struct ScreenFacts {
+    std::pair<int, int> size;   // the root window's
+    int dpi = 96;
+    surface::Point pointer;     // on the root
+};
+// Asked on a short connection of its own; nullopt and what is wrong in error when there is no
+// X server in DISPLAY.
+std::optional<ScreenFacts> probe_screen(std::string& error);
+
 class Session {
 public:
     // window: the X window the display shows the screen in (SDL's, or a foreign one).
@@ -64,6 +74,11 @@ public:
     // Maps the window and waits, at most timeout_ms, until it shows. SDL's own show waits for the
     // window's MapNotify, and forever when a window manager drops the request.
     bool show(int timeout_ms);
+    // Unmaps it, telling a window manager too; SDL's own hide waits for the UnmapNotify.
+    void hide();
+    // Moves it on the desktop without waiting to see whether a window manager lets it (SDL's
+    // move waits for that).
+    void move(int x, int y);
     std::pair<int, int> window_size() const;
     surface::Point pointer() const;   // in the window
     // True once the server has said the window is gone (a request about it failed).

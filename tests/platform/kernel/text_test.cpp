@@ -1,10 +1,11 @@
-// ANSI text functions and wsprintf.
+// ANSI text functions, wsprintf, and the module's text as the desktop shows it.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "platform/api/winkernel.h"
+#include "platform/kernel/cp1252.h"
 
 namespace {
 
@@ -74,6 +75,22 @@ TEST(Text, ComparisonsAndCopies)
     EXPECT_STREQ(buf, "ab");
     EXPECT_EQ(lstrcat(buf, "cd"), buf);
     EXPECT_STREQ(buf, "abcd");
+}
+
+TEST(Text, Windows1252BecomesUtf8AtTheDesktop)
+{
+    struct Case {
+        const char* cp1252;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"Korvane: Tessaring", "Korvane: Tessaring"},
+        {"\xC4ndere Kennwort...", "\xC3\x84ndere Kennwort..."},   // two bytes
+        {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},                 // the marks above 0x7F: three and two
+        {"\x81", "\xEF\xBF\xBD"},                                 // unassigned: the replacement character
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kernel::utf8_from_cp1252(c.cp1252), c.utf8) << c.utf8;
 }
 
 TEST(Wsprintf, FormatsLikeWin16)

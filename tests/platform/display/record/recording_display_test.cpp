@@ -157,6 +157,50 @@ TEST_F(RecordingTest, AnUnwritablePlaceIsRefusedBeforeTheRun)
 
 // A 3x3 screen: replicated twice, and averaged in 2x2 boxes, where the boxes at the right and
 // bottom edges hold two pixels and the corner box one.
+TEST_F(RecordingTest, DesktopWindowsAreRecordedOverTheScreenAtTheirPlacesInTheirStacking)
+{
+    kernel::VirtualClock clock(0);
+    display::HeadlessDisplay shown(8, 4, clock, surface::Surface(8, 4, kDesk));
+    display::WindowSet& windows = shown.use_desktop_windows();
+    display::RecordSpec spec;
+    spec.path = path();
+    display::RecordingDisplay recording(shown, spec, std::nullopt);
+    ASSERT_EQ(recording.windows(), &windows);
+    const auto kind = display::DesktopWindows::Kind::Normal;
+    const display::WindowId back = windows.create({1, 1, 5, 3}, "", 0, kind);
+    const display::WindowId front = windows.create({3, 0, 6, 2}, "", 0, kind);
+    for (auto [id, colour] : {std::pair(back, 0xAA0000u), std::pair(front, 0x00BB00u)}) {
+        surface::Surface& s = *windows.surface(id);
+        std::fill(s.pixels().begin(), s.pixels().end(), colour);
+        s.mark_changed(s.bounds());
+        windows.show(id, true);
+    }
+    clock.advance_to(100);
+    recording.present();
+    clock.advance_to(200);
+    windows.place(front, {5, 2, 8, 4});   // moved, nothing drawn: a new picture all the same
+    recording.present();
+    clock.advance_to(300);
+    ASSERT_EQ(recording.finish(300), "");
+
+    const auto a = record_test::read_webp(path());
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->frames.size(), 3u);
+    auto row = [&](size_t frame, int y) {
+        std::string out;
+        for (int x = 0; x < a->width; ++x) {
+            const uint32_t p = a->frames[frame].picture.pixel(x, y);
+            out += p == kDesk ? '.' : p == 0xAA0000 ? 'b' : p == 0x00BB00 ? 'f' : '?';
+        }
+        return out;
+    };
+    EXPECT_EQ(row(1, 0), "...fff..");
+    EXPECT_EQ(row(1, 1), ".bbfff..") << "the front one over the back one";
+    EXPECT_EQ(row(1, 2), ".bbbb...");
+    EXPECT_EQ(row(2, 1), ".bbbb...");
+    EXPECT_EQ(row(2, 2), ".bbbbfff");
+}
+
 TEST(RecordScale, PixelsAreRepeatedOrAveragedInBoxesWithTheEdgesKept)
 {
     surface::Surface screen(3, 3);

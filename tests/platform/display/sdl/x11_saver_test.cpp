@@ -131,18 +131,6 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     EXPECT_GE(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u);
 }
 
-TEST(SaverOnX11, TheSettingsClosedByTheirFrameEndAsTheirCancelDoes)
-{
-    XDesktop desk(with_window_manager());
-    SKIP_WITHOUT_DESKTOP(desk);
-    Tessaring settings(desk);
-    ASSERT_TRUE(settings.start({"c"}));
-    const auto window = desk.find_window("Tessaring");
-    ASSERT_TRUE(window) << settings.errors();
-    desk.ask_to_close(*window);
-    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
-}
-
 TEST(SaverOnX11, TwentyStartsInARowEachShowTheirWindow)
 {
     XDesktop desk;

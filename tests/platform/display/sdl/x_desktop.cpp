@@ -303,6 +303,59 @@ void XDesktop::ask_to_close(unsigned long window)
     XSync(m_conn, False);
 }
 
+std::optional<surface::Rect> XDesktop::geometry(unsigned long window)
+{
+    XWindowAttributes a{};
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(m_conn, window, &a) ||
+        !XTranslateCoordinates(m_conn, window, DefaultRootWindow(m_conn), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return surface::Rect{x, y, x + a.width, y + a.height};
+}
+
+unsigned long XDesktop::focused()
+{
+    Window w = 0;
+    int revert = 0;
+    XGetInputFocus(m_conn, &w, &revert);
+    return w;
+}
+
+unsigned long XDesktop::frame_of(unsigned long window)
+{
+    for (Window w = window;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_conn, w, &root, &parent, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (parent == root || !parent)
+            return w;
+        w = parent;
+    }
+}
+
+bool XDesktop::above(unsigned long a, unsigned long b)
+{
+    const Window fa = frame_of(a), fb = frame_of(b);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_conn, DefaultRootWindow(m_conn), &root, &parent, &children, &count))
+        return false;
+    int ia = -1, ib = -1;   // bottom first
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == fa)
+            ia = static_cast<int>(i);
+        if (children[i] == fb)
+            ib = static_cast<int>(i);
+    }
+    if (children)
+        XFree(children);
+    return ia >= 0 && ib >= 0 && ia > ib;
+}
+
 bool XDesktop::tool(std::vector<std::string> argv)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -412,5 +465,7 @@ size_t Tessaring::trace_count(const std::string& text) const
 }
 
 std::string Tessaring::errors() const { return read_all(m_dir + "/stderr.txt"); }
+
+std::string Tessaring::windir_file(const std::string& name) const { return read_all(m_dir + "/windir/" + name); }
 
 }  // namespace x_test

@@ -53,6 +53,14 @@ public:
     bool viewable(unsigned long window);
     // What a window manager sends when the user closes a window with its frame or Alt+F4.
     void ask_to_close(unsigned long window);
+    // Where the window is on the root, and how large.
+    std::optional<surface::Rect> geometry(unsigned long window);
+    // The window that has the keyboard (the focus window).
+    unsigned long focused();
+    // The child of the root that holds the window: itself, or a window manager's frame round it.
+    unsigned long frame_of(unsigned long window);
+    // Whether a is stacked above b (each as its frame, among the root's children).
+    bool above(unsigned long a, unsigned long b);
 
     // A tool run against this display (xdotool, xrandr, import), tried again when it could
     // not connect; true when it exited with 0.
@@ -94,6 +102,7 @@ public:
     bool wait_for_trace(const std::string& text, int timeout_ms = 20000) const;
     size_t trace_count(const std::string& text) const;
     std::string errors() const;   // its stderr
+    std::string windir_file(const std::string& name) const;   // "" when there is none
 
 private:
     const XDesktop& m_desktop;
