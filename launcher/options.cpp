@@ -163,14 +163,14 @@ std::string on_record_fps(Options& o, const std::string& v)
     return error;
 }
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     bool takes_value;
     Handler handle;
     bool anywhere = false;   // counts in the command tail too
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--display", true, on_display},
     {"--screen", true, on_screen},
     {"--scale", true, on_scale},
@@ -191,11 +191,11 @@ constexpr OptionSpec kOptions[] = {
     {"--help", false, on_help},
 };
 
-const OptionSpec* find_option(const std::string& name)
+const OptionEntry* find_option(const std::string& name)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name)
-            return &spec;
+    for (const OptionEntry& entry : kOptions)
+        if (name == entry.name)
+            return &entry;
     return nullptr;
 }
 
@@ -216,16 +216,16 @@ std::optional<std::string> option_value(const char* name, std::span<const std::s
 
 // The option at args[i] (name or name=value), its value taken from the next argument when it
 // needs one; i is left on the last argument used. Empty when all is well.
-std::string apply_option(const OptionSpec& spec, std::span<const std::string> args, size_t& i, Options& o)
+std::string apply_option(const OptionEntry& entry, std::span<const std::string> args, size_t& i, Options& o)
 {
-    if (!spec.takes_value) {
+    if (!entry.takes_value) {
         if (args[i].find('=') != std::string::npos)
-            return std::string(spec.name) + " takes no value";
-        return spec.handle(o, {});
+            return std::string(entry.name) + " takes no value";
+        return entry.handle(o, {});
     }
     std::string error;
-    const std::optional<std::string> value = option_value(spec.name, args, i, error);
-    return value ? spec.handle(o, *value) : error;
+    const std::optional<std::string> value = option_value(entry.name, args, i, error);
+    return value ? entry.handle(o, *value) : error;
 }
 
 // A saver setting for this run (--circles 7 and the like).
@@ -290,12 +290,12 @@ ParseResult parse_options(std::span<const std::string> args)
     // First the options that count wherever they stand; what is left is read in order.
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* spec = find_option(option_name(args[i]));
-        if (!spec || !spec->anywhere) {
+        const OptionEntry* entry = find_option(option_name(args[i]));
+        if (!entry || !entry->anywhere) {
             rest.push_back(args[i]);
             continue;
         }
-        if (std::string error = apply_option(*spec, args, i, o); !error.empty())
+        if (std::string error = apply_option(*entry, args, i, o); !error.empty())
             return fail(error);
     }
 
@@ -311,8 +311,8 @@ ParseResult parse_options(std::span<const std::string> args)
             break;
         const std::string name = option_name(arg);
         std::string error;
-        if (const OptionSpec* spec = find_option(name))
-            error = apply_option(*spec, rest, i, o);
+        if (const OptionEntry* entry = find_option(name))
+            error = apply_option(*entry, rest, i, o);
         else if (const SettingOption* setting = find_setting_option(name))
             error = apply_setting(*setting, rest, i, o);
         else

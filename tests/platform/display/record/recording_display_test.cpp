@@ -45,10 +45,10 @@ protected:
 
     // Records the paints (each present()ed at its time) and ends the run at end_ms; gives back
     // finish()'s answer and sets m_frames to the frames the recorder handed to the encoder.
-    std::string record(display::RecordSpec spec, const std::vector<Paint>& paints, uint32_t end_ms)
+    std::string record(display::RecordRequest request, const std::vector<Paint>& paints, uint32_t end_ms)
     {
-        spec.path = path();
-        display::RecordingDisplay recording(m_shown, spec, std::nullopt);
+        request.path = path();
+        display::RecordingDisplay recording(m_shown, request, std::nullopt);
         EXPECT_EQ(recording.error(), "");
         for (const Paint& p : paints) {
             m_clock.advance_to(p.ms);
@@ -123,11 +123,11 @@ TEST_F(RecordingTest, TheFrameRateCapAndTheWindowDecideWhatIsKept)
         SCOPED_TRACE(c.name);
         m_clock = kernel::VirtualClock(0);
         std::fill(m_shown.screen().pixels().begin(), m_shown.screen().pixels().end(), kDesk);
-        display::RecordSpec spec;
-        spec.from_ms = c.from_ms;
-        spec.to_ms = c.to_ms;
-        spec.max_fps = c.fps;
-        ASSERT_EQ(record(spec, c.paints, c.end_ms), "");
+        display::RecordRequest request;
+        request.from_ms = c.from_ms;
+        request.to_ms = c.to_ms;
+        request.max_fps = c.fps;
+        ASSERT_EQ(record(request, c.paints, c.end_ms), "");
         const auto a = record_test::read_webp(path());
         ASSERT_TRUE(a);
         expect_frames(*a, c.frames);
@@ -136,22 +136,22 @@ TEST_F(RecordingTest, TheFrameRateCapAndTheWindowDecideWhatIsKept)
 
 TEST_F(RecordingTest, ARunThatEndsBeforeTheWindowWritesNothing)
 {
-    display::RecordSpec spec;
-    spec.from_ms = 500;
-    const std::string error = record(spec, {{100, 0xA}}, 400);
+    display::RecordRequest request;
+    request.from_ms = 500;
+    const std::string error = record(request, {{100, 0xA}}, 400);
     EXPECT_NE(error.find("nothing recorded"), std::string::npos) << error;
     EXPECT_TRUE(files().empty());
 }
 
 TEST_F(RecordingTest, AnUnwritablePlaceIsRefusedBeforeTheRun)
 {
-    display::RecordSpec spec;
-    spec.path = m_dir + "/missing/r.webp";
-    display::RecordingDisplay recording(m_shown, spec, std::nullopt);
+    display::RecordRequest request;
+    request.path = m_dir + "/missing/r.webp";
+    display::RecordingDisplay recording(m_shown, request, std::nullopt);
     EXPECT_NE(recording.error().find("cannot write in " + m_dir + "/missing"), std::string::npos) << recording.error();
 
-    spec.path = m_dir;   // a directory of that name
-    display::RecordingDisplay onto_directory(m_shown, spec, std::nullopt);
+    request.path = m_dir;   // a directory of that name
+    display::RecordingDisplay onto_directory(m_shown, request, std::nullopt);
     EXPECT_NE(onto_directory.error().find("is a directory"), std::string::npos) << onto_directory.error();
 }
 
