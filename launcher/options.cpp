@@ -4,7 +4,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <limits>
+
+#include "platform/kernel/api_call.h"
 
 namespace launcher {
 
@@ -34,23 +35,6 @@ std::optional<std::pair<int, int>> parse_size(const std::string& text)
     if (!w || !h)
         return std::nullopt;
     return std::pair{*w, *h};
-}
-
-bool valid_fault(const std::string& rule)
-{
-    const size_t colon = rule.find(':');
-    const std::string name = rule.substr(0, colon);
-    if (name.empty())
-        return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return false;
-    if (colon == std::string::npos)
-        return true;
-    std::string count = rule.substr(colon + 1);
-    if (!count.empty() && count.back() == '+')
-        count.pop_back();
-    return parse_number<unsigned>(count, 1, std::numeric_limits<unsigned>::max()).has_value();
 }
 
 // Each returns the error message, empty when the value is good.
@@ -112,7 +96,7 @@ std::string on_snapshot(Options& o, const std::string& v)
 
 std::string on_fail(Options& o, const std::string& v)
 {
-    if (!valid_fault(v))
+    if (!kernel::faults::parse_rule(v))
         return "--fail needs NAME, NAME:N or NAME:N+ (N from 1), not '" + v + "'";
     o.faults.push_back(v);
     return {};
