@@ -53,13 +53,6 @@ bool make_directories(const std::string& path)
     return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// The stored password must not reach the trace, whichever way it is read or written; the module
-// says which entry holds it.
-bool is_password_entry(LPCSTR section, LPCSTR key)
-{
-    return is_profile_secret(section, key);
-}
-
 std::string shown(LPCSTR text, bool secret)
 {
     std::string out;
@@ -235,7 +228,7 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, 
 int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size,
                                    LPCSTR file)
 {
-    bool secret = kernel::is_password_entry(section, key);
+    bool secret = kernel::is_profile_secret(section, key);
     kernel::ApiCall call("GetPrivateProfileString", kernel::Str{section}, kernel::Str{key},
                          kernel::shown(default_value, secret), kernel::Ptr{buffer}, size, kernel::Str{file});
     int n = kernel::get_string(section, key, default_value, buffer, size, file, call.fail());
@@ -248,7 +241,7 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_va
 
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
-    bool secret = kernel::is_password_entry(section, key);
+    bool secret = kernel::is_profile_secret(section, key);
     kernel::ApiCall call("WritePrivateProfileString", kernel::Str{section}, kernel::Str{key},
                          kernel::shown(value, secret), kernel::Str{file});
     if (call.fail())
@@ -281,7 +274,7 @@ UINT WINAPI GetProfileInt(LPCSTR section, LPCSTR key, int default_value)
 
 int WINAPI GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size)
 {
-    bool secret = kernel::is_password_entry(section, key);
+    bool secret = kernel::is_profile_secret(section, key);
     kernel::ApiCall call("GetProfileString", kernel::Str{section}, kernel::Str{key},
                          kernel::shown(default_value, secret), kernel::Ptr{buffer}, size);
     int n = GetPrivateProfileString(section, key, default_value, buffer, size, "win.ini");
@@ -293,7 +286,7 @@ int WINAPI GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
 BOOL WINAPI WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value)
 {
     kernel::ApiCall call("WriteProfileString", kernel::Str{section}, kernel::Str{key},
-                         kernel::shown(value, kernel::is_password_entry(section, key)));
+                         kernel::shown(value, kernel::is_profile_secret(section, key)));
     if (call.fail())
         return call.ret(FALSE);
     return call.ret(WritePrivateProfileString(section, key, value, "win.ini"));
