@@ -158,14 +158,13 @@ void mouse_event(const display::InputEvent& ev, Source source, const Target* und
     using Kind = display::InputEvent::Kind;
     if (ev.kind == Kind::MouseMove && !moved)
         return;   // no motion, no message
+    const bool down = ev.kind == Kind::ButtonDown;
     UINT msg = WM_MOUSEMOVE;
     if (ev.kind != Kind::MouseMove) {
-        const bool down = ev.kind == Kind::ButtonDown;
         msg = button_message(ev.button, down);
         uint8_t& key = input().keys[button_vk(ev.button)];
         key = down ? static_cast<uint8_t>((key | 0x80) ^ 0x01) : static_cast<uint8_t>(key & ~0x80);
     }
-    const bool down = ev.kind == Kind::ButtonDown;
 
     Target t;
     Window* capture = find_window(input().capture);
