@@ -11,15 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ansi.h"
 #include "api_call.h"
 #include "diagnostics.h"
 #include "ini_document.h"
 #include "module.h"
+#include "module_image.h"
 #include "platform/api/winkernel.h"
 #include "profile_file.h"
 #include "profile_overlay.h"
 #include "profile_transaction.h"
+#include "task.h"
 
 namespace kernel {
 
@@ -145,10 +146,14 @@ int get_string(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, i
 }  // namespace
 
 // The file then holds a secret: the replace keeps it from group and others.
-bool holds_stored_password(const IniDocument& doc)
+bool holds_profile_secret(const IniDocument& doc)
 {
-    auto stored = doc.get("ScreenSaver", "Password");
-    return stored && !stored->empty();
+    const ModuleImage* image = current_module_image();
+    return image && std::any_of(image->profile_secrets.begin(), image->profile_secrets.end(),
+                                [&](const ProfileSecret& s) {
+                                    const auto value = doc.get(s.section, s.key);
+                                    return value && !value->empty();
+                                });
 }
 
 void set_windows_directory(const std::string& path)
