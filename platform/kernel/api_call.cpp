@@ -417,8 +417,8 @@ std::optional<Rule> parse_rule(std::string_view text)
     Rule rule;
     const size_t colon = text.find(':');
     rule.function = text.substr(0, colon);
-    if (rule.function.empty() || rule.function.find_first_not_of(
-                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") != std::string_view::npos)
+    constexpr std::string_view kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    if (rule.function.empty() || rule.function.find_first_not_of(kNameCharacters) != std::string_view::npos)
         return std::nullopt;
     if (colon == std::string_view::npos)
         return rule;

@@ -26,20 +26,26 @@ int picture_side(const surface::Surface& screen, RecordScale scale, int side)
     return fits_webp(screen, scale) ? scaled_side(side, scale) : 1;
 }
 
+// The earlier of two bounds, either of which may be missing.
+std::optional<uint32_t> earlier(std::optional<uint32_t> a, std::optional<uint32_t> b)
+{
+    return a && b ? std::min(*a, *b) : a ? a : b;
+}
+
 }  // namespace
 
-RecordingDisplay::RecordingDisplay(Display& shown, RecordRequest request, std::optional<uint32_t> stop_at, int progress_fd)
+RecordingDisplay::RecordingDisplay(Display& shown, RecordRequest request, std::optional<uint32_t> stop_at,
+                                   int progress_fd)
     : m_shown(shown),
       m_request(std::move(request)),
       m_file(m_request.path),
       m_animation(picture_side(shown.screen(), m_request.scale, shown.screen().width()),
                   picture_side(shown.screen(), m_request.scale, shown.screen().height())),
-      m_progress(progress_fd, m_request.path, m_request.from_ms,
-                 m_request.to_ms && stop_at ? std::min(*m_request.to_ms, *stop_at) : m_request.to_ms ? m_request.to_ms : stop_at)
+      m_progress(progress_fd, m_request.path, m_request.from_ms, earlier(m_request.to_ms, stop_at))
 {
     if (!fits_webp(shown.screen(), m_request.scale))
-        m_error = "the recording would be " + std::to_string(scaled_side(shown.screen().width(), m_request.scale)) + "x" +
-                  std::to_string(scaled_side(shown.screen().height(), m_request.scale)) +
+        m_error = "the recording would be " + std::to_string(scaled_side(shown.screen().width(), m_request.scale)) +
+                  "x" + std::to_string(scaled_side(shown.screen().height(), m_request.scale)) +
                   " pixels; WebP allows at most " + std::to_string(kMaxWebpSide) + " each way (see --record-scale)";
     else if (!m_file.error().empty())
         m_error = m_file.error();
