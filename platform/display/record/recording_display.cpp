@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display/record/frame_scale.h"
+#include "platform/display/run_end.h"
 #include "platform/display/run_status.h"
 
 namespace display {
@@ -73,13 +74,8 @@ void RecordingDisplay::present()
 
 WaitResult RecordingDisplay::wait(std::optional<uint32_t> deadline_ms)
 {
-    if (!m_error.empty()) {
-        WaitResult r;
-        r.kind = WaitResult::Kind::EndOfRun;
-        r.status = kStatusRecordFailed;
-        r.why = m_error;
-        return r;
-    }
+    if (!m_error.empty())
+        return end_of_run(kStatusRecordFailed, m_error);
     m_progress.update(clock().now_ms(), frames() + 1);
     return m_shown.wait(deadline_ms);
 }
