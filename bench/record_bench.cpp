@@ -62,9 +62,9 @@ Run run_saver(const BenchWindir& windir, bool record)
     shown.set_stop_at(kRunMs);
     std::optional<display::RecordingDisplay> recording;
     if (record) {
-        display::RecordSpec spec;
-        spec.path = windir.path() + "/k.webp";
-        recording.emplace(shown, spec, kRunMs, -1);
+        display::RecordRequest request;
+        request.path = windir.path() + "/k.webp";
+        recording.emplace(shown, request, kRunMs, -1);
         display::set_current(&*recording);
     } else {
         display::set_current(&shown);

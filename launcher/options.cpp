@@ -4,7 +4,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <limits>
+
+#include "platform/kernel/api_call.h"
 
 namespace launcher {
 
@@ -34,23 +35,6 @@ std::optional<std::pair<int, int>> parse_size(const std::string& text)
     if (!w || !h)
         return std::nullopt;
     return std::pair{*w, *h};
-}
-
-bool valid_fault(const std::string& rule)
-{
-    const size_t colon = rule.find(':');
-    const std::string name = rule.substr(0, colon);
-    if (name.empty())
-        return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            return false;
-    if (colon == std::string::npos)
-        return true;
-    std::string count = rule.substr(colon + 1);
-    if (!count.empty() && count.back() == '+')
-        count.pop_back();
-    return parse_number<unsigned>(count, 1, std::numeric_limits<unsigned>::max()).has_value();
 }
 
 // Each returns the error message, empty when the value is good.
@@ -112,7 +96,7 @@ std::string on_snapshot(Options& o, const std::string& v)
 
 std::string on_fail(Options& o, const std::string& v)
 {
-    if (!valid_fault(v))
+    if (!kernel::faults::parse_rule(v))
         return "--fail needs NAME, NAME:N or NAME:N+ (N from 1), not '" + v + "'";
     o.faults.push_back(v);
     return {};
@@ -163,14 +147,14 @@ std::string on_record_fps(Options& o, const std::string& v)
     return error;
 }
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     bool takes_value;
     Handler handle;
     bool anywhere = false;   // counts in the command tail too
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--display", true, on_display},
     {"--screen", true, on_screen},
     {"--scale", true, on_scale},
@@ -191,11 +175,11 @@ constexpr OptionSpec kOptions[] = {
     {"--help", false, on_help},
 };
 
-const OptionSpec* find_option(const std::string& name)
+const OptionEntry* find_option(const std::string& name)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name)
-            return &spec;
+    for (const OptionEntry& entry : kOptions)
+        if (name == entry.name)
+            return &entry;
     return nullptr;
 }
 
@@ -216,16 +200,16 @@ std::optional<std::string> option_value(const char* name, std::span<const std::s
 
 // The option at args[i] (name or name=value), its value taken from the next argument when it
 // needs one; i is left on the last argument used. Empty when all is well.
-std::string apply_option(const OptionSpec& spec, std::span<const std::string> args, size_t& i, Options& o)
+std::string apply_option(const OptionEntry& entry, std::span<const std::string> args, size_t& i, Options& o)
 {
-    if (!spec.takes_value) {
+    if (!entry.takes_value) {
         if (args[i].find('=') != std::string::npos)
-            return std::string(spec.name) + " takes no value";
-        return spec.handle(o, {});
+            return std::string(entry.name) + " takes no value";
+        return entry.handle(o, {});
     }
     std::string error;
-    const std::optional<std::string> value = option_value(spec.name, args, i, error);
-    return value ? spec.handle(o, *value) : error;
+    const std::optional<std::string> value = option_value(entry.name, args, i, error);
+    return value ? entry.handle(o, *value) : error;
 }
 
 // A saver setting for this run (--circles 7 and the like).
@@ -290,12 +274,12 @@ ParseResult parse_options(std::span<const std::string> args)
     // First the options that count wherever they stand; what is left is read in order.
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* spec = find_option(option_name(args[i]));
-        if (!spec || !spec->anywhere) {
+        const OptionEntry* entry = find_option(option_name(args[i]));
+        if (!entry || !entry->anywhere) {
             rest.push_back(args[i]);
             continue;
         }
-        if (std::string error = apply_option(*spec, args, i, o); !error.empty())
+        if (std::string error = apply_option(*entry, args, i, o); !error.empty())
             return fail(error);
     }
 
@@ -311,8 +295,8 @@ ParseResult parse_options(std::span<const std::string> args)
             break;
         const std::string name = option_name(arg);
         std::string error;
-        if (const OptionSpec* spec = find_option(name))
-            error = apply_option(*spec, rest, i, o);
+        if (const OptionEntry* entry = find_option(name))
+            error = apply_option(*entry, rest, i, o);
         else if (const SettingOption* setting = find_setting_option(name))
             error = apply_setting(*setting, rest, i, o);
         else

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "launcher/setting_options.h"
-#include "platform/display/record/record_spec.h"
+#include "platform/display/record/record_request.h"
 
 namespace launcher {
 
@@ -37,7 +37,7 @@ struct Options {
     // daemon appends --window-id after the program line's own arguments.
     std::optional<unsigned long> window_id;      // a foreign window to draw into (sdl)
     bool root = false;                           // draw into $XSCREENSAVER_WINDOW, else the root
-    std::optional<display::RecordSpec> record;   // --record, with --record-scale and --record-fps
+    std::optional<display::RecordRequest> record;   // --record, with --record-scale and --record-fps
     std::optional<display::RecordScale> record_scale;   // as given; folded into record after parsing
     std::optional<int> record_fps;
     std::vector<SettingValue> settings;          // saver settings over control.ini, for this run

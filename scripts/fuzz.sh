@@ -9,7 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=(profile input_script png rc_script rc_def rc_icon wsprintf dialog_int edit_keys scramble)
+all=()   # NAME for every fuzz/NAME_fuzz.cpp, as fuzz/CMakeLists.txt makes them
+for source in fuzz/*_fuzz.cpp; do
+  name=${source#fuzz/}
+  all+=("${name%_fuzz.cpp}")
+done
 seconds=20
 targets=()
 while [ $# -gt 0 ]; do

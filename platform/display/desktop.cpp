@@ -132,7 +132,6 @@ void draw_desktop(surface::Surface& s)
     // Minimised programs along the bottom edge, labels in white on the desktop.
     for (int i = 0; i < 4; ++i)
         icon(s, unit * 2 + i * icon_size * 3, height - icon_size * 2 - unit, icon_size, colours[(i + 3) % 7], kWhite);
-
 }
 
 surface::Surface make_desktop(int width, int height)
@@ -142,6 +141,8 @@ surface::Surface make_desktop(int width, int height)
     s.take_changes();
     return s;
 }
+
+namespace {
 
 void fit_desktop(const surface::Surface& picture, surface::Surface& into)
 {
@@ -157,13 +158,7 @@ void fit_desktop(const surface::Surface& picture, surface::Surface& into)
     }
 }
 
-surface::Surface fit_desktop(const surface::Surface& picture, int width, int height)
-{
-    surface::Surface out(width, height);
-    fit_desktop(picture, out);
-    out.take_changes();
-    return out;
-}
+}  // namespace
 
 DesktopSource builtin_desktop()
 {

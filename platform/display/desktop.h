@@ -18,11 +18,8 @@ using DesktopSource = std::function<void(surface::Surface& into)>;
 void draw_desktop(surface::Surface& into);
 surface::Surface make_desktop(int width, int height);
 
-// A given picture on a screen of this size, unscaled: at the top left, cut or on black.
-void fit_desktop(const surface::Surface& picture, surface::Surface& into);
-surface::Surface fit_desktop(const surface::Surface& picture, int width, int height);
-
-DesktopSource builtin_desktop();                         // drawn anew: nothing is kept
-DesktopSource picture_desktop(surface::Surface picture); // the picture is kept
+DesktopSource builtin_desktop();   // drawn anew: nothing is kept
+// A given picture, kept, on a screen of any size unscaled: at the top left, cut or on black.
+DesktopSource picture_desktop(surface::Surface picture);
 
 }  // namespace display

@@ -2,27 +2,15 @@
 // makes this cheap, and the bands it cuts keep whole rows together for the copies.
 #include "disjoint.h"
 
+#include "platform/surface/rect_list.h"
+
 namespace display {
 
 std::vector<surface::Rect> disjoint(const std::vector<surface::Rect>& rects)
 {
     std::vector<surface::Rect> taken;
-    std::vector<surface::Rect> pieces;
-    std::vector<surface::Rect> next;
-    for (const surface::Rect& r : rects) {
-        if (r.empty())
-            continue;
-        pieces.assign(1, r);
-        for (const surface::Rect& t : taken) {
-            next.clear();
-            for (const surface::Rect& p : pieces)
-                surface::push_difference(next, p, t);
-            pieces.swap(next);
-            if (pieces.empty())
-                break;
-        }
-        taken.insert(taken.end(), pieces.begin(), pieces.end());
-    }
+    for (const surface::Rect& r : rects)
+        surface::add_uncovered<surface::RectList>(taken, r);
     return taken;
 }
 

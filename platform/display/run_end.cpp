@@ -3,14 +3,16 @@
 
 namespace display {
 
-WaitResult RunEnd::end_result() const
+WaitResult end_of_run(int status, std::string why)
 {
     WaitResult r;
     r.kind = WaitResult::Kind::EndOfRun;
-    r.status = m_end_status;
-    r.why = m_end_reason;
+    r.status = status;
+    r.why = std::move(why);
     return r;
 }
+
+WaitResult RunEnd::end_result() const { return end_of_run(m_end_status, m_end_reason); }
 
 WaitResult RunEnd::end_run(int status, std::string why)
 {

@@ -8,6 +8,9 @@
 
 namespace display {
 
+// The answer to a wait once the run is over.
+WaitResult end_of_run(int status, std::string why);
+
 class RunEnd {
 public:
     bool ended() const { return m_ended; }

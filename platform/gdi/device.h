@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "dc.h"
 
@@ -21,16 +22,17 @@ inline Point to_surface(const Dc& dc, int x, int y)
     return {d.x + dc.origin.x, d.y + dc.origin.y};
 }
 
-// The surface rectangle a block transfer at logical (x, y) with extents (w, h) covers. A
-// negative extent covers origin + extent + 1 .. origin: the origin pixel stays included.
+// The first pixel of one axis of a block whose origin pixel is origin and whose extent is n. A
+// negative extent covers origin + n + 1 .. origin: the origin pixel stays included.
+inline int extent_low(int origin, int n) { return n >= 0 ? origin : origin + n + 1; }
+
+// The surface rectangle a block transfer at logical (x, y) with extents (w, h) covers.
 inline Rect extent_rect(const Dc& dc, int x, int y, int w, int h)
 {
-    Point a = to_surface(dc, x, y);
-    Point c = to_surface(dc, x + w, y + h);
-    Rect r;
-    if (c.x >= a.x) { r.left = a.x; r.right = c.x; } else { r.left = c.x + 1; r.right = a.x + 1; }
-    if (c.y >= a.y) { r.top = a.y; r.bottom = c.y; } else { r.top = c.y + 1; r.bottom = a.y + 1; }
-    return r;
+    const Point a = to_surface(dc, x, y);
+    const Point c = to_surface(dc, x + w, y + h);
+    const int left = extent_low(a.x, c.x - a.x), top = extent_low(a.y, c.y - a.y);
+    return {left, top, left + std::abs(c.x - a.x), top + std::abs(c.y - a.y)};
 }
 
 // The rectangle with corners a and c, whichever way round they are given.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/fixme.h"
 #include "platform/kernel/handle_table.h"
 
 namespace gdi {
@@ -274,8 +275,11 @@ HBRUSH make_brush(const LOGBRUSH& lb)
         if (b.lbHatch < HS_HORIZONTAL || b.lbHatch > HS_DIAGCROSS)
             return 0;
         break;
+    case BS_PATTERN:
+        kernel::fixme("CreateBrushIndirect: pattern brushes (BS_PATTERN) not supported");
+        return 0;
     default:
-        return 0;   // FIXME: pattern brushes (BS_PATTERN) are not supported yet
+        return 0;   // no such style
     }
     b.lbColor &= 0xFFFFFF;
     auto o = std::make_unique<gdi::BrushObject>();

@@ -23,25 +23,7 @@ bool Region::contains(int x, int y) const
 // a region's rectangles alone, or only narrow them, work in place without allocating.
 void Region::add(const Rect& r)
 {
-    if (r.empty())
-        return;
-    if (std::none_of(m_rects.begin(), m_rects.end(), [&](const Rect& have) { return have.intersects(r); })) {
-        m_rects.push_back(r);
-        m_bounds = m_bounds.united(r);
-        return;
-    }
-    // Keep disjointness: add only the parts of r not covered yet.
-    RectList pieces;
-    pieces.push_back(r);
-    for (const Rect& have : m_rects) {
-        RectList next;
-        for (const Rect& p : pieces)
-            push_difference(next, p, have);
-        pieces.swap(next);
-        if (pieces.empty())
-            return;
-    }
-    m_rects.append(pieces.begin(), pieces.end());
+    surface::add_uncovered<RectList>(m_rects, r);
     m_bounds = m_bounds.united(r);   // what r adds lies in r, and r itself is now covered
 }
 

@@ -3,10 +3,12 @@
 
 #include <span>
 
-#include "rect_list.h"
+#include "platform/surface/rect_list.h"
 #include "surface.h"
 
 namespace gdi {
+
+using surface::RectList;
 
 class Region {
 public:

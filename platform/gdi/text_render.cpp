@@ -1,7 +1,6 @@
 // Putting realised glyphs on a surface, clipped to a region, marking what changed.
 #include "text_render.h"
 
-#include <algorithm>
 
 #include "span.h"
 
@@ -42,7 +41,7 @@ void fill_rect_clipped(const TextTarget& target, const Rect& r, uint32_t colour)
 {
     for_each_clip_rect(target, r, [&](const Rect& c) {
         for (int y = c.top; y < c.bottom; ++y)
-            std::fill(target.surface->row(y) + c.left, target.surface->row(y) + c.right, colour);
+            fill_block(target.surface->row(y) + c.left, static_cast<size_t>(c.width()), colour);
         target.surface->mark_changed(c);
     });
 }

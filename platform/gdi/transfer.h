@@ -2,10 +2,12 @@
 // clipped pieces of the destination.
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 #include <span>
 
 #include "dc.h"
+#include "device.h"
 #include "paint.h"
 #include "rop.h"
 
@@ -20,11 +22,10 @@ struct TransferAxis {
     int src0 = 0;
     int src_n = 0;
 
-    static int lo(int origin, int n) { return n >= 0 ? origin : origin + n + 1; }
-    int dest_lo() const { return lo(dest0, dest_n); }
-    int dest_hi() const { return dest_lo() + (dest_n >= 0 ? dest_n : -dest_n); }
-    int src_lo() const { return lo(src0, src_n); }
-    int src_hi() const { return src_lo() + (src_n >= 0 ? src_n : -src_n); }
+    int dest_lo() const { return extent_low(dest0, dest_n); }
+    int dest_hi() const { return dest_lo() + std::abs(dest_n); }
+    int src_lo() const { return extent_low(src0, src_n); }
+    int src_hi() const { return src_lo() + std::abs(src_n); }
 };
 
 struct Transfer {

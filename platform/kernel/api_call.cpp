@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -411,25 +412,34 @@ bool arm(std::string_view function, unsigned nth, bool every_after)
     return true;
 }
 
-bool arm_from_text(const std::string& rule)
+std::optional<Rule> parse_rule(std::string_view text)
 {
-    std::string name = rule;
-    unsigned nth = 1;
-    bool every_after = false;
-    if (auto colon = rule.find(':'); colon != std::string::npos) {
-        name = rule.substr(0, colon);
-        std::string count = rule.substr(colon + 1);
-        if (!count.empty() && count.back() == '+') {
-            every_after = true;
-            count.pop_back();
-        }
-        if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        nth = static_cast<unsigned>(std::stoul(count));
-        if (nth == 0)
-            return false;
+    Rule rule;
+    const size_t colon = text.find(':');
+    rule.function = text.substr(0, colon);
+    constexpr std::string_view kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    if (rule.function.empty() || rule.function.find_first_not_of(kNameCharacters) != std::string_view::npos)
+        return std::nullopt;
+    if (colon == std::string_view::npos)
+        return rule;
+    std::string_view count = text.substr(colon + 1);
+    if (count.ends_with('+')) {
+        rule.every_after = true;
+        count.remove_suffix(1);
     }
-    return arm(name, nth, every_after);
+    const char* end = count.data() + count.size();
+    if (count.empty() || count.front() < '0' || count.front() > '9')
+        return std::nullopt;
+    auto [stop, error] = std::from_chars(count.data(), end, rule.nth);
+    if (error != std::errc() || stop != end || rule.nth == 0)
+        return std::nullopt;
+    return rule;
+}
+
+bool arm_from_text(std::string_view text)
+{
+    const std::optional<Rule> rule = parse_rule(text);
+    return rule && arm(rule->function, rule->nth, rule->every_after);
 }
 
 void clear()

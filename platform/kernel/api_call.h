@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -224,9 +225,17 @@ namespace faults {
 // Makes the nth module call (1-based) of the named API function fail; every_after: that one
 // and all later ones. Returns false, arming nothing, for a function not in kFailable.
 bool arm(std::string_view function, unsigned nth, bool every_after = false);
-// "SetTimer:2", "DialogBox", "WritePrivateProfileString:1+": the launcher's --fail form.
-// Returns false for a malformed rule or a function not in kFailable.
-bool arm_from_text(const std::string& rule);
+// A rule in the launcher's --fail form: "DialogBox", "SetTimer:2", "WritePrivateProfileString:1+".
+struct Rule {
+    std::string_view function;
+    unsigned nth = 1;
+    bool every_after = false;
+};
+// What the text says: a name of letters, digits and '_', then optionally ':' and N from 1, then
+// optionally '+'. nullopt for a malformed text; whether the function can fail is arm's answer.
+std::optional<Rule> parse_rule(std::string_view text);
+// parse_rule, then arm. Returns false for a malformed rule or a function not in kFailable.
+bool arm_from_text(std::string_view rule);
 void clear();
 unsigned calls(std::string_view function);   // module calls counted so far (failable ones only)
 }  // namespace faults

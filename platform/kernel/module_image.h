@@ -65,7 +65,7 @@ struct IconResource {
 };
 
 // A profile entry whose value is a secret of the module (its stored password): the platform never
-// shows it in the trace.
+// shows it in the trace, and keeps a file that holds it from group and others.
 struct ProfileSecret {
     const char* section;
     const char* key;

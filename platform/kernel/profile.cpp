@@ -11,15 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ansi.h"
 #include "api_call.h"
 #include "diagnostics.h"
 #include "ini_document.h"
 #include "module.h"
+#include "module_image.h"
 #include "platform/api/winkernel.h"
 #include "profile_file.h"
 #include "profile_overlay.h"
 #include "profile_transaction.h"
+#include "task.h"
 
 namespace kernel {
 
@@ -51,13 +52,6 @@ bool make_directories(const std::string& path)
     if (slash != std::string::npos && slash > 0 && !make_directories(path.substr(0, slash)))
         return false;
     return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-// The stored password must not reach the trace, whichever way it is read or written; the module
-// says which entry holds it.
-bool is_password_entry(LPCSTR section, LPCSTR key)
-{
-    return is_profile_secret(section, key);
 }
 
 std::string shown(LPCSTR text, bool secret)
@@ -152,10 +146,14 @@ int get_string(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, i
 }  // namespace
 
 // The file then holds a secret: the replace keeps it from group and others.
-bool holds_stored_password(const IniDocument& doc)
+bool holds_profile_secret(const IniDocument& doc)
 {
-    auto stored = doc.get("ScreenSaver", "Password");
-    return stored && !stored->empty();
+    const ModuleImage* image = current_module_image();
+    return image && std::any_of(image->profile_secrets.begin(), image->profile_secrets.end(),
+                                [&](const ProfileSecret& s) {
+                                    const auto value = doc.get(s.section, s.key);
+                                    return value && !value->empty();
+                                });
 }
 
 void set_windows_directory(const std::string& path)
@@ -235,7 +233,7 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, 
 int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size,
                                    LPCSTR file)
 {
-    bool secret = kernel::is_password_entry(section, key);
+    bool secret = kernel::is_profile_secret(section, key);
     kernel::ApiCall call("GetPrivateProfileString", kernel::Str{section}, kernel::Str{key},
                          kernel::shown(default_value, secret), kernel::Ptr{buffer}, size, kernel::Str{file});
     int n = kernel::get_string(section, key, default_value, buffer, size, file, call.fail());
@@ -248,7 +246,7 @@ int WINAPI GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_va
 
 BOOL WINAPI WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
-    bool secret = kernel::is_password_entry(section, key);
+    bool secret = kernel::is_profile_secret(section, key);
     kernel::ApiCall call("WritePrivateProfileString", kernel::Str{section}, kernel::Str{key},
                          kernel::shown(value, secret), kernel::Str{file});
     if (call.fail())
@@ -281,7 +279,7 @@ UINT WINAPI GetProfileInt(LPCSTR section, LPCSTR key, int default_value)
 
 int WINAPI GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, int size)
 {
-    bool secret = kernel::is_password_entry(section, key);
+    bool secret = kernel::is_profile_secret(section, key);
     kernel::ApiCall call("GetProfileString", kernel::Str{section}, kernel::Str{key},
                          kernel::shown(default_value, secret), kernel::Ptr{buffer}, size);
     int n = GetPrivateProfileString(section, key, default_value, buffer, size, "win.ini");
@@ -293,7 +291,7 @@ int WINAPI GetProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
 BOOL WINAPI WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value)
 {
     kernel::ApiCall call("WriteProfileString", kernel::Str{section}, kernel::Str{key},
-                         kernel::shown(value, kernel::is_password_entry(section, key)));
+                         kernel::shown(value, kernel::is_profile_secret(section, key)));
     if (call.fail())
         return call.ret(FALSE);
     return call.ret(WritePrivateProfileString(section, key, value, "win.ini"));

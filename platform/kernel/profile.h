@@ -22,8 +22,9 @@ bool ensure_windows_directory();
 std::optional<std::string> resolve_profile_path(const char* file);
 
 class IniDocument;
-// Whether the text holds a stored password ([ScreenSaver] Password, not empty).
-bool holds_stored_password(const IniDocument& doc);
+// Whether the text holds a value, not empty, of an entry the running task's module declares
+// secret (its stored password).
+bool holds_profile_secret(const IniDocument& doc);
 
 // Why the Windows directory must not be used (others can write to it, so they could plant a
 // link or hold its lock files); nullopt when it is private or does not exist yet.

@@ -71,7 +71,7 @@ bool commit_profile_writes()
     if (!t.file || !t.changed)
         return t.file.has_value();
     std::string problem;
-    if (t.file->replace(t.doc.bytes(), holds_stored_password(t.doc), problem))
+    if (t.file->replace(t.doc.bytes(), holds_profile_secret(t.doc), problem))
         return true;
     report_once(problem);
     return false;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <vector>
 
 namespace surface {
 
@@ -65,6 +64,32 @@ void push_difference(Out& out, const Rect& r, const Rect& cut)
         out.push_back({r.left, c.top, c.left, c.bottom});
     if (c.right < r.right)
         out.push_back({c.right, c.top, r.right, c.bottom});
+}
+
+// Adds to list the parts of r that none of its rectangles covers, so that rectangles that do not
+// overlap stay so. List is any list with push_back, iteration and swap; the pieces of r are cut
+// in lists of type Scratch.
+template <class Scratch, class List>
+void add_uncovered(List& list, const Rect& r)
+{
+    if (r.empty())
+        return;
+    if (std::none_of(list.begin(), list.end(), [&](const Rect& have) { return have.intersects(r); })) {
+        list.push_back(r);
+        return;
+    }
+    Scratch pieces;
+    pieces.push_back(r);
+    for (const Rect& have : list) {
+        Scratch next;
+        for (const Rect& p : pieces)
+            push_difference(next, p, have);
+        pieces.swap(next);
+        if (pieces.empty())
+            return;
+    }
+    for (const Rect& p : pieces)
+        list.push_back(p);
 }
 
 }  // namespace surface

@@ -84,7 +84,6 @@ ATOM register_system_class(const WNDCLASS& wc)
         if (name_matches(c, wc.lpszClassName))
             return 0;
     system.push_back(make_record(wc));
-    system.back().system = true;
     return system.back().atom;
 }
 

@@ -12,7 +12,6 @@ struct WindowClass {
     std::string name;        // as registered; looked up without regard to case
     std::string menu_name;
     WNDCLASS wc{};           // name pointers not kept: see name and menu_name
-    bool system = false;     // platform class: global, procedure is platform code
     int windows = 0;         // live windows of the class; a class in use cannot go
 };
 

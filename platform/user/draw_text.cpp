@@ -3,7 +3,7 @@
 
 #include "platform/api/windows.h"
 #include "platform/kernel/api_call.h"
-#include "fixme.h"
+#include "platform/kernel/fixme.h"
 #include "gdi_view.h"
 #include "painter.h"
 
@@ -21,7 +21,7 @@ int WINAPI DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
                          kernel::Hex{format});
     gdi::Dc* dc = gdi::find_dc(hdc);
     const UINT known = (format & DT_TABSTOP) ? kDrawTextTabFlags : kDrawTextFlags;
-    if (call.fail() || user::unknown_flags("DrawText", format, known))
+    if (call.fail() || kernel::unknown_flags("DrawText", format, known))
         return call.ret(0);
     if (!dc || !rect || (!text && count != 0))
         return call.ret(0);

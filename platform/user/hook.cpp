@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/kernel/api_call.h"
-#include "fixme.h"
+#include "platform/kernel/fixme.h"
 #include "state.h"
 #include "user.h"
 
@@ -57,7 +57,7 @@ HOOKPROC WINAPI SetWindowsHook(int filter_type, HOOKPROC proc)
     if (!proc)
         return call.ret(HOOKPROC(nullptr));
     if (filter_type != WH_MSGFILTER) {
-        fixme("SetWindowsHook: hook type " + std::to_string(filter_type) + " not supported");
+        kernel::fixme("SetWindowsHook: hook type " + std::to_string(filter_type) + " not supported");
         return call.ret(HOOKPROC(nullptr));
     }
     const Hook* head = next_in_chain(filter_type, nullptr);

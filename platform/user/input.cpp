@@ -147,9 +147,7 @@ bool is_double_click(const Window& w, UINT msg, POINT pt, uint32_t time, bool cl
     if (client && !(w.cls && (w.cls->wc.style & CS_DBLCLKS)))
         return false;
     const LastClick& c = input().last_click;
-    return c.valid && c.hwnd == w.hwnd && c.message == msg && time - c.time <= kDoubleClickMs &&
-           std::abs(pt.x - c.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-           std::abs(pt.y - c.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    return c.valid && c.hwnd == w.hwnd && c.message == msg && within_double_click(c.pt, c.time, pt, time);
 }
 
 // Who made a mouse event: the display, or the platform (SetCursorPos, a window that came to lie
@@ -168,14 +166,13 @@ void mouse_event(const display::InputEvent& ev, Source source, const Target* und
     using Kind = display::InputEvent::Kind;
     if (ev.kind == Kind::MouseMove && !moved)
         return;   // no motion, no message
+    const bool down = ev.kind == Kind::ButtonDown;
     UINT msg = WM_MOUSEMOVE;
     if (ev.kind != Kind::MouseMove) {
-        const bool down = ev.kind == Kind::ButtonDown;
         msg = button_message(ev.button, down);
         uint8_t& key = input().keys[button_vk(ev.button)];
         key = down ? static_cast<uint8_t>((key | 0x80) ^ 0x01) : static_cast<uint8_t>(key & ~0x80);
     }
-    const bool down = ev.kind == Kind::ButtonDown;
 
     Target t;
     Window* capture = find_window(input().capture);
@@ -213,7 +210,7 @@ void mouse_event(const display::InputEvent& ev, Source source, const Target* und
             msg = static_cast<UINT>(msg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN));
             input().last_click.valid = false;
         } else {
-            input().last_click = {t.w->hwnd, msg, ev.time_ms, pt.x, pt.y, true};
+            input().last_click = {t.w->hwnd, msg, ev.time_ms, pt, true};
         }
     }
     if (client) {
@@ -309,6 +306,14 @@ void handle_input(const display::InputEvent& ev)
     case Kind::Moved: desktop_moved(ev.window, ev.x, ev.y); break;
     case Kind::Activated: desktop_activated(ev.window); break;
     }
+}
+
+bool within_double_click(POINT first_pt, uint32_t first_time, POINT pt, uint32_t time)
+{
+    constexpr uint32_t kDoubleClickMs = 500;   // the longest time between the two presses
+    return time - first_time <= kDoubleClickMs &&
+           std::abs(pt.x - first_pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(pt.y - first_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
 void note_layout_change() { input().under_check_owed = true; }

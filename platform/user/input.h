@@ -9,7 +9,9 @@
 
 namespace user {
 
-constexpr uint32_t kDoubleClickMs = 500;   // the longest time between the presses of a double click
+// Whether a press at pt and time comes close enough after one at first_pt and first_time, in
+// time and place, to make the two a double click.
+bool within_double_click(POINT first_pt, uint32_t first_time, POINT pt, uint32_t time);
 void handle_input(const display::InputEvent& ev);
 // The moves SetCursorPos made, and a window that has come to lie under the cursor: both heard
 // before the next input.

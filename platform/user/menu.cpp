@@ -3,7 +3,7 @@
 
 #include "platform/api/winuser.h"
 #include "platform/kernel/api_call.h"
-#include "fixme.h"
+#include "platform/kernel/fixme.h"
 #include "state.h"
 
 namespace user {
@@ -109,7 +109,7 @@ BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT flags)
 {
     kernel::ApiCall call("EnableMenuItem", kernel::Hnd{menu}, kernel::Hex{id}, flags);
     user::MenuObject* obj = user::find_menu(menu);
-    if (user::unknown_flags("EnableMenuItem", flags, MF_BYPOSITION | MF_GRAYED | MF_DISABLED) || !obj)
+    if (kernel::unknown_flags("EnableMenuItem", flags, MF_BYPOSITION | MF_GRAYED | MF_DISABLED) || !obj)
         return call.ret(BOOL(-1));
     const int i = user::find_menu_item(*obj, id, flags);
     if (i < 0)
@@ -124,7 +124,7 @@ UINT WINAPI GetMenuState(HMENU menu, UINT id, UINT flags)
 {
     kernel::ApiCall call("GetMenuState", kernel::Hnd{menu}, kernel::Hex{id}, flags);
     const user::MenuObject* obj = user::find_menu(menu);
-    if (user::unknown_flags("GetMenuState", flags, MF_BYPOSITION) || !obj)
+    if (kernel::unknown_flags("GetMenuState", flags, MF_BYPOSITION) || !obj)
         return call.ret(UINT(0xFFFF));
     const int i = user::find_menu_item(*obj, id, flags);
     if (i < 0)

@@ -1,7 +1,6 @@
 // The system menu's modal loop: it drops the menu down, follows the keys and the mouse until an
 // entry is chosen or the menu is left, and posts the choice to the window as WM_SYSCOMMAND.
 #include <algorithm>
-#include <cstdlib>
 
 #include "focus.h"
 #include "input.h"
@@ -114,9 +113,7 @@ bool second_press_on_box(const MenuLoop& l, const MSG& msg)
 {
     const Window* owner = find_window(l.owner);
     return l.by_mouse && owner && system_menu_box(*owner).contains(msg.pt.x, msg.pt.y) &&
-           msg.time - l.opened_at <= kDoubleClickMs &&
-           std::abs(msg.pt.x - l.opened_pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-           std::abs(msg.pt.y - l.opened_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+           within_double_click(l.opened_pt, l.opened_at, msg.pt, msg.time);
 }
 
 // None of the mouse messages reaches a window while the menu is open.

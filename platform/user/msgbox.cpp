@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/fixme.h"
 #include "platform/kernel/module_image.h"
 #include "dialog.h"
-#include "fixme.h"
 #include "gdi_view.h"
 #include "geometry.h"
 #include "icons.h"
@@ -30,12 +30,12 @@ constexpr int kDefaultShift = 8;
 // disabled without an owner), asks for what the box does not do yet.
 bool known_type(UINT type)
 {
-    if (unknown_flags("MessageBox", type, kButtonsBits | kIconBits | kDefaultBits | MB_SYSTEMMODAL))
+    if (kernel::unknown_flags("MessageBox", type, kButtonsBits | kIconBits | kDefaultBits | MB_SYSTEMMODAL))
         return false;
     if ((type & kButtonsBits) <= MB_RETRYCANCEL && (type & kIconBits) <= MB_ICONASTERISK &&
         (type & kDefaultBits) <= MB_DEFBUTTON3)
         return true;
-    fixme("MessageBox: type " + flags_text(type) + " not supported");
+    kernel::fixme("MessageBox: type " + kernel::flags_text(type) + " not supported");
     return false;
 }
 

@@ -3,7 +3,7 @@
 #include "paint.h"
 
 #include "platform/kernel/api_call.h"
-#include "fixme.h"
+#include "platform/kernel/fixme.h"
 #include "geometry.h"
 #include "send.h"
 #include "surface_map.h"
@@ -258,13 +258,13 @@ BOOL WINAPI RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
 {
     kernel::ApiCall call("RedrawWindow", kernel::Hnd{hwnd}, kernel::Ptr{rect}, kernel::Hnd{region},
                          kernel::Hex{flags});
-    if (call.fail() || unknown_flags("RedrawWindow", flags, kRedrawWindowFlags))
+    if (call.fail() || kernel::unknown_flags("RedrawWindow", flags, kRedrawWindowFlags))
         return call.ret(FALSE);
     Window* w = hwnd ? find_window(hwnd) : desktop();
     if (!w)
         return call.ret(FALSE);
     if (region) {
-        fixme("RedrawWindow: update regions given as HRGN are not supported");
+        kernel::fixme("RedrawWindow: update regions given as HRGN are not supported");
         return call.ret(FALSE);
     }
     gdi::Region area = client_area(*w, rect);

@@ -39,11 +39,7 @@ void Painter::each_piece(const gdi::Rect& r, Fn&& fn)
 
 void Painter::fill(const gdi::Rect& r, COLORREF colour)
 {
-    const uint32_t pixel = gdi::xrgb_from_colorref(colour);
-    each_piece(r, [&](const gdi::Rect& c) {
-        for (int y = c.top; y < c.bottom; ++y)
-            gdi::fill_block(m_surface->row(y) + c.left, static_cast<size_t>(c.width()), pixel);
-    });
+    gdi::fill_rect_clipped({m_surface, &m_clip}, r.offset(m_origin.x, m_origin.y), gdi::xrgb_from_colorref(colour));
 }
 
 void Painter::frame(const gdi::Rect& r, COLORREF colour, int thickness)

@@ -4,8 +4,8 @@
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/fixme.h"
 #include "platform/kernel/task.h"
-#include "fixme.h"
 #include "input.h"
 #include "paint.h"
 #include "send.h"
@@ -257,7 +257,7 @@ BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove
 {
     kernel::ApiCall call("PeekMessage", kernel::Ptr{msg}, kernel::Hnd{hwnd}, first, last, kernel::Hex{remove});
     // PM_NOYIELD is not done yet: a look at an empty queue always lets the task's writes go.
-    if (unknown_flags("PeekMessage", remove, PM_REMOVE) || !msg || (hwnd && !find_window(hwnd)))
+    if (kernel::unknown_flags("PeekMessage", remove, PM_REMOVE) || !msg || (hwnd && !find_window(hwnd)))
         return call.ret(FALSE);
     if (!next_message(msg, hwnd, first, last, (remove & PM_REMOVE) ? Retrieval::Remove : Retrieval::Peek, Wait::No))
         return call.ret(FALSE);

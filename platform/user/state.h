@@ -58,8 +58,7 @@ struct LastClick {
     HWND hwnd = 0;
     UINT message = 0;
     uint32_t time = 0;
-    int x = 0;
-    int y = 0;
+    POINT pt{};
     bool valid = false;
 };
 

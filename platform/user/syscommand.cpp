@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/fixme.h"
 #include "class.h"
-#include "fixme.h"
 #include "focus.h"
 #include "menu_popup.h"
 #include "send.h"
@@ -140,7 +140,7 @@ void system_command(Window& w, WPARAM command, LPARAM lParam)
     case SC_MAXIMIZE:
     case SC_RESTORE:
         // Sizes other than the created one are not modelled.
-        fixme("DefWindowProc: system command " + std::to_string(sys_command(command)) + " not supported");
+        kernel::fixme("DefWindowProc: system command " + std::to_string(sys_command(command)) + " not supported");
         break;
     }
     // SC_TASKLIST: there is no task list to show; SC_SCREENSAVE and SC_HOTKEY likewise do nothing.

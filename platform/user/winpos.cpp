@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/fixme.h"
 #include "expose.h"
-#include "fixme.h"
 #include "focus.h"
 #include "geometry.h"
 #include "send.h"
@@ -195,7 +195,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd)
     case SW_RESTORE: show(*w, Activate::Yes); break;
     default:
         // Minimised and maximised windows are not modelled.
-        fixme("ShowWindow: show command " + std::to_string(cmd) + " not supported");
+        kernel::fixme("ShowWindow: show command " + std::to_string(cmd) + " not supported");
         return call.ret(FALSE);
     }
     return call.ret(was);
@@ -254,7 +254,7 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
 BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags)
 {
     kernel::ApiCall call("SetWindowPos", kernel::Hnd{hwnd}, kernel::Hnd{after}, x, y, cx, cy, kernel::Hex{flags});
-    if (call.fail() || unknown_flags("SetWindowPos", flags, kSetWindowPosFlags))
+    if (call.fail() || kernel::unknown_flags("SetWindowPos", flags, kSetWindowPosFlags))
         return call.ret(FALSE);
     Window* w = find_window(hwnd);
     if (!w || is_desktop(*w))

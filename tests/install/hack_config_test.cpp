@@ -93,8 +93,6 @@ TEST(HackConfiguration, IsWellFormedAndNamesTheProgram)
 
 TEST(HackConfiguration, EveryArgumentItProducesIsAccepted)
 {
-    if (launcher_test::launcher_binary().empty())
-        GTEST_SKIP() << "no tessaring program in this build";
     const Parsed xml = parse_xml(install_test::read_text(install_test::source_file("tessaring.xml")));
     ASSERT_TRUE(xml.well_formed) << xml.error;
     const std::vector<std::string> produced = produced_arguments(xml);

@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 
 TEST(Install, PutsEveryFileInPlace)
 {
-    if (launcher_test::launcher_binary().empty())
-        GTEST_SKIP() << "no tessaring program in this build";
     std::string pattern = (fs::temp_directory_path() / "tess-install-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
     const fs::path prefix = pattern;
@@ -46,8 +44,6 @@ TEST(DesktopEntry, IsValidAndItsCommandOpensTheSettings)
         EXPECT_EQ(v.status, 0);
         EXPECT_EQ(v.output, "");
     }
-    if (launcher_test::launcher_binary().empty())
-        GTEST_SKIP() << "no tessaring program in this build";
     const size_t exec = entry.find("\nExec=tessaring ");
     ASSERT_NE(exec, std::string::npos);
     const size_t tail = exec + std::string("\nExec=tessaring ").size();

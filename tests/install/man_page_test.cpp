@@ -10,8 +10,6 @@ namespace {
 
 TEST(ManPage, ListsEveryOptionOfHelp)
 {
-    if (launcher_test::launcher_binary().empty())
-        GTEST_SKIP() << "no tessaring program in this build";
     launcher_test::LauncherRun run;
     const auto help = run.run({"--help"});
     ASSERT_EQ(help.status, 0);

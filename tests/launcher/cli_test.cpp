@@ -9,13 +9,8 @@ namespace {
 
 using launcher_test::LauncherRun;
 
-#define REQUIRE_BINARY()                                                  \
-    if (launcher_test::launcher_binary().empty())                          \
-    GTEST_SKIP() << "no tessaring program in this build"
-
 TEST(LauncherProgram, HelpListsTheStatusesAndExitsWithZero)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     const auto r = run.run({"--help"});
     EXPECT_EQ(r.status, 0);
@@ -25,7 +20,6 @@ TEST(LauncherProgram, HelpListsTheStatusesAndExitsWithZero)
 
 TEST(LauncherProgram, BadUsageAndBadFilesExitWithTwoAndSayWhy)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     run.write_file("bad.txt", "0 move 1 2\n10 key NOSUCHKEY\n");
     run.write_file("notpng.png", "plain text");

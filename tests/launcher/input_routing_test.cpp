@@ -9,8 +9,6 @@ using launcher_test::LauncherRun;
 
 TEST(InputRouting, KeysOfOneInstantSeeTheStateTheirPredecessorsLeft)
 {
-    if (launcher_test::launcher_binary().empty())
-        GTEST_SKIP() << "no program in this build";
     struct Case {
         const char* script;
         const char* expected;   // a line control.ini must hold after "&OK"

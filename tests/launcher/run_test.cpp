@@ -12,10 +12,6 @@ namespace {
 
 using launcher_test::LauncherRun;
 
-#define REQUIRE_BINARY()                                                  \
-    if (launcher_test::launcher_binary().empty())                          \
-    GTEST_SKIP() << "no tessaring program in this build"
-
 const std::vector<std::string> kFixed = {"--clock", "1000000", "--screen", "64x48"};
 
 std::vector<std::string> with(std::vector<std::string> extra)
@@ -29,7 +25,6 @@ std::vector<std::string> with(std::vector<std::string> extra)
 // settings, which in virtual time without input have nothing left to happen.
 TEST(LauncherRunTest, TheTailDecidesTheModeAndTheBoundOrTheHangEndsTheRun)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     const auto saver = run.run(with({"--stop-at", "3000", "/s"}));
     EXPECT_EQ(saver.status, 3) << saver.err;
@@ -41,7 +36,6 @@ TEST(LauncherRunTest, TheTailDecidesTheModeAndTheBoundOrTheHangEndsTheRun)
 
 TEST(LauncherRunTest, MovingTheMouseEndsTheSaverWithItsOwnStatus)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     const auto r = run.run(with({"--stop-at", "60000", "/s"}), "500 move 10 10\n600 move 30 30\n");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -49,7 +43,6 @@ TEST(LauncherRunTest, MovingTheMouseEndsTheSaverWithItsOwnStatus)
 
 TEST(LauncherRunTest, SnapshotsAndTraceAreWritten)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     const auto picture = display::make_desktop(64, 48);
     ASSERT_EQ(display::write_png(picture, run.path("desk.png")), "");
@@ -72,7 +65,6 @@ TEST(LauncherRunTest, SnapshotsAndTraceAreWritten)
 
 TEST(LauncherRunTest, ASnapshotThatCannotBeWrittenFailsTheRun)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     const auto r = run.run(with({"--snapshot", "100:" + run.path("no-dir/x.png"), "--stop-at", "200", "/s"}));
     EXPECT_EQ(r.status, 2);
@@ -81,7 +73,6 @@ TEST(LauncherRunTest, ASnapshotThatCannotBeWrittenFailsTheRun)
 
 TEST(LauncherRunTest, ATraceThatCannotBeWrittenFailsTheRun)
 {
-    REQUIRE_BINARY();
     if (access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full here";
     LauncherRun run;
@@ -94,7 +85,6 @@ TEST(LauncherRunTest, ATraceThatCannotBeWrittenFailsTheRun)
 // however slowly the program starts.
 TEST(LauncherRunTest, ASignalEndsARealTimeRunCleanly)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     run.set_interrupt_when_running(true);
     const auto r = run.run(with({"--trace", run.path("trace.txt"), "/s"}), {}, 20);

@@ -11,15 +11,10 @@ namespace {
 
 using launcher_test::LauncherRun;
 
-#define REQUIRE_BINARY()                                                  \
-    if (launcher_test::launcher_binary().empty())                          \
-    GTEST_SKIP() << "no tessaring program in this build"
-
 bool has_line(const std::string& trace, const std::string& text) { return trace.find(text) != std::string::npos; }
 
 TEST(SettingOptions, TheSaverReadsTheGivenValuesAndControlIniStaysAsItWas)
 {
-    REQUIRE_BINARY();
     const std::string ini = "[Screen Saver.Korvane Tsrg]\r\nSpeed=300\r\nusedObjects=2\r\n"
                             "[Screen Saver.Korvane]\r\nintroType=3\r\n";
     for (const bool with_file : {true, false}) {
@@ -44,7 +39,6 @@ TEST(SettingOptions, TheSaverReadsTheGivenValuesAndControlIniStaysAsItWas)
 
 TEST(SettingOptions, ValuesOutsideTheDialogsLimitsAreRefused)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--interval", "0"},  {"--interval", "65536"}, {"--circles", "33"}, {"--circles", "0"},

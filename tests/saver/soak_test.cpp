@@ -119,7 +119,7 @@ TEST_P(Soak, RunsFlatWithNothingLeftOver)
 #endif
 }
 
-// 13 is no intro at all: the kaleidoscope from the first tick.
+// 13 blacks the screen at once (as -2 does): the kaleidoscope from the first tick.
 INSTANTIATE_TEST_SUITE_P(EveryIntro, Soak, testing::Range(0, 14),
                          [](const testing::TestParamInfo<int>& info) { return "intro" + std::to_string(info.param); });
 

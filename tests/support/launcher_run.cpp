@@ -36,14 +36,7 @@ void record_status(int wstatus, RunResult& result)
 
 }  // namespace
 
-std::string launcher_binary()
-{
-#ifdef TESSARING_BINARY
-    return std::filesystem::exists(TESSARING_BINARY) ? TESSARING_BINARY : "";
-#else
-    return "";
-#endif
-}
+std::string launcher_binary() { return TESSARING_BINARY; }
 
 LauncherRun::LauncherRun()
 {
@@ -89,13 +82,7 @@ std::optional<surface::Surface> LauncherRun::snapshot(const std::string& name) c
 pid_t LauncherRun::spawn(std::vector<std::string> args, const std::string& input_script, const std::string& prefix,
                          RunResult& result) const
 {
-    const std::string binary = launcher_binary();
-    if (binary.empty()) {
-        result.err = "no tessaring program in this build";
-        return -1;
-    }
-
-    std::vector<std::string> argv_s = {binary, "--display", "headless", "--windir", windir()};
+    std::vector<std::string> argv_s = {launcher_binary(), "--display", "headless", "--windir", windir()};
     if (!input_script.empty()) {
         write_file(prefix + "input.txt", input_script);
         argv_s.push_back("--input");

@@ -12,7 +12,7 @@
 
 namespace launcher_test {
 
-// The program's path, empty when this build has none (tests then skip).
+// The program's path in this build.
 std::string launcher_binary();
 
 struct RunResult {

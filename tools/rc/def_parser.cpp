@@ -149,7 +149,8 @@ void on_unsupported(DefParser& p, const Words& words) { p.fail(words[0].text + "
 // Statements that matter to a linker of the era but not to this platform.
 void on_ignored(DefParser&, const Words&) {}
 
-// PROFILESECRET section key: a profile entry whose value the platform keeps out of the trace.
+// PROFILESECRET section key: a profile entry whose value the platform keeps out of the trace
+// and whose file it keeps private.
 void on_profile_secret(DefParser& p, const Words& words)
 {
     if (words.size() != 3 || words[1].text.empty() || words[2].text.empty())

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/display/record/record_spec.h"
+#include "platform/display/record/record_request.h"
 #include "platform/surface/surface.h"
 
 namespace display {

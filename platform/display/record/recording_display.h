@@ -12,7 +12,7 @@
 #include "platform/display/display.h"
 #include "platform/display/record/record_file.h"
 #include "platform/display/record/record_progress.h"
-#include "platform/display/record/record_spec.h"
+#include "platform/display/record/record_request.h"
 #include "platform/display/record/webp_animation.h"
 
 namespace display {
@@ -22,7 +22,7 @@ public:
     // Starts recording the screen as it is now. stop_at, the run's bound, only sizes the
     // progress bar. On failure (an unwritable place, a picture too large for WebP) error() says
     // why, before the run begins.
-    RecordingDisplay(Display& shown, RecordSpec spec, std::optional<uint32_t> stop_at, int progress_fd = 2);
+    RecordingDisplay(Display& shown, RecordRequest request, std::optional<uint32_t> stop_at, int progress_fd = 2);
 
     const std::string& error() const { return m_error; }
 
@@ -54,7 +54,7 @@ private:
     bool within_one_frame(uint32_t start_ms) const;
 
     Display& m_shown;
-    RecordSpec m_spec;
+    RecordRequest m_request;
     RecordFile m_file;
     WebpAnimation m_animation;
     RecordProgress m_progress;

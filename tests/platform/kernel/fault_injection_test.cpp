@@ -326,11 +326,15 @@ TEST(FaultInjection, RulesCountModuleCallsAndRefuseFunctionsThatCannotFail)
         {"SetTimer", true},
         {"SetTimer:3", true},
         {"WritePrivateProfileString:2+", true},
+        {"SetTimer:4294967295+", true},   // any count the call counter reaches
         {"NoSuchFunction", false},
         {"lstrlen", false},        // traced, but it has no way to fail
         {"settimer", false},       // names are exact
         {"SetTimer:0", false},
         {"SetTimer:x", false},
+        {"SetTimer:4294967296", false},
+        {"SetTimer:+", false},
+        {"Set Timer", false},
         {"", false},
     };
     for (const Rule& r : rules) {

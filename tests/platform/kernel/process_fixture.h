@@ -32,7 +32,7 @@ inline std::vector<pid_t> start_together(const std::vector<std::vector<std::stri
     const std::string binary = launcher_test::launcher_binary();
     std::vector<pid_t> pids;
     int gate[2];
-    if (binary.empty() || pipe(gate) != 0)
+    if (pipe(gate) != 0)
         return std::vector<pid_t>(runs.size(), -1);
     for (const std::vector<std::string>& args : runs) {
         std::vector<std::string> all = {binary, "--display", "headless"};

@@ -20,7 +20,9 @@ using profile_test::Reports;
 using profile_test::TempWindir;
 
 int PASCAL no_entry(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
-const kernel::ModuleImage kImage{"KILL-MODULE", "", 0, 0, &no_entry, {}, {}, {}, {}};
+// The module keeps its password entry secret, so the file and every temporary copy stay private.
+const kernel::ProfileSecret kSecrets[] = {{"ScreenSaver", "Password"}};
+const kernel::ModuleImage kImage{"KILL-MODULE", "", 0, 0, &no_entry, {}, {}, {}, {}, kSecrets};
 constexpr int kKeys = 7;
 
 std::string key(int i) { return "K" + std::to_string(i); }

@@ -15,8 +15,6 @@ using launcher_test::LauncherRun;
 
 constexpr char kTypeAndConfirm[] = "200 char 250\n300 key RETURN\n";
 
-bool has_program() { return !launcher_test::launcher_binary().empty(); }
-
 // The program's own lines on stderr (a sanitizer build adds its summary after them).
 std::string said(const std::string& err)
 {
@@ -30,8 +28,6 @@ std::string said(const std::string& err)
 
 TEST(ProfileProgram, AWindowsDirectoryOthersCanWriteRefusesTheRun)
 {
-    if (!has_program())
-        GTEST_SKIP() << "no tessaring program in this build";
     for (mode_t mode : {0777, 01777}) {
         for (const char* tail : {"/s", "c"}) {
             SCOPED_TRACE(testing::Message() << std::oct << mode << " " << tail);
@@ -55,8 +51,6 @@ TEST(ProfileProgram, AWindowsDirectoryOthersCanWriteRefusesTheRun)
 // The module is told nothing (as on Windows), but the user hears once which file and why.
 TEST(ProfileProgram, AReadOnlyWindowsDirectorySaysOnceWhatCouldNotBeWritten)
 {
-    if (!has_program())
-        GTEST_SKIP() << "no tessaring program in this build";
     LauncherRun run;
     run.write_file("windir/control.ini", "[Other]\nx=1\n");
     ASSERT_EQ(chmod(run.windir().c_str(), 0555), 0);
@@ -69,8 +63,6 @@ TEST(ProfileProgram, AReadOnlyWindowsDirectorySaysOnceWhatCouldNotBeWritten)
 
 TEST(ProfileProgram, AFifoForControlIniDoesNotHangTheStart)
 {
-    if (!has_program())
-        GTEST_SKIP() << "no tessaring program in this build";
     LauncherRun run;
     ASSERT_EQ(mkfifo((run.windir() + "/control.ini").c_str(), 0600), 0);
     auto r = run.run({"--stop-at", "2000", "/s"}, "", 20);

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "platform/api/winkernel.h"
+#include "platform/kernel/module_image.h"
 #include "platform/kernel/profile_file.h"
+#include "platform/kernel/task.h"
 #include "tests/platform/kernel/process_fixture.h"
 #include "tests/platform/kernel/profile_fixture.h"
 
@@ -228,11 +230,19 @@ TEST(ProfileSafety, AFileHoldingThePasswordLosesGroupAndOtherAccess)
         {"[S]\n", 0644, "S", "K", "1", 0644},                          // no password: the mode stays
         {"[S]\n", 0644, "ScreenSaver", "Password", "", 0644},          // an empty one holds no secret
     };
+    // The entry is secret because the module says so, as its module definition does.
+    const kernel::ProfileSecret secrets[] = {{"ScreenSaver", "Password"}};
+    kernel::ModuleImage module{};
+    module.name = "SECRETS";
+    module.profile_secrets = secrets;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         const TempWindir windir(c.before);
         ASSERT_EQ(chmod(windir.path().c_str(), c.mode), 0);
-        EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "t.ini"), TRUE);
+        {
+            const kernel::TaskScope task(module, false);
+            EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "t.ini"), TRUE);
+        }   // the task's end commits its writes
         EXPECT_EQ(mode_of(windir.path()), c.after);
     }
 }

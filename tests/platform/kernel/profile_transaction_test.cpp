@@ -179,8 +179,6 @@ TEST(ProfileTransaction, AnotherFileOrTheFlushFormCommitsFirst)
 // result comes from one of them (and nothing else in the file is lost).
 TEST(ProfileTransaction, TwoDialogsConfirmingAtOnceNeverMix)
 {
-    if (launcher_test::launcher_binary().empty())
-        GTEST_SKIP() << "no tessaring program in this build";
     const TempWindir windir;
     const char* const keys[] = {"Speed", "xPosition", "yPosition", "xVelocity", "yVelocity", "usedObjects"};
     const std::vector<std::string> typed[2] = {{"111", "11", "12", "13", "14", "15"},

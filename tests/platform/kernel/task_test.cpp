@@ -243,8 +243,6 @@ TEST(Task, ALockKeptElsewhereDelaysTheStartOnlyToTheLimit)
 // at once with 0 while it does.
 TEST(Task, TwentySaversStartedAtOnceRunExactlyOne)
 {
-    if (launcher_test::launcher_binary().empty())
-        GTEST_SKIP() << "no tessaring program in this build";
     const int rounds = process_test::count(1, 20);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);

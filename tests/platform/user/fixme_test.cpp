@@ -1,5 +1,5 @@
-// What USER does not do yet: a call asking for it fails, is said once on stderr and each time
-// in the trace, and changes nothing.
+// What the platform does not do yet: a call asking for it fails, is said once on stderr and each
+// time in the trace, and changes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/diagnostics.h"
 #include "platform/user/user.h"
@@ -35,6 +36,7 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
                                                   1, nullptr),
                                      FALSE);
     ASSERT_TRUE(hdc && menu);
+    size_t objects = 0;   // GDI's live objects before a call that must make none
     struct Case {
         const char* report;               // the start of the line that says what is missing
         std::function<bool()> failed;     // the call, true when it answered with its failure
@@ -68,6 +70,13 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
         {"SetWindowsHook: hook type 2",  // WH_KEYBOARD
          [] { return !SetWindowsHook(WH_KEYBOARD, [](int, WPARAM, LPARAM) -> DWORD { return 0; }); },
          [] { return user::live_hooks() == 0; }},
+        {"CreateBrushIndirect: pattern brushes",   // GDI reports the same way
+         [&] {
+             objects = gdi::live_gdi_objects();
+             const LOGBRUSH pattern{BS_PATTERN, 0, 0};
+             return !CreateBrushIndirect(&pattern);
+         },
+         [&] { return gdi::live_gdi_objects() == objects; }},
     };
     std::vector<std::string> reported;
     kernel::set_report_sink([&](const std::string& line) { reported.push_back(line); });

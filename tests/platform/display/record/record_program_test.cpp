@@ -18,10 +18,6 @@ namespace {
 
 using launcher_test::LauncherRun;
 
-#define REQUIRE_BINARY()                                                  \
-    if (launcher_test::launcher_binary().empty())                          \
-    GTEST_SKIP() << "no tessaring program in this build"
-
 // A fixed seed and the intro that blackens the screen on the first tick, so every 100 ms tick
 // from then on draws circles.
 const std::vector<std::string> kSaver = {"--clock", "1000000", "--screen", "64x48", "--intro", "13"};
@@ -49,7 +45,6 @@ std::vector<std::string> recording_files(const LauncherRun& run)
 
 TEST(RecordProgram, FramesLastAsLongAsTheyStoodAndEqualSnapshotsAtTheirTimes)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     std::vector<std::string> extra = {"--stop-at", "450", "--record", run.path("r.webp")};
     for (int ms = 0; ms <= 400; ms += 100)
@@ -75,7 +70,6 @@ TEST(RecordProgram, FramesLastAsLongAsTheyStoodAndEqualSnapshotsAtTheirTimes)
 
 TEST(RecordProgram, AWindowOfTimeScaledUpOrDown)
 {
-    REQUIRE_BINARY();
     struct Case {
         const char* scale;
         int width;
@@ -127,7 +121,6 @@ TEST(RecordProgram, AWindowOfTimeScaledUpOrDown)
 
 TEST(RecordProgram, BadArgumentsEndWithTwoBeforeTheRunAndLeaveNoFile)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     const std::string file = run.path("r.webp");
     struct Case {
@@ -164,7 +157,6 @@ TEST(RecordProgram, BadArgumentsEndWithTwoBeforeTheRunAndLeaveNoFile)
 // mount one in a namespace of its own, as root in CI), and a file-size limit (anywhere).
 TEST(RecordProgram, AFailedWriteEndsWithSixAndKeepsTheOldFile)
 {
-    REQUIRE_BINARY();
     struct Case {
         const char* name;
         std::vector<std::string> wrapper;   // "$DIR" becomes the run's directory
@@ -255,7 +247,6 @@ std::optional<std::string> run_on_terminal(const LauncherRun& run, std::vector<s
 
 TEST(RecordProgram, ALongRecordingShowsItsProgressOnATerminal)
 {
-    REQUIRE_BINARY();
     LauncherRun run;
     const auto shown = run_on_terminal(run, saver({"--stop-at", "8000", "--record", run.path("r.webp")}));
     if (!shown)
@@ -271,7 +262,6 @@ TEST(RecordProgram, ALongRecordingShowsItsProgressOnATerminal)
 
 TEST(RecordProgram, TheSdlDisplayIsRecordedAsItShowsTheScreen)
 {
-    REQUIRE_BINARY();
     setenv("SDL_VIDEODRIVER", "dummy", 1);   // a real SDL window, on SDL's screen-less driver
     LauncherRun run;
     const auto r = run.run({"--display", "sdl", "--screen", "64x48", "--stop-at", "700", "--record", run.path("r.webp"), "/s"});

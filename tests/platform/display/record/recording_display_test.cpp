@@ -45,10 +45,10 @@ protected:
 
     // Records the paints (each present()ed at its time) and ends the run at end_ms; gives back
     // finish()'s answer and sets m_frames to the frames the recorder handed to the encoder.
-    std::string record(display::RecordSpec spec, const std::vector<Paint>& paints, uint32_t end_ms)
+    std::string record(display::RecordRequest request, const std::vector<Paint>& paints, uint32_t end_ms)
     {
-        spec.path = path();
-        display::RecordingDisplay recording(m_shown, spec, std::nullopt);
+        request.path = path();
+        display::RecordingDisplay recording(m_shown, request, std::nullopt);
         EXPECT_EQ(recording.error(), "");
         for (const Paint& p : paints) {
             m_clock.advance_to(p.ms);
@@ -123,11 +123,11 @@ TEST_F(RecordingTest, TheFrameRateCapAndTheWindowDecideWhatIsKept)
         SCOPED_TRACE(c.name);
         m_clock = kernel::VirtualClock(0);
         std::fill(m_shown.screen().pixels().begin(), m_shown.screen().pixels().end(), kDesk);
-        display::RecordSpec spec;
-        spec.from_ms = c.from_ms;
-        spec.to_ms = c.to_ms;
-        spec.max_fps = c.fps;
-        ASSERT_EQ(record(spec, c.paints, c.end_ms), "");
+        display::RecordRequest request;
+        request.from_ms = c.from_ms;
+        request.to_ms = c.to_ms;
+        request.max_fps = c.fps;
+        ASSERT_EQ(record(request, c.paints, c.end_ms), "");
         const auto a = record_test::read_webp(path());
         ASSERT_TRUE(a);
         expect_frames(*a, c.frames);
@@ -136,35 +136,33 @@ TEST_F(RecordingTest, TheFrameRateCapAndTheWindowDecideWhatIsKept)
 
 TEST_F(RecordingTest, ARunThatEndsBeforeTheWindowWritesNothing)
 {
-    display::RecordSpec spec;
-    spec.from_ms = 500;
-    const std::string error = record(spec, {{100, 0xA}}, 400);
+    display::RecordRequest request;
+    request.from_ms = 500;
+    const std::string error = record(request, {{100, 0xA}}, 400);
     EXPECT_NE(error.find("nothing recorded"), std::string::npos) << error;
     EXPECT_TRUE(files().empty());
 }
 
 TEST_F(RecordingTest, AnUnwritablePlaceIsRefusedBeforeTheRun)
 {
-    display::RecordSpec spec;
-    spec.path = m_dir + "/missing/r.webp";
-    display::RecordingDisplay recording(m_shown, spec, std::nullopt);
+    display::RecordRequest request;
+    request.path = m_dir + "/missing/r.webp";
+    display::RecordingDisplay recording(m_shown, request, std::nullopt);
     EXPECT_NE(recording.error().find("cannot write in " + m_dir + "/missing"), std::string::npos) << recording.error();
 
-    spec.path = m_dir;   // a directory of that name
-    display::RecordingDisplay onto_directory(m_shown, spec, std::nullopt);
+    request.path = m_dir;   // a directory of that name
+    display::RecordingDisplay onto_directory(m_shown, request, std::nullopt);
     EXPECT_NE(onto_directory.error().find("is a directory"), std::string::npos) << onto_directory.error();
 }
 
-// A 3x3 screen: replicated twice, and averaged in 2x2 boxes, where the boxes at the right and
-// bottom edges hold two pixels and the corner box one.
 TEST_F(RecordingTest, DesktopWindowsAreRecordedOverTheScreenAtTheirPlacesInTheirStacking)
 {
     kernel::VirtualClock clock(0);
     display::HeadlessDisplay shown(8, 4, clock, surface::Surface(8, 4, kDesk));
     display::WindowSet& windows = shown.use_desktop_windows();
-    display::RecordSpec spec;
-    spec.path = path();
-    display::RecordingDisplay recording(shown, spec, std::nullopt);
+    display::RecordRequest request;
+    request.path = path();
+    display::RecordingDisplay recording(shown, request, std::nullopt);
     ASSERT_EQ(recording.windows(), &windows);
     const auto kind = display::DesktopWindows::Kind::Normal;
     const display::WindowId back = windows.create({1, 1, 5, 3}, "", 0, kind);
@@ -201,6 +199,8 @@ TEST_F(RecordingTest, DesktopWindowsAreRecordedOverTheScreenAtTheirPlacesInTheir
     EXPECT_EQ(row(2, 2), ".bbbbfff");
 }
 
+// A 3x3 screen: replicated twice, and averaged in 2x2 boxes, where the boxes at the right and
+// bottom edges hold two pixels and the corner box one.
 TEST(RecordScale, PixelsAreRepeatedOrAveragedInBoxesWithTheEdgesKept)
 {
     surface::Surface screen(3, 3);

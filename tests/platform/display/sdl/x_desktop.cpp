@@ -417,10 +417,8 @@ Tessaring::~Tessaring()
 
 bool Tessaring::start(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env)
 {
-    const std::string binary = launcher_test::launcher_binary();
-    if (binary.empty())
-        return false;
-    std::vector<std::string> argv = {binary, "--windir", m_dir + "/windir", "--trace", m_dir + "/trace.txt"};
+    std::vector<std::string> argv = {launcher_test::launcher_binary(), "--windir", m_dir + "/windir", "--trace",
+                                     m_dir + "/trace.txt"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::pair<std::string, std::string>> all = {{"DISPLAY", m_desktop.name()},
                                                              {"WAYLAND_DISPLAY", ""},

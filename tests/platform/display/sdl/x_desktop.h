@@ -113,8 +113,8 @@ private:
 
 }  // namespace x_test
 
-// Skips the test where Xvfb or the program is missing; fails it where the desktop did not start.
+// Skips the test where Xvfb is missing; fails it where the desktop did not start.
 #define SKIP_WITHOUT_DESKTOP(desk)                                                                     \
-    if ((desk).xvfb_missing() || launcher_test::launcher_binary().empty())                             \
-        GTEST_SKIP() << ((desk).xvfb_missing() ? (desk).problem() : "no program in this build");      \
+    if ((desk).xvfb_missing())                                                                         \
+        GTEST_SKIP() << (desk).problem();                                                              \
     ASSERT_EQ((desk).problem(), "")

@@ -1,11 +1,11 @@
 // Reading --record's file and window, --record-scale and --record-fps.
-#include "platform/display/record/record_spec.h"
+#include "platform/display/record/record_request.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(RecordSpec, TheWindowFollowsTheLastColonAfterTheExtension)
+TEST(RecordRequest, TheWindowFollowsTheLastColonAfterTheExtension)
 {
     struct Case {
         const char* text;
@@ -32,19 +32,19 @@ TEST(RecordSpec, TheWindowFollowsTheLastColonAfterTheExtension)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        const auto spec = display::parse_record_target(c.text, error);
-        ASSERT_EQ(spec.has_value(), c.path != nullptr) << error;
-        if (!spec) {
+        const auto request = display::parse_record_target(c.text, error);
+        ASSERT_EQ(request.has_value(), c.path != nullptr) << error;
+        if (!request) {
             EXPECT_NE(error.find(c.text), std::string::npos) << error;   // the message quotes what was given
             continue;
         }
-        EXPECT_EQ(spec->path, c.path);
-        EXPECT_EQ(spec->from_ms, c.from);
-        EXPECT_EQ(spec->to_ms, c.to);
+        EXPECT_EQ(request->path, c.path);
+        EXPECT_EQ(request->from_ms, c.from);
+        EXPECT_EQ(request->to_ms, c.to);
     }
 }
 
-TEST(RecordSpec, ScalesAreWholeNumbersOrExactReciprocals)
+TEST(RecordRequest, ScalesAreWholeNumbersOrExactReciprocals)
 {
     struct Case {
         const char* text;

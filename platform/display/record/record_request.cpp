@@ -1,6 +1,6 @@
 // Reads --record FILE.webp[:FROM-TO], --record-scale and --record-fps; every error quotes what
 // was given and says what would be right.
-#include "record_spec.h"
+#include "record_request.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,9 +38,9 @@ bool ends_with_webp(std::string_view path)
 
 }  // namespace
 
-std::optional<RecordSpec> parse_record_target(std::string_view text, std::string& error)
+std::optional<RecordRequest> parse_record_target(std::string_view text, std::string& error)
 {
-    RecordSpec spec;
+    RecordRequest request;
     std::string_view path = text;
     // A colon after the ".webp" opens the range; anywhere else it is part of the file name.
     const size_t colon = text.rfind(':');
@@ -54,15 +54,15 @@ std::optional<RecordSpec> parse_record_target(std::string_view text, std::string
             error = "--record needs FILE.webp:FROM-TO with milliseconds FROM < TO, not '" + std::string(text) + "'";
             return std::nullopt;
         }
-        spec.from_ms = *from;
-        spec.to_ms = *to;
+        request.from_ms = *from;
+        request.to_ms = *to;
     }
     if (!ends_with_webp(path)) {
         error = "--record writes animated WebP only: the file name must end in .webp, not '" + std::string(path) + "'";
         return std::nullopt;
     }
-    spec.path = std::string(path);
-    return spec;
+    request.path = std::string(path);
+    return request;
 }
 
 std::optional<RecordScale> parse_record_scale(std::string_view text, std::string& error)

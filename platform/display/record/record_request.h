@@ -18,7 +18,7 @@ struct RecordScale {
     int scaled(int size) const { return down > 1 ? (size + down - 1) / down : size * up; }
 };
 
-struct RecordSpec {
+struct RecordRequest {
     std::string path;                    // ends in .webp
     uint32_t from_ms = 0;                // the run's clock, where the recording starts
     std::optional<uint32_t> to_ms;       // where it stops; none: the end of the run
@@ -33,7 +33,7 @@ constexpr int kMaxRecordFps = 50;
 
 // "FILE.webp" or "FILE.webp:FROM-TO" (milliseconds, FROM < TO). On a bad text, nullopt and an
 // error saying what is wrong; path and times are set, the rest stays at its default.
-std::optional<RecordSpec> parse_record_target(std::string_view text, std::string& error);
+std::optional<RecordRequest> parse_record_target(std::string_view text, std::string& error);
 // "2", "1/2" or "0.5".
 std::optional<RecordScale> parse_record_scale(std::string_view text, std::string& error);
 // 1 to kMaxRecordFps.

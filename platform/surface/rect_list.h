@@ -1,5 +1,6 @@
 // Rectangle lists with room for a few inline: most regions are one rectangle (a window's
-// visible area, which every DC copies), and then they never allocate.
+// visible area, which every DC copies), and most pieces of a rectangle cut by another are few,
+// and then they never allocate.
 #pragma once
 
 #include <cstddef>
@@ -7,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "surface.h"
+#include "platform/surface/geometry.h"
 
-namespace gdi {
+namespace surface {
 
 class RectList {
 public:
@@ -89,4 +90,4 @@ private:
     size_t m_size = 0;
 };
 
-}  // namespace gdi
+}  // namespace surface

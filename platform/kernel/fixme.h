@@ -1,11 +1,12 @@
-// What USER does not do yet: a call that asks for it is reported and fails rather than guess.
+// What the platform does not do yet: a call that asks for it is reported and fails rather than
+// guess.
 #pragma once
 
 #include <string>
 
-#include "platform/api/windows.h"
+#include "platform/api/windef.h"
 
-namespace user {
+namespace kernel {
 
 // Says what is not supported: in the trace every time, on stderr the first time.
 void fixme(const std::string& what);
@@ -15,4 +16,4 @@ bool unknown_flags(const char* call, DWORD flags, DWORD known);
 // Flags as the reports write them: 0x0020.
 std::string flags_text(DWORD flags);
 
-}  // namespace user
+}  // namespace kernel

@@ -1,17 +1,17 @@
-// What USER does not do yet, reported in one way: in the trace each time, once on stderr.
+// What the platform does not do yet, reported in one way: in the trace each time, once on stderr.
 #include "fixme.h"
 
 #include <cstdio>
 
-#include "platform/kernel/api_call.h"
-#include "platform/kernel/diagnostics.h"
+#include "api_call.h"
+#include "diagnostics.h"
 
-namespace user {
+namespace kernel {
 
 void fixme(const std::string& what)
 {
-    kernel::trace::note(what);
-    kernel::report_once(what);
+    trace::note(what);
+    report_once(what);
 }
 
 std::string flags_text(DWORD flags)
@@ -30,4 +30,4 @@ bool unknown_flags(const char* call, DWORD flags, DWORD known)
     return true;
 }
 
-}  // namespace user
+}  // namespace kernel
