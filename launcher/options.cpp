@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 
 namespace launcher {
@@ -29,9 +30,8 @@ std::optional<std::pair<int, int>> parse_size(const std::string& text)
     const size_t x = text.find_first_of("xX");
     if (x == std::string::npos)
         return std::nullopt;
-    // Coordinates are 16-bit on the module's side; past 8192 the screen buffer also gets silly.
-    auto w = parse_number<int>(text.substr(0, x), 1, 8192);
-    auto h = parse_number<int>(text.substr(x + 1), 1, 8192);
+    auto w = parse_number<int>(text.substr(0, x), 1, display::kMaxScreenSide);
+    auto h = parse_number<int>(text.substr(x + 1), 1, display::kMaxScreenSide);
     if (!w || !h)
         return std::nullopt;
     return std::pair{*w, *h};
@@ -53,7 +53,7 @@ std::string on_display(Options& o, const std::string& v)
 std::string on_screen(Options& o, const std::string& v)
 {
     o.screen = parse_size(v);
-    return o.screen ? "" : "--screen needs WIDTHxHEIGHT with sizes from 1 to 8192, not '" + v + "'";
+    return o.screen ? "" : "--screen needs WIDTHxHEIGHT with sizes from 1 to " + std::to_string(display::kMaxScreenSide) + ", not '" + v + "'";
 }
 
 std::string on_scale(Options& o, const std::string& v)

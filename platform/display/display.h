@@ -13,6 +13,10 @@
 
 namespace display {
 
+// The largest screen each way: the module's coordinates are 16-bit, and past this the screen
+// buffer gets silly.
+constexpr int kMaxScreenSide = 8192;
+
 enum class Button : uint8_t { Left, Right, Middle };
 
 // A desktop window: a top-level window of the platform shown as a window of its own on the

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/display.h"
 #include "platform/surface/surface.h"
 
 namespace display {
@@ -13,7 +14,7 @@ std::string write_png(const surface::Surface& surface, const std::string& path);
 
 // The largest picture read, each way: the largest screen. Larger ones are refused from their
 // header, before any of their pixels is decoded.
-constexpr unsigned kMaxPictureSide = 8192;
+constexpr unsigned kMaxPictureSide = kMaxScreenSide;
 
 // Reads a PNG of any colour type as XRGB; transparent pixels are composited over black.
 // On failure returns nullopt and sets error to a message naming the file.

@@ -25,7 +25,6 @@ namespace display {
 
 namespace {
 
-constexpr int kMaxScreen = 8192;   // the module's coordinates are 16-bit
 constexpr int kShowTimeoutMs = 5000;
 // The saver's hold on the keyboard and the top of the stack is taken back at most this often,
 // so a program that wants the same cannot make us spin.
@@ -269,7 +268,7 @@ bool SdlDisplayImpl::open_windows(OpenError& error)
     }
     m_scale = m_options.scale ? *m_options.scale : dpi ? scale_for_dpi(dpi) : 1;
     m_windows = std::make_unique<SdlWindows>(m_scale, x11);
-    start_screen(std::clamp(size.first / m_scale, 1, kMaxScreen), std::clamp(size.second / m_scale, 1, kMaxScreen),
+    start_screen(std::clamp(size.first / m_scale, 1, kMaxScreenSide), std::clamp(size.second / m_scale, 1, kMaxScreenSide),
                  desktop_source());
     use_windows(*m_windows);
     m_cursor = to_screen(pointer.x, pointer.y);
@@ -312,8 +311,8 @@ bool SdlDisplayImpl::open(OpenError& error)
         m_window_size = {m_window_size.first * m_scale, m_window_size.second * m_scale};
         SDL_SetWindowSize(m_window, m_window_size.first, m_window_size.second);
     }
-    const int w = std::clamp(m_window_size.first / m_scale, 1, kMaxScreen);
-    const int h = std::clamp(m_window_size.second / m_scale, 1, kMaxScreen);
+    const int w = std::clamp(m_window_size.first / m_scale, 1, kMaxScreenSide);
+    const int h = std::clamp(m_window_size.second / m_scale, 1, kMaxScreenSide);
 
     // The desktop is taken (on the server) before the window covers it, and read into the
     // screen once the window shows it: the first frame is on the screen at the window's mapping.
@@ -394,8 +393,8 @@ void SdlDisplayImpl::push(InputEvent e)
 void SdlDisplayImpl::on_resized(int window_width, int window_height)
 {
     m_window_size = {window_width, window_height};
-    const int w = std::clamp(window_width / m_scale, 1, kMaxScreen);
-    const int h = std::clamp(window_height / m_scale, 1, kMaxScreen);
+    const int w = std::clamp(window_width / m_scale, 1, kMaxScreenSide);
+    const int h = std::clamp(window_height / m_scale, 1, kMaxScreenSide);
     if (w == screen().width() && h == screen().height())
         return;
     resize_screen(w, h);
