@@ -22,6 +22,7 @@
 #include "platform/kernel/profile.h"
 #include "platform/kernel/profile_overlay.h"
 #include "platform/kernel/task.h"
+#include "platform/user/user.h"
 
 namespace launcher {
 
@@ -128,6 +129,7 @@ int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
     // Each hack window is a saver of its own: the daemon decides how many run, and one started
     // while the one it replaces is still going must not leave its window empty.
     const int status = kernel::run_task(tessaring_module_image(), setup.tail, kShowNormal, !setup.hack) & 0xFF;
+    user::release_system_brushes();
     kernel::trace::note("presented " + std::to_string(d.presented_bytes()) + " bytes in " +
                         std::to_string(d.present_count()) + " presents");
     kernel::trace::note("live at the end: " + std::to_string(gdi::live_gdi_objects() - gdi_objects_before) +

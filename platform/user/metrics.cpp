@@ -1,11 +1,13 @@
 // System metrics and the Windows 3.1 default colour scheme, with its brushes.
 #include <array>
+#include <utility>
 
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/pen_extension.h"
 #include "colours.h"
 #include "geometry.h"
 #include "state.h"
+#include "user.h"
 
 namespace user {
 
@@ -52,6 +54,13 @@ HBRUSH system_brush(int index)
     if (!b)
         b = CreateSolidBrush(kDefaultColours[static_cast<size_t>(index)]);
     return b;
+}
+
+void release_system_brushes()
+{
+    for (HBRUSH& b : state().system_brushes)
+        if (b)
+            DeleteObject(std::exchange(b, HBRUSH(0)));
 }
 
 HBRUSH class_brush(HBRUSH background)

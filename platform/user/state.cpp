@@ -28,9 +28,7 @@ void release_gdi_objects(UserState& s)
 {
     for (const UserDc& d : s.dcs)
         gdi::delete_dc(d.hdc);
-    for (HBRUSH b : s.system_brushes)
-        if (b)
-            DeleteObject(b);
+    release_system_brushes();
 }
 
 }  // namespace
