@@ -9,7 +9,9 @@ namespace kernel {
 
 enum class LockWait { Taken, TimedOut, Failed };
 
-// flock(fd, operation) (LOCK_EX or LOCK_SH), waiting at most lock_wait_limit().
+// flock(fd, operation) (LOCK_EX or LOCK_SH), waiting at most lock_wait_limit() after the lock
+// last changed hands (fd must be open for reading and writing: exclusive takers count
+// themselves in it).
 LockWait lock_within_limit(int fd, int operation);
 
 // 3 s by default: far beyond what any holder needs for one handler's writes or a start, short

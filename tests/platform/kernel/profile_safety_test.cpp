@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/api/winkernel.h"
+#include "platform/kernel/file_lock.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/task.h"
@@ -162,6 +163,34 @@ TEST(ProfileSafety, ALockHeldElsewhereFailsTheWriteAtTheLimit)
     holder.let_go();
     EXPECT_EQ(WritePrivateProfileString("S", "K", "3", "t.ini"), TRUE);
     EXPECT_EQ(windir.bytes(), "[S]\nK=3\n");
+}
+
+// Writers of a busy moment take the lock again and again: that is no hang, and a write waits
+// for as long as the lock keeps changing hands, past the limit.
+TEST(ProfileSafety, ALockThatKeepsChangingHandsIsWaitedForPastTheLimit)
+{
+    const TempWindir windir("[S]\nK=1\n");
+    Reports reports;   // a limit of 200 ms
+    const std::string lock = windir.path(".t.ini.lock");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        for (int round = 0; round < 40; ++round) {   // 800 ms of 20 ms holds, taken again at once
+            if (kernel::lock_within_limit(fd, LOCK_EX) != kernel::LockWait::Taken)
+                _exit(1);
+            usleep(20'000);
+            flock(fd, LOCK_UN);
+        }
+        _exit(0);
+    }
+    usleep(50'000);   // the other process holds it by now
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "2", "t.ini"), TRUE);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(reports.lines().empty()) << reports.take();
+    EXPECT_EQ(windir.bytes(), "[S]\nK=2\n");
 }
 
 TEST(ProfileSafety, ReadOnlyDirectoryFailsTheWriteAndSaysWhy)
