@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/scratch_dir.h"
 // After the C++ headers: Xlib's macros (None, Bool) would break them.
 #include <X11/Xlib.h>
 
@@ -25,20 +27,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string windir()
+// Made by the first start, before it forks, so every run shares it and it goes at exit.
+const std::string& windir()
 {
-    static const std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tess-bench-XXXXXX").string();
-        std::string d = mkdtemp(pattern.data()) ? pattern : "/tmp";
+    static const test_support::ScratchDir dir("tess-bench");
+    static const bool written = [] {
         // No intro: the frame the user sees first is the desktop; the circles follow.
-        std::ofstream(d + "/control.ini") << "[Screen Saver.Korvane]\nintroType=-3\n";
-        return d;
+        std::ofstream(dir.file("control.ini")) << "[Screen Saver.Korvane]\nintroType=-3\n";
+        return true;
     }();
-    return dir;
+    (void)written;
+    return dir.path();
 }
 
 pid_t start(std::vector<std::string> args, const std::string& display)
 {
+    args.insert(args.begin(), {TESSARING_BINARY, "--windir", windir()});
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
@@ -50,7 +54,6 @@ pid_t start(std::vector<std::string> args, const std::string& display)
     dup2(null, 1);
     dup2(null, 2);
     std::vector<char*> argv;
-    args.insert(args.begin(), {TESSARING_BINARY, "--windir", windir()});
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

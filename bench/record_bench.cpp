@@ -15,6 +15,7 @@
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -29,20 +30,14 @@ class BenchWindir {
 public:
     BenchWindir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tess-bench-XXXXXX").string();
-        m_path = mkdtemp(pattern.data()) ? pattern : "/tmp";
-        std::ofstream(m_path + "/control.ini") << "[Screen Saver.Korvane]\nintroType=13\n";
-        kernel::set_windows_directory(m_path);
+        std::ofstream(m_dir.file("control.ini")) << "[Screen Saver.Korvane]\nintroType=13\n";
+        kernel::set_windows_directory(m_dir.path());
     }
-    ~BenchWindir()
-    {
-        kernel::set_windows_directory("");
-        std::filesystem::remove_all(m_path);
-    }
-    const std::string& path() const { return m_path; }
+    ~BenchWindir() { kernel::set_windows_directory(""); }
+    const std::string& path() const { return m_dir.path(); }
 
 private:
-    std::string m_path;
+    test_support::ScratchDir m_dir{"tess-bench"};
 };
 
 struct Run {

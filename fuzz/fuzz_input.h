@@ -1,15 +1,15 @@
 // Reading a fuzzer's bytes as a sequence of small decisions, and a private scratch directory.
 #pragma once
 
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "tests/support/scratch_dir.h"
 
 namespace fuzz {
 
@@ -47,16 +47,8 @@ private:
 // A directory of this process's own, made once and removed at exit.
 inline const std::string& scratch_dir()
 {
-    static const std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tess-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }();
-    // Registered once dir is complete, so it runs before dir goes away.
-    static const bool removed_at_exit = (std::atexit([] { std::filesystem::remove_all(scratch_dir()); }), true);
-    (void)removed_at_exit;
-    return dir;
+    static const test_support::ScratchDir dir("tess-fuzz");
+    return dir.path();
 }
 
 // A finding: libFuzzer keeps the input that got here.

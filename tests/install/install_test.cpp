@@ -6,6 +6,7 @@
 
 #include "tests/install/install_files.h"
 #include "tests/support/launcher_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -13,9 +14,8 @@ namespace fs = std::filesystem;
 
 TEST(Install, PutsEveryFileInPlace)
 {
-    std::string pattern = (fs::temp_directory_path() / "tess-install-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    const fs::path prefix = pattern;
+    const test_support::ScratchDir scratch("tess-install");
+    const fs::path prefix = scratch.path();
     const auto r = install_test::run_command("'" CMAKE_COMMAND "' --install '" TESSARING_BUILD_DIR "' --prefix '" +
                                              prefix.string() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -33,7 +33,6 @@ TEST(Install, PutsEveryFileInPlace)
         ASSERT_TRUE(fs::exists(prefix / installed));
         EXPECT_EQ(install_test::read_text(prefix / installed), install_test::read_text(install_test::source_file(source)));
     }
-    fs::remove_all(prefix);
 }
 
 TEST(DesktopEntry, IsValidAndItsCommandOpensTheSettings)

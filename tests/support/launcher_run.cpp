@@ -4,14 +4,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
-#include <stdexcept>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -38,22 +36,12 @@ void record_status(int wstatus, RunResult& result)
 
 std::string launcher_binary() { return TESSARING_BINARY; }
 
-LauncherRun::LauncherRun()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tess-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary directory: " + std::string(std::strerror(errno)));
-    m_dir = pattern;
-    std::filesystem::create_directories(windir());
-}
+LauncherRun::LauncherRun() { std::filesystem::create_directories(windir()); }
 
 LauncherRun::~LauncherRun()
 {
     stop_background();
-    if (std::getenv("TESS_KEEP_RUNS"))
-        return;
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    m_dir.keep_when_asked();
 }
 
 void LauncherRun::write_file(const std::string& name, const std::string& content) const

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/surface/surface.h"
+#include "tests/support/scratch_dir.h"
 
 namespace launcher_test {
 
@@ -31,9 +32,9 @@ public:
     LauncherRun(const LauncherRun&) = delete;
     LauncherRun& operator=(const LauncherRun&) = delete;
 
-    const std::string& dir() const { return m_dir; }
-    std::string windir() const { return m_dir + "/windir"; }
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+    const std::string& dir() const { return m_dir.path(); }
+    std::string windir() const { return m_dir.file("windir"); }
+    std::string path(const std::string& name) const { return m_dir.file(name); }
 
     // A file in the temporary directory, e.g. "windir/control.ini".
     void write_file(const std::string& name, const std::string& content) const;
@@ -72,7 +73,7 @@ private:
                 RunResult& result) const;
     RunResult collect(const std::string& prefix, RunResult result) const;
 
-    std::string m_dir;
+    test_support::ScratchDir m_dir{"tess-run"};
     bool m_interrupt_when_running = false;
     std::vector<std::string> m_wrapper;
     pid_t m_background = -1;

@@ -4,19 +4,21 @@
 
 #include <string>
 
+#include "tests/support/scratch_dir.h"
+
 namespace module_test {
 
 class TempWindowsDir {
 public:
     TempWindowsDir();     // makes the directory and points the kernel at it; throws when it cannot
-    ~TempWindowsDir();    // restores the default and removes the directory
+    ~TempWindowsDir();    // restores the default; the directory goes with its member
     TempWindowsDir(const TempWindowsDir&) = delete;
     TempWindowsDir& operator=(const TempWindowsDir&) = delete;
 
-    const std::string& path() const { return m_path; }
+    const std::string& path() const { return m_dir.path(); }
 
 private:
-    std::string m_path;
+    test_support::ScratchDir m_dir{"tess-windir"};
 };
 
 }  // namespace module_test

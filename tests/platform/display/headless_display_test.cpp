@@ -12,6 +12,7 @@
 #include "platform/display/png.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -28,23 +29,6 @@ InputEvent key_at(uint32_t ms, uint16_t vk = 0x41)
     e.time_ms = ms;
     return e;
 }
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        path = std::filesystem::temp_directory_path() /
-               ("tess-display-" + std::to_string(getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-    static int& counter()
-    {
-        static int n = 0;
-        return n;
-    }
-};
 
 struct Step {
     std::optional<uint32_t> deadline;
@@ -138,7 +122,7 @@ uint32_t pixel_of(const std::string& path)
 // A snapshot at T shows the screen after everything due at T was handled and before anything later.
 TEST(HeadlessWait, SnapshotShowsTheScreenBetweenWhatIsDueAtItsTimeAndWhatComesLater)
 {
-    TempDir dir;
+    const test_support::ScratchDir dir("tess-display");
     kernel::VirtualClock clock(0);
     HeadlessDisplay d(2, 2, clock, surface::Surface(2, 2, 0x111111));
     d.schedule_snapshot(100, dir.file("at100.png"));
@@ -172,7 +156,7 @@ TEST(HeadlessWait, SnapshotShowsTheScreenBetweenWhatIsDueAtItsTimeAndWhatComesLa
 
 TEST(HeadlessWait, NothingLeftTakesTheRemainingSnapshotsAndFailedWritesAreReported)
 {
-    TempDir dir;
+    const test_support::ScratchDir dir("tess-display");
     kernel::VirtualClock clock(0);
     HeadlessDisplay d(2, 2, clock, surface::Surface(2, 2, 0x123456));
     d.schedule_snapshot(60'000, dir.file("late.png"));

@@ -10,12 +10,14 @@
 #include <zlib.h>
 
 #include "platform/display/desktop.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 std::string temp_file(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / ("tess-png-" + std::to_string(getpid()) + "-" + name)).string();
+    static const test_support::ScratchDir dir("tess-png");
+    return dir.file(name);
 }
 
 TEST(Png, WriteThenReadGivesTheSamePixels)

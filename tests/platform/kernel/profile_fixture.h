@@ -12,6 +12,7 @@
 #include "platform/kernel/diagnostics.h"
 #include "platform/kernel/file_lock.h"
 #include "platform/kernel/profile.h"
+#include "tests/support/scratch_dir.h"
 
 namespace profile_test {
 
@@ -20,9 +21,7 @@ class TempWindir {
 public:
     explicit TempWindir(const std::string& ini = {}, bool create = true)
     {
-        char tmpl[] = "/tmp/tess_profile.XXXXXX";
-        m_root = mkdtemp(tmpl);
-        m_dir = m_root + "/windows";
+        m_dir = m_root.file("windows");
         kernel::set_windows_directory(m_dir);
         if (create) {
             std::filesystem::create_directory(m_dir);
@@ -30,18 +29,13 @@ public:
             std::ofstream(path(), std::ios::binary) << ini;
         }
     }
-    ~TempWindir()
-    {
-        kernel::set_windows_directory("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
+    ~TempWindir() { kernel::set_windows_directory(""); }
     TempWindir(const TempWindir&) = delete;
     TempWindir& operator=(const TempWindir&) = delete;
 
     std::string path(const std::string& name = "t.ini") const { return m_dir + "/" + name; }
     const std::string& dir() const { return m_dir; }
-    const std::string& root() const { return m_root; }
+    const std::string& root() const { return m_root.path(); }
     std::string bytes(const std::string& name = "t.ini") const
     {
         std::ifstream in(path(name), std::ios::binary);
@@ -65,7 +59,8 @@ public:
     }
 
 private:
-    std::string m_root, m_dir;
+    test_support::ScratchDir m_root{"tess-profile"};
+    std::string m_dir;
 };
 
 // The lines the platform would say on stderr during the scope; lock waits are short in it.

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/api/winkernel.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/profile_overlay.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -18,27 +17,24 @@ class ProfileOverlay : public testing::Test {
 protected:
     ProfileOverlay()
     {
-        char tmpl[] = "/tmp/tess_overlay.XXXXXX";
-        m_dir = mkdtemp(tmpl);
-        kernel::set_windows_directory(m_dir);
-        std::ofstream(m_dir + "/control.ini", std::ios::binary) << kIni;
+        kernel::set_windows_directory(m_dir.path());
+        std::ofstream(m_dir.file("control.ini"), std::ios::binary) << kIni;
     }
     ~ProfileOverlay() override
     {
         kernel::clear_profile_overrides();
         kernel::set_windows_directory("");
-        std::filesystem::remove_all(m_dir);
     }
     std::string bytes() const
     {
-        std::ifstream in(m_dir + "/control.ini", std::ios::binary);
+        std::ifstream in(m_dir.file("control.ini"), std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
 
     static constexpr const char* kIni = "[Saver]\r\nSpeed=100\r\nColour=7\r\n";
-    std::string m_dir;
+    test_support::ScratchDir m_dir{"tess-overlay"};
 };
 
 TEST_F(ProfileOverlay, ReadsSeeTheOverridesAndTheFileKeepsItsBytes)

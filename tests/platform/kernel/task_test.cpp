@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,27 +19,11 @@
 #include "platform/kernel/task.h"
 #include "tests/platform/kernel/process_fixture.h"
 #include "tests/platform/kernel/profile_fixture.h"
+#include "tests/support/module_windir.h"
 
 namespace {
 
-class TempWindir {
-public:
-    TempWindir()
-    {
-        char tmpl[] = "/tmp/tess_task.XXXXXX";
-        m_dir = mkdtemp(tmpl);
-        kernel::set_windows_directory(m_dir);
-    }
-    const std::string& dir() const { return m_dir; }
-    ~TempWindir()
-    {
-        kernel::set_windows_directory("");
-        std::filesystem::remove_all(m_dir);
-    }
-
-private:
-    std::string m_dir;
-};
+using module_test::TempWindowsDir;
 
 // What the entry saw, and what it should do while it runs.
 struct EntryProbe {
@@ -83,7 +66,7 @@ const kernel::ModuleImage kImage{"TEST-MODULE", "a test", 4000, 5000, &probe_ent
 
 TEST(Task, RunsTheEntryWithItsInstanceAndTheTail)
 {
-    const TempWindir windir;
+    const TempWindowsDir windir;
     g_probe = EntryProbe{};
     std::string tail = "/s";
     g_probe.body = [] { return 0x1234; };
@@ -149,7 +132,7 @@ HINSTANCE previous_seen()
 
 TEST(Task, PreviousInstanceWhileAnotherProcessRunsTheModule)
 {
-    const TempWindir windir;
+    const TempWindowsDir windir;
     EXPECT_EQ(previous_seen(), 0);
     {
         ChildTask child;
@@ -167,10 +150,10 @@ TEST(Task, PreviousInstanceWhileAnotherProcessRunsTheModule)
 
 TEST(Task, AnotherWindowsDirectoryIsAnotherPlace)
 {
-    const TempWindir first;
+    const TempWindowsDir first;
     ChildTask child;
     {
-        const TempWindir second;
+        const TempWindowsDir second;
         EXPECT_EQ(previous_seen(), 0);
     }
     child.finish();
@@ -178,7 +161,7 @@ TEST(Task, AnotherWindowsDirectoryIsAnotherPlace)
 
 TEST(Task, ProcessesStartingTogetherDoNotBothComeFirst)
 {
-    const TempWindir windir;
+    const TempWindowsDir windir;
     constexpr int kStarters = 6;
     int results[2];
     ASSERT_EQ(pipe(results), 0);
@@ -223,15 +206,15 @@ TEST(Task, ALockKeptElsewhereDelaysTheStartOnlyToTheLimit)
 {
     for (const char* file : {".TEST-MODULE.instance.gate", ".TEST-MODULE.instance"}) {
         SCOPED_TRACE(file);
-        const TempWindir windir;
+        const TempWindowsDir windir;
         profile_test::Reports reports;   // a limit of 200 ms
-        process_test::LockHolder holder(windir.dir() + "/" + file);
+        process_test::LockHolder holder(windir.path() + "/" + file);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(previous_seen(), 0);
         const auto waited = std::chrono::steady_clock::now() - start;
         EXPECT_GE(waited, std::chrono::milliseconds(200));
         EXPECT_LT(waited, std::chrono::milliseconds(2000));
-        EXPECT_EQ(reports.take(), "another process has held " + windir.dir() + "/" + file +
+        EXPECT_EQ(reports.take(), "another process has held " + windir.path() + "/" + file +
                                       " for 200 ms; starting as the only instance");
         holder.let_go();
         EXPECT_EQ(previous_seen(), 0);
@@ -246,8 +229,8 @@ TEST(Task, TwentySaversStartedAtOnceRunExactlyOne)
     const int rounds = process_test::count(1, 20);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
-        const TempWindir windir;
-        std::vector<std::vector<std::string>> runs(20, {"--windir", windir.dir(), "--realtime", "/s"});
+        const TempWindowsDir windir;
+        std::vector<std::vector<std::string>> runs(20, {"--windir", windir.path(), "--realtime", "/s"});
         std::vector<pid_t> running = process_test::start_together(runs);
         for (pid_t pid : running)
             ASSERT_GT(pid, 0);
@@ -281,7 +264,7 @@ TEST(Task, TwentySaversStartedAtOnceRunExactlyOne)
 // Runs fn inside a task of kImage, with its instance.
 void in_task(const std::function<void(HINSTANCE)>& fn)
 {
-    const TempWindir windir;
+    const TempWindowsDir windir;
     g_probe = EntryProbe{};
     g_probe.body = [&] {
         fn(g_probe.instance);

@@ -6,6 +6,7 @@
 
 #include "platform/kernel/api_call.h"
 #include "platform/user/window.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace dialog_test;
 
@@ -169,7 +170,8 @@ TEST(ControlEdit, APasswordFieldsTextStaysOutOfTheTrace)
     Fields f;
     SetDlgItemText(f.dlg, 103, "S3CRET");
     SetDlgItemText(f.dlg, 101, "visible");
-    const std::string trace = (std::filesystem::temp_directory_path() / "tess_edit_trace.txt").string();
+    const test_support::ScratchDir dir("tess-edit");
+    const std::string trace = dir.file("trace.txt");
     ASSERT_TRUE(kernel::trace::open(trace));
     char buf[16];
     GetDlgItemText(f.dlg, 103, buf, sizeof buf);
@@ -181,7 +183,6 @@ TEST(ControlEdit, APasswordFieldsTextStaysOutOfTheTrace)
     kernel::trace::close();
     std::ifstream in(trace);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(trace);
     EXPECT_EQ(text.find("S3CRET"), std::string::npos) << text;
     EXPECT_NE(text.find("visible"), std::string::npos) << text;
 }

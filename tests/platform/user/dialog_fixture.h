@@ -19,6 +19,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
+#include "tests/support/scratch_dir.h"
 
 namespace dialog_test {
 
@@ -61,9 +62,7 @@ public:
           m_desktop(640, 480, 0x008080),
           m_display(640, 480, m_clock, m_desktop)
     {
-        char tmpl[] = "/tmp/tess_dialogs.XXXXXX";
-        m_dir = mkdtemp(tmpl);
-        kernel::set_windows_directory(m_dir);
+        kernel::set_windows_directory(m_dir.path());
         kernel::set_clock(&m_clock);
         user::reset_for_tests();
         display::set_current(&m_display);
@@ -77,7 +76,6 @@ public:
         display::set_current(nullptr);
         kernel::set_clock(nullptr);
         kernel::set_windows_directory("");
-        std::filesystem::remove_all(m_dir);
     }
 
     HINSTANCE instance() const { return m_task->instance(); }
@@ -179,7 +177,7 @@ private:
 
     uint32_t m_next = 0;
     std::vector<kernel::DialogTemplate> m_dialogs;
-    std::string m_dir;
+    test_support::ScratchDir m_dir{"tess-dialogs"};
     kernel::VirtualClock m_clock;
     gdi::Surface m_desktop;
     display::HeadlessDisplay m_display;

@@ -12,6 +12,7 @@
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/diagnostics.h"
 #include "platform/user/user.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/user_env.h"
 
 using namespace user_test;
@@ -80,7 +81,8 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
     };
     std::vector<std::string> reported;
     kernel::set_report_sink([&](const std::string& line) { reported.push_back(line); });
-    const std::string trace = (std::filesystem::temp_directory_path() / "tess_fixme_trace.txt").string();
+    const test_support::ScratchDir dir("tess-fixme");
+    const std::string trace = dir.file("trace.txt");
     ASSERT_TRUE(kernel::trace::open(trace));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
@@ -96,7 +98,6 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
     kernel::set_report_sink(nullptr);
     std::ifstream in(trace);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(trace);
     for (const Case& c : cases)
         EXPECT_EQ(count(text, std::string("# ") + c.report), 2u) << c.report;   // the trace has each one
     ReleaseDC(shown, hdc);

@@ -12,6 +12,7 @@
 #include "ico_decoder.h"
 #include "platform/api/winuser.h"
 #include "rc_parser.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -39,21 +40,15 @@ const kernel::DialogTemplate& dialog(const rc::ResourceScript& s, uint16_t id)
 
 class TempDir {
 public:
-    TempDir()
-    {
-        char tmpl[] = "/tmp/tess_rc_test.XXXXXX";
-        m_path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(m_path); }
     std::string write(const std::string& name, const std::string& bytes) const
     {
-        std::string p = m_path + "/" + name;
+        std::string p = m_dir.file(name);
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
 
 private:
-    std::string m_path;
+    test_support::ScratchDir m_dir{"tess-rc-test"};
 };
 
 // ---- Module definitions ----

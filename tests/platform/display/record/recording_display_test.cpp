@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/record/frame_scale.h"
 #include "tests/platform/display/record/webp_frames.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -27,18 +27,11 @@ struct Expected {
 
 class RecordingTest : public testing::Test {
 protected:
-    RecordingTest()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tess-record-XXXXXX").string();
-        m_dir = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~RecordingTest() override { std::filesystem::remove_all(m_dir); }
-
-    std::string path() const { return m_dir + "/r.webp"; }
+    std::string path() const { return m_scratch.file("r.webp"); }
     std::vector<std::string> files() const
     {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir))
+        for (const auto& e : std::filesystem::directory_iterator(m_scratch.path()))
             names.push_back(e.path().filename().string());
         return names;
     }
@@ -77,7 +70,7 @@ protected:
 
     kernel::VirtualClock m_clock{0};
     display::HeadlessDisplay m_shown{4, 3, m_clock, surface::Surface(4, 3, kDesk)};
-    std::string m_dir;
+    test_support::ScratchDir m_scratch{"tess-record"};
     int m_frames = 0;
 };
 
@@ -146,11 +139,12 @@ TEST_F(RecordingTest, ARunThatEndsBeforeTheWindowWritesNothing)
 TEST_F(RecordingTest, AnUnwritablePlaceIsRefusedBeforeTheRun)
 {
     display::RecordRequest request;
-    request.path = m_dir + "/missing/r.webp";
+    request.path = m_scratch.file("missing/r.webp");
     display::RecordingDisplay recording(m_shown, request, std::nullopt);
-    EXPECT_NE(recording.error().find("cannot write in " + m_dir + "/missing"), std::string::npos) << recording.error();
+    EXPECT_NE(recording.error().find("cannot write in " + m_scratch.file("missing")), std::string::npos)
+        << recording.error();
 
-    request.path = m_dir;   // a directory of that name
+    request.path = m_scratch.path();   // a directory of that name
     display::RecordingDisplay onto_directory(m_shown, request, std::nullopt);
     EXPECT_NE(onto_directory.error().find("is a directory"), std::string::npos) << onto_directory.error();
 }

@@ -103,12 +103,6 @@ std::string read_all(const std::string& path)
     return s.str();
 }
 
-std::string make_temp_dir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tess-x-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : "";
-}
-
 // Xvfb drops a connection made right after another client's went away (about one in ten):
 // clients here try again, as the program does.
 Display* open_retrying(const std::string& name)
@@ -172,17 +166,16 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
         m_problem = "Xvfb is not installed (scripts/setup.sh installs it)";
         return;
     }
-    m_dir = make_temp_dir();
     int fds[2];
-    if (m_dir.empty() || pipe(fds) != 0) {
-        m_problem = "no temporary directory or pipe";
+    if (pipe(fds) != 0) {
+        m_problem = "no pipe";
         return;
     }
     std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", m_options.screen,
                                      "-nolisten", "tcp"};
     if (m_options.dpi)
         argv.insert(argv.end(), {"-dpi", std::to_string(m_options.dpi)});
-    m_xvfb = spawn(argv, {}, "", m_dir + "/xvfb.log", fds[1]);
+    m_xvfb = spawn(argv, {}, "", m_dir.file("xvfb.log"), fds[1]);
     close(fds[1]);
     // Xvfb writes its display number once it listens.
     std::string number;
@@ -199,7 +192,7 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
-        m_problem = "Xvfb did not start: " + read_all(m_dir + "/xvfb.log");
+        m_problem = "Xvfb did not start: " + read_all(m_dir.file("xvfb.log"));
         return;
     }
     m_name = ":" + number.substr(0, number.find('\n'));
@@ -219,7 +212,7 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
             m_problem = "openbox is not installed (scripts/setup.sh installs it)";
             return;
         }
-        m_wm = spawn({"openbox", "--sm-disable"}, {{"DISPLAY", m_name}}, "", m_dir + "/openbox.log");
+        m_wm = spawn({"openbox", "--sm-disable"}, {{"DISPLAY", m_name}}, "", m_dir.file("openbox.log"));
         const Atom check = XInternAtom(m_conn, "_NET_SUPPORTING_WM_CHECK", False);
         const bool ready = eventually([&] {
             Atom type = None;
@@ -233,7 +226,7 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
             return items == 1;
         });
         if (!ready)
-            m_problem = "openbox did not start: " + read_all(m_dir + "/openbox.log");
+            m_problem = "openbox did not start: " + read_all(m_dir.file("openbox.log"));
     }
 }
 
@@ -243,10 +236,7 @@ XDesktop::~XDesktop()
     if (m_conn)
         XCloseDisplay(m_conn);
     stop(m_xvfb);
-    if (!m_dir.empty() && !std::getenv("TESS_KEEP_RUNS")) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
+    m_dir.keep_when_asked();
 }
 
 void XDesktop::fill_root(uint32_t rgb)
@@ -359,7 +349,7 @@ bool XDesktop::above(unsigned long a, unsigned long b)
 bool XDesktop::tool(std::vector<std::string> argv)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::string err = m_dir + "/tool.err";
+        const std::string err = m_dir.file("tool.err");
         const pid_t pid = spawn(argv, {{"DISPLAY", m_name}}, "", err);
         const std::optional<int> status = wait_for(pid, 10000);
         if (!status) {
@@ -378,7 +368,7 @@ bool XDesktop::tool(std::vector<std::string> argv)
 
 std::optional<surface::Surface> XDesktop::screenshot()
 {
-    const std::string file = m_dir + "/shot.png";
+    const std::string file = m_dir.file("shot.png");
     if (!tool({"import", "-window", "root", "png24:" + file}))
         return std::nullopt;
     std::string error;
@@ -393,10 +383,9 @@ bool XDesktop::pixel_is(int x, int y, uint32_t rgb)
 
 Tessaring::Tessaring(const XDesktop& desktop, const std::string& control_ini) : m_desktop(desktop)
 {
-    m_dir = make_temp_dir();
-    std::filesystem::create_directories(m_dir + "/windir");
+    std::filesystem::create_directories(m_dir.file("windir"));
     if (!control_ini.empty())
-        std::ofstream(m_dir + "/windir/control.ini", std::ios::binary) << control_ini;
+        std::ofstream(m_dir.file("windir/control.ini"), std::ios::binary) << control_ini;
 }
 
 Tessaring::~Tessaring()
@@ -409,25 +398,22 @@ Tessaring::~Tessaring()
             wait_for(m_pid, 3000);
         }
     }
-    if (!m_dir.empty() && !std::getenv("TESS_KEEP_RUNS")) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
+    m_dir.keep_when_asked();
 }
 
 bool Tessaring::start(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env)
 {
-    std::vector<std::string> argv = {launcher_test::launcher_binary(), "--windir", m_dir + "/windir", "--trace",
-                                     m_dir + "/trace.txt"};
+    std::vector<std::string> argv = {launcher_test::launcher_binary(), "--windir", m_dir.file("windir"), "--trace",
+                                     m_dir.file("trace.txt")};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::pair<std::string, std::string>> all = {{"DISPLAY", m_desktop.name()},
                                                              {"WAYLAND_DISPLAY", ""},
                                                              {"XSCREENSAVER_WINDOW", ""},
                                                              {"SDL_VIDEODRIVER", ""},
-                                                             {"XDG_CONFIG_HOME", m_dir}};
+                                                             {"XDG_CONFIG_HOME", m_dir.path()}};
     all.insert(all.end(), env.begin(), env.end());
     m_status.reset();
-    m_pid = spawn(argv, all, m_dir + "/stdout.txt", m_dir + "/stderr.txt");
+    m_pid = spawn(argv, all, m_dir.file("stdout.txt"), m_dir.file("stderr.txt"));
     return m_pid > 0;
 }
 
@@ -446,7 +432,7 @@ void Tessaring::signal(int sig)
         kill(m_pid, sig);
 }
 
-std::string Tessaring::trace() const { return read_all(m_dir + "/trace.txt"); }
+std::string Tessaring::trace() const { return read_all(m_dir.file("trace.txt")); }
 
 bool Tessaring::wait_for_trace(const std::string& text, int timeout_ms) const
 {
@@ -462,8 +448,8 @@ size_t Tessaring::trace_count(const std::string& text) const
     return n;
 }
 
-std::string Tessaring::errors() const { return read_all(m_dir + "/stderr.txt"); }
+std::string Tessaring::errors() const { return read_all(m_dir.file("stderr.txt")); }
 
-std::string Tessaring::windir_file(const std::string& name) const { return read_all(m_dir + "/windir/" + name); }
+std::string Tessaring::windir_file(const std::string& name) const { return read_all(m_dir.file("windir/" + name)); }
 
 }  // namespace x_test

@@ -14,6 +14,7 @@
 
 #include "platform/surface/surface.h"
 #include "tests/support/launcher_run.h"
+#include "tests/support/scratch_dir.h"
 
 struct _XDisplay;
 
@@ -41,7 +42,7 @@ public:
     bool xvfb_missing() const { return m_xvfb_missing; }
     const std::string& name() const { return m_name; }   // ":5"
     _XDisplay* connection() const { return m_conn; }
-    const std::string& dir() const { return m_dir; }     // a temporary directory of the test's
+    const std::string& dir() const { return m_dir.path(); }     // a temporary directory of the test's
 
     void fill_root(uint32_t rgb);
     // A mapped window of one colour (a managed one gets the window manager's frame), viewable
@@ -73,7 +74,7 @@ private:
     std::string m_problem;
     bool m_xvfb_missing = false;
     std::string m_name;
-    std::string m_dir;
+    test_support::ScratchDir m_dir{"tess-x"};
     pid_t m_xvfb = -1;
     pid_t m_wm = -1;
     _XDisplay* m_conn = nullptr;
@@ -106,7 +107,7 @@ public:
 
 private:
     const XDesktop& m_desktop;
-    std::string m_dir;
+    test_support::ScratchDir m_dir{"tess-x"};
     pid_t m_pid = -1;
     std::optional<int> m_status;
 };
