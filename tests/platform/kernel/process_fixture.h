@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -83,10 +84,12 @@ inline int wait_bounded(pid_t pid, std::chrono::milliseconds bound = std::chrono
     }
 }
 
-// A child process that holds flock(LOCK_EX) on a file until let go.
-class LockHolder {
+// A child process that stops where its body calls hold(ok): the constructor returns once it
+// is there, and the child goes on from there to its end when let go.
+class HeldChild {
 public:
-    explicit LockHolder(const std::string& lock_path)
+    using Hold = std::function<void(bool ok)>;
+    explicit HeldChild(const std::function<void(const Hold&)>& body)
     {
         int ready[2], go[2];
         EXPECT_EQ(pipe(ready), 0);
@@ -95,10 +98,11 @@ public:
         if (m_pid == 0) {
             close(ready[0]);
             close(go[1]);
-            int fd = open(lock_path.c_str(), O_RDWR | O_CREAT, 0600);
-            char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            (void)!write(ready[1], &c, 1);
-            (void)!read(go[0], &c, 1);
+            body([&](bool ok) {
+                char c = ok ? 'y' : 'n';
+                (void)!write(ready[1], &c, 1);
+                (void)!read(go[0], &c, 1);
+            });
             _exit(0);
         }
         close(ready[1]);
@@ -106,13 +110,16 @@ public:
         m_release = go[1];
         EXPECT_GT(m_pid, 0);
         char c = 0;
-        EXPECT_EQ(read(ready[0], &c, 1), 1);
-        EXPECT_EQ(c, 'y');
+        EXPECT_EQ(read(ready[0], &c, 1), 1) << "the child ended before it got to hold()";
+        m_held_ok = c == 'y';
         close(ready[0]);
     }
-    ~LockHolder() { let_go(); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
+    ~HeldChild() { let_go(); }
+    HeldChild(const HeldChild&) = delete;
+    HeldChild& operator=(const HeldChild&) = delete;
+
+    bool held_ok() const { return m_held_ok; }   // what the body passed to hold()
+    // Lets the child go on and waits for its end.
     void let_go()
     {
         if (m_release < 0)
@@ -121,10 +128,37 @@ public:
         if (m_pid > 0)
             waitpid(m_pid, nullptr, 0);
     }
+    // Ends the child where it stands, as a crash would.
+    void kill_hard()
+    {
+        if (m_pid > 0) {   // kill or waitpid of -1 would reach others
+            kill(m_pid, SIGKILL);
+            waitpid(std::exchange(m_pid, -1), nullptr, 0);
+        }
+        let_go();
+    }
 
 private:
     pid_t m_pid = -1;
     int m_release = -1;
+    bool m_held_ok = false;
+};
+
+// A child process that holds flock(LOCK_EX) on a file until let go.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& lock_path)
+        : m_child([&](const HeldChild::Hold& hold) {
+              const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT, 0600);
+              hold(fd >= 0 && flock(fd, LOCK_EX) == 0);
+          })
+    {
+        EXPECT_TRUE(m_child.held_ok()) << "no lock on " << lock_path;
+    }
+    void let_go() { m_child.let_go(); }
+
+private:
+    HeldChild m_child;
 };
 
 }  // namespace process_test

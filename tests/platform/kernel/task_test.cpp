@@ -79,47 +79,17 @@ TEST(Task, RunsTheEntryWithItsInstanceAndTheTail)
     EXPECT_EQ(kernel::current_module_image(), nullptr);
 }
 
-// A child process runs the module and stays inside its entry until told to leave.
-struct ChildTask {
-    pid_t pid = -1;
-    int go_fd = -1;
+// A child process runs the module and stays inside its entry until let go.
+struct ChildTask : process_test::HeldChild {
     ChildTask()
+        : HeldChild([](const Hold& hold) {
+              g_probe.body = [&] {
+                  hold(true);
+                  return 0;
+              };
+              kernel::run_task(kImage, "", 0);
+          })
     {
-        int ready[2], go[2];
-        EXPECT_EQ(pipe(ready), 0);
-        EXPECT_EQ(pipe(go), 0);
-        pid = fork();
-        if (pid == 0) {
-            close(ready[0]);
-            close(go[1]);
-            g_probe.body = [&] {
-                char c = 1;
-                (void)!write(ready[1], &c, 1);
-                (void)!read(go[0], &c, 1);
-                return 0;
-            };
-            kernel::run_task(kImage, "", 0);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(go[0]);
-        go_fd = go[1];
-        char c;
-        EXPECT_EQ(read(ready[0], &c, 1), 1);
-        close(ready[0]);
-    }
-    void finish()
-    {
-        close(go_fd);
-        int status;
-        waitpid(pid, &status, 0);
-    }
-    void kill_hard()
-    {
-        kill(pid, SIGKILL);
-        int status;
-        waitpid(pid, &status, 0);
-        close(go_fd);
     }
 };
 
@@ -137,7 +107,7 @@ TEST(Task, PreviousInstanceWhileAnotherProcessRunsTheModule)
     {
         ChildTask child;
         EXPECT_NE(previous_seen(), 0);
-        child.finish();
+        child.let_go();
     }
     EXPECT_EQ(previous_seen(), 0);
     {
@@ -156,7 +126,7 @@ TEST(Task, AnotherWindowsDirectoryIsAnotherPlace)
         const TempWindowsDir second;
         EXPECT_EQ(previous_seen(), 0);
     }
-    child.finish();
+    child.let_go();
 }
 
 TEST(Task, ProcessesStartingTogetherDoNotBothComeFirst)
