@@ -14,6 +14,7 @@
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
+#include "tests/platform/user/dialog_templates.h"
 
 namespace fuzz {
 
@@ -23,23 +24,10 @@ class DialogEnv {
 public:
     DialogEnv()
     {
-        auto edit = [](int16_t id, int16_t y, int16_t cx, uint32_t extra) {
-            return kernel::DialogItemTemplate{
-                4, y, cx, 12, id, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | extra, 0, "EDIT", ""};
-        };
-        kernel::DialogTemplate t;
-        t.name.id = 1;
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-        t.x = 8;
-        t.y = 16;
-        t.cx = 184;
-        t.cy = 100;
-        t.caption = "Fuzz";
-        t.point_size = 8;
-        t.font_name = "Arial";
-        t.items = {edit(kPlainEdit, 4, 80, ES_AUTOHSCROLL), edit(kNarrowEdit, 20, 16, 0),
-                   edit(kPasswordEdit, 36, 80, ES_PASSWORD | ES_AUTOHSCROLL)};
-        m_dialogs.push_back(std::move(t));
+        using dialog_test::edit;
+        m_dialogs.push_back(dialog_test::dialog(1, {edit(kPlainEdit, 4, 4, 80, ES_AUTOHSCROLL),
+                                                    edit(kNarrowEdit, 4, 20, 16),
+                                                    edit(kPasswordEdit, 4, 36, 80, ES_PASSWORD | ES_AUTOHSCROLL)}));
         kernel::set_windows_directory(scratch_dir());
         kernel::set_clock(&m_clock);
         display::set_current(&m_display);
