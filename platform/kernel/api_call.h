@@ -48,6 +48,16 @@ void append_arg(std::string& out, R (*fn)(A...))
 
 const char* message_name(uint16_t msg);   // "WM_TIMER", or nullptr for an unnamed message
 
+// The arguments as the trace writes them: "0x1001, 5, \"text\"".
+template <class... Args>
+std::string joined_args(const Args&... args)
+{
+    std::string text;
+    bool first = true;
+    ((text += first ? "" : ", ", first = false, append_arg(text, args)), ...);
+    return text;
+}
+
 // An API function's name as its guard is opened with it; a literal finds its fault id while
 // compiling, so a call pays no look-up for fault injection.
 struct ApiName {
@@ -145,10 +155,7 @@ private:
     template <class... Args>
     [[gnu::noinline]] void trace_args(const Args&... args)
     {
-        std::string text;
-        bool first = true;
-        ((text += first ? "" : ", ", first = false, append_arg(text, args)), ...);
-        set_args(std::move(text));
+        set_args(joined_args(args...));
     }
     template <class R>
     [[gnu::noinline]] void trace_result(const R& value)
@@ -186,12 +193,8 @@ public:
     template <class... Args>
     explicit ModuleCallback(const char* kind, const Args&... args) : ModuleCallback(Start{})
     {
-        if (m_traced) {
-            std::string text;
-            bool first = true;
-            ((text += first ? "" : ", ", first = false, append_arg(text, args)), ...);
-            write(kind, text);
-        }
+        if (m_traced)
+            write(kind, joined_args(args...));
     }
     ~ModuleCallback();
     ModuleCallback(const ModuleCallback&) = delete;
