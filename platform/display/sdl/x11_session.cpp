@@ -79,26 +79,59 @@ int dpi_of(Display* d)
     return mm > 0 ? static_cast<int>(std::lround(DisplayWidth(d, screen) * 25.4 / mm)) : 96;
 }
 
+std::string display_name()
+{
+    const char* name = std::getenv("DISPLAY");
+    return name ? name : "";
+}
+
 // Xlib's open may meet a server that drops a connection made the moment another client's went
 // (seen on Xvfb, about one in ten): a few more tries get through.
-Display* open_retrying()
+Display* open_display(std::string& error)
 {
     for (int attempt = 0; attempt < 5; ++attempt)
         if (Display* d = XOpenDisplay(nullptr))
             return d;
+    error = "cannot open the X display '" + display_name() + "'";
     return nullptr;
+}
+
+struct Geometry {
+    Window root = 0;
+    unsigned width = 0, height = 0, depth = 0;
+};
+
+// nullopt when the drawable is not there (any more).
+std::optional<Geometry> geometry_of(Display* d, XId drawable)
+{
+    const unsigned long before = g_errors.count;
+    Geometry g;
+    int x = 0, y = 0;
+    unsigned border = 0;
+    if (!XGetGeometry(d, drawable, &g.root, &x, &y, &g.width, &g.height, &border, &g.depth) ||
+        !no_errors_since(d, before))
+        return std::nullopt;
+    return g;
+}
+
+// Where the pointer is relative to the window; nullopt when it is on another screen.
+std::optional<surface::Point> pointer_in(Display* d, Window window)
+{
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(d, window, &root, &child, &rx, &ry, &wx, &wy, &mask))
+        return std::nullopt;
+    return surface::Point{wx, wy};
 }
 
 }  // namespace
 
 std::optional<XId> probe_window(XId id, std::string& error)
 {
-    Display* d = open_retrying();
-    const char* name = std::getenv("DISPLAY");
-    if (!d) {
-        error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+    Display* d = open_display(error);
+    if (!d)
         return std::nullopt;
-    }
     if (!id)
         id = DefaultRootWindow(d);
     const unsigned long before = g_errors.count;
@@ -108,7 +141,7 @@ std::optional<XId> probe_window(XId id, std::string& error)
     XSetErrorHandler(previous);
     XCloseDisplay(d);
     if (!ok) {
-        error = "there is no window " + hex(id) + " on the X display '" + (name ? name : "") + "'";
+        error = "there is no window " + hex(id) + " on the X display '" + display_name() + "'";
         return std::nullopt;
     }
     return id;
@@ -116,21 +149,14 @@ std::optional<XId> probe_window(XId id, std::string& error)
 
 std::optional<ScreenFacts> probe_screen(std::string& error)
 {
-    Display* d = open_retrying();
-    if (!d) {
-        const char* name = std::getenv("DISPLAY");
-        error = std::string("cannot open the X display '") + (name ? name : "") + "'";
+    Display* d = open_display(error);
+    if (!d)
         return std::nullopt;
-    }
     ScreenFacts facts;
     const int screen = DefaultScreen(d);
     facts.size = {DisplayWidth(d, screen), DisplayHeight(d, screen)};
     facts.dpi = dpi_of(d);
-    Window root = 0, child = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    if (XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask))
-        facts.pointer = {rx, ry};
+    facts.pointer = pointer_in(d, DefaultRootWindow(d)).value_or(surface::Point{});
     XCloseDisplay(d);
     return facts;
 }
@@ -197,18 +223,16 @@ std::optional<XId> Session::screenshot_of(XId window) const
 
 std::optional<XId> Session::keep_copy(XId drawable)
 {
-    const unsigned long before = g_errors.count;
-    Window root = 0;
-    int x = 0, y = 0;
-    unsigned w = 0, h = 0, border = 0, depth = 0;
-    if (!XGetGeometry(m_display, drawable, &root, &x, &y, &w, &h, &border, &depth) || !no_errors_since(m_display, before))
+    const std::optional<Geometry> g = geometry_of(m_display, drawable);
+    if (!g)
         return std::nullopt;
-    const Pixmap copy = XCreatePixmap(m_display, root, w, h, depth);
+    const unsigned long before = g_errors.count;
+    const Pixmap copy = XCreatePixmap(m_display, g->root, g->width, g->height, g->depth);
     XGCValues values{};
     values.subwindow_mode = IncludeInferiors;   // the windows on it, not only its background
     values.graphics_exposures = False;
     GC gc = XCreateGC(m_display, copy, GCSubwindowMode | GCGraphicsExposures, &values);
-    XCopyArea(m_display, drawable, copy, gc, 0, 0, w, h, 0, 0);
+    XCopyArea(m_display, drawable, copy, gc, 0, 0, g->width, g->height, 0, 0);
     XFreeGC(m_display, gc);
     if (!no_errors_since(m_display, before)) {
         XFreePixmap(m_display, copy);
@@ -304,12 +328,11 @@ private:
 
 bool Session::read(XId drawable, int scale, surface::Surface& into) const
 {
-    const unsigned long before = g_errors.count;
-    Window root = 0;
-    int gx = 0, gy = 0;
-    unsigned w = 0, h = 0, border = 0, depth = 0;
-    if (!XGetGeometry(m_display, drawable, &root, &gx, &gy, &w, &h, &border, &depth) || !no_errors_since(m_display, before))
+    const std::optional<Geometry> g = geometry_of(m_display, drawable);
+    if (!g)
         return false;
+    const unsigned long before = g_errors.count;
+    const unsigned w = g->width, h = g->height, depth = g->depth;
     const Visual* visual = DefaultVisual(m_display, DefaultScreen(m_display));
     const int columns = std::min(static_cast<int>(w), into.width() * scale);
     const int out_columns = (columns + scale - 1) / scale;
@@ -433,15 +456,7 @@ std::pair<int, int> Session::window_size() const
     return {a.width, a.height};
 }
 
-surface::Point Session::pointer() const
-{
-    Window root = 0, child = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    if (!XQueryPointer(m_display, m_window, &root, &child, &rx, &ry, &wx, &wy, &mask))
-        return {0, 0};
-    return {wx, wy};
-}
+surface::Point Session::pointer() const { return pointer_in(m_display, m_window).value_or(surface::Point{0, 0}); }
 
 bool Session::window_gone() const { return g_errors.window_gone; }
 
