@@ -1,6 +1,8 @@
 // The end of a run as a wait's result.
 #include "run_end.h"
 
+#include "platform/display/run_status.h"
+
 namespace display {
 
 WaitResult end_of_run(int status, std::string why)
@@ -12,6 +14,13 @@ WaitResult end_of_run(int status, std::string why)
     return r;
 }
 
+WaitTarget within_bound(std::optional<uint32_t> next, std::optional<uint32_t> stop_at)
+{
+    if (stop_at && (!next || *next >= *stop_at))
+        return {stop_at, true};
+    return {next, false};
+}
+
 WaitResult RunEnd::end_result() const { return end_of_run(m_end_status, m_end_reason); }
 
 WaitResult RunEnd::end_run(int status, std::string why)
@@ -20,6 +29,16 @@ WaitResult RunEnd::end_run(int status, std::string why)
     m_end_status = status;
     m_end_reason = std::move(why);   // USER notes it in the trace when the end reaches its queue
     return end_result();
+}
+
+WaitResult RunEnd::end_interrupted(int signal)
+{
+    return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(signal));
+}
+
+WaitResult RunEnd::end_stopped(uint32_t stop_at)
+{
+    return end_run(kStatusStopped, "stopped at " + std::to_string(stop_at) + " ms");
 }
 
 }  // namespace display

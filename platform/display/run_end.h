@@ -2,6 +2,8 @@
 // out as the answer to every later wait (USER notes it in the trace).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/display/display.h"
@@ -11,6 +13,14 @@ namespace display {
 // The answer to a wait once the run is over.
 WaitResult end_of_run(int status, std::string why);
 
+// What a wait sleeps until: the next thing due, or the run's bound where that comes first or
+// at the same time (stopping: the bound ends the run then).
+struct WaitTarget {
+    std::optional<uint32_t> at;
+    bool stopping = false;
+};
+WaitTarget within_bound(std::optional<uint32_t> next, std::optional<uint32_t> stop_at);
+
 class RunEnd {
 public:
     bool ended() const { return m_ended; }
@@ -19,6 +29,8 @@ public:
 
 protected:
     WaitResult end_run(int status, std::string why);
+    WaitResult end_interrupted(int signal);   // SIGINT or SIGTERM came
+    WaitResult end_stopped(uint32_t stop_at);   // the --stop-at bound is reached
     WaitResult end_result() const;
 
 private:

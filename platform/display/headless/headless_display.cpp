@@ -118,7 +118,7 @@ WaitResult HeadlessDisplay::wait(std::optional<uint32_t> deadline_ms)
         return end_result();
     for (;;) {
         if (const int sig = stop_signal_received())
-            return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(sig));
+            return end_interrupted(sig);
 
         const uint32_t now = clock().now_ms();
         const std::optional<uint32_t> input =
@@ -135,8 +135,7 @@ WaitResult HeadlessDisplay::wait(std::optional<uint32_t> deadline_ms)
         std::optional<uint32_t> next = deadline_ms;
         if (input && (!next || *input < *next))
             next = input;
-        const bool stopping = m_stop_at && (!next || *next >= *m_stop_at);
-        const std::optional<uint32_t> target = stopping ? m_stop_at : next;
+        const auto [target, stopping] = within_bound(next, m_stop_at);
 
         if (!m_snapshots.empty()) {
             const uint32_t t = m_snapshots.front().ms;
@@ -154,7 +153,7 @@ WaitResult HeadlessDisplay::wait(std::optional<uint32_t> deadline_ms)
         if (!sleep_until(*target))
             continue;
         if (stopping)
-            return end_run(kStatusStopped, "stopped at " + std::to_string(*m_stop_at) + " ms");
+            return end_stopped(*m_stop_at);
 
         WaitResult r;
         if (input && *input <= *target) {

@@ -646,7 +646,7 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
         if (ended())
             return end_result();
         if (const int sig = stop_signal_received())
-            return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(sig));
+            return end_interrupted(sig);
         if (m_x11 && m_mode == Mode::Foreign && m_x11->window_gone())
             return end_run(0, "the window the saver drew into is gone");
         if (!m_pending.empty()) {
@@ -666,13 +666,10 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
             push(gone);
             continue;
         }
-        std::optional<uint32_t> target = deadline_ms;
-        const bool stopping = m_options.stop_at && (!target || *target >= *m_options.stop_at);
-        if (stopping)
-            target = m_options.stop_at;
+        const auto [target, stopping] = within_bound(deadline_ms, m_options.stop_at);
         if (target && now >= *target) {
             if (stopping)
-                return end_run(kStatusStopped, "stopped at " + std::to_string(*m_options.stop_at) + " ms");
+                return end_stopped(*m_options.stop_at);
             WaitResult r;
             r.kind = WaitResult::Kind::Deadline;
             return r;
