@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -11,6 +10,7 @@
 
 #include "platform/kernel/cp1252.h"
 #include "platform/display/keys.h"
+#include "platform/kernel/whole_number.h"
 
 namespace launcher {
 
@@ -196,9 +196,10 @@ ScriptResult parse_input_script(std::string_view text, const std::string& name)
         const std::vector<std::string> w = split_words(line);
         if (w.empty() || w[0][0] == '#')
             continue;
-        uint32_t ms = 0;
-        if (!std::isdigit(static_cast<unsigned char>(w[0][0])) || !parse_int(w[0], ms))
+        const std::optional<uint32_t> at = kernel::whole_number<uint32_t>(w[0]);
+        if (!at)
             return fail("'" + w[0] + "' is not a time in milliseconds");
+        const uint32_t ms = *at;
         if (ms < last_ms)
             return fail("time " + w[0] + " is before the previous event's " + std::to_string(last_ms));
         last_ms = ms;

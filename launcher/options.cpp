@@ -2,27 +2,21 @@
 // was wrong with it.
 #include "options.h"
 
-#include <cctype>
 #include <charconv>
 
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/whole_number.h"
 
 namespace launcher {
 
 namespace {
 
 template <class T>
-std::optional<T> parse_number(const std::string& text, T min, T max)
+std::optional<T> parse_number(std::string_view text, T min, T max)
 {
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
-        return std::nullopt;
-    T value{};
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || p != end || value < min || value > max)
-        return std::nullopt;
-    return value;
+    const std::optional<T> value = kernel::whole_number<T>(text);
+    return value && *value >= min && *value <= max ? value : std::nullopt;
 }
 
 std::optional<std::pair<int, int>> parse_size(const std::string& text)

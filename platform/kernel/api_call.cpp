@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "whole_number.h"
 
 namespace kernel {
 
@@ -427,12 +427,10 @@ std::optional<Rule> parse_rule(std::string_view text)
         rule.every_after = true;
         count.remove_suffix(1);
     }
-    const char* end = count.data() + count.size();
-    if (count.empty() || count.front() < '0' || count.front() > '9')
+    const std::optional<unsigned> nth = whole_number<unsigned>(count);
+    if (!nth || *nth == 0)
         return std::nullopt;
-    auto [stop, error] = std::from_chars(count.data(), end, rule.nth);
-    if (error != std::errc() || stop != end || rule.nth == 0)
-        return std::nullopt;
+    rule.nth = *nth;
     return rule;
 }
 

@@ -5,22 +5,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/kernel/whole_number.h"
+
 namespace display {
 
 namespace {
 
-// Plain decimal digits only: no sign, no blanks, no "0x".
-template <class T>
-std::optional<T> whole_number(std::string_view text)
-{
-    if (text.empty() || text.front() < '0' || text.front() > '9')
-        return std::nullopt;
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
+using kernel::whole_number;
 
 bool ends_with_webp(std::string_view path)
 {
