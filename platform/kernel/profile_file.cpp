@@ -17,6 +17,7 @@
 
 #include "diagnostics.h"
 #include "file_lock.h"
+#include "file_replacement.h"
 
 namespace kernel {
 
@@ -61,31 +62,6 @@ std::optional<std::string> read_regular(int fd, struct stat& st, std::string& pr
             return std::nullopt;
         }
     }
-}
-
-bool write_all(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::pair<std::string, std::string> split_path(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 // Writable as its mode says, even for root, whom the system would let write anything: a file
@@ -300,41 +276,22 @@ LockedProfile::~LockedProfile()
 // one (and at worst a temporary file, which the next writer removes).
 bool LockedProfile::replace(const std::string& bytes, bool holds_password, std::string& problem)
 {
-    std::string temp = m_target.dir + "/." + m_target.base + kTempTag + std::string(kTempRandom, 'X');
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        problem = "cannot write " + m_target.path + ": " + why(errno);
+    FileReplacement next(m_target.dir, m_target.base, kTempTag);
+    if (!next.ok()) {
+        problem = "cannot write " + m_target.path + ": " + why(next.error());
         return false;
     }
     // The new file keeps the old one's owner where the system allows it (root writing a
     // user's file), so the user is not locked out of their own settings. Where it does not,
     // the file becomes the writer's, as any replacement by rename does.
     if (m_exists && (m_uid != geteuid() || m_gid != getegid()))
-        (void)!fchown(fd, m_uid, m_gid);
+        (void)!fchown(next.fd(), m_uid, m_gid);
     mode_t mode = m_exists ? m_mode : 0600;
     if (holds_password)
         mode &= 0700;
-    // The text sits in a file of mode 0600 until it is complete; only then does it get the
-    // file's own mode, right before it becomes the file.
-    bool ok = write_all(fd, bytes) && fsync(fd) == 0 && fchmod(fd, mode) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(temp.c_str(), m_target.path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        problem = "cannot write " + m_target.path + ": " + why(error);
+    if (!next.commit(bytes, mode)) {
+        problem = "cannot write " + m_target.path + ": " + why(next.error());
         return false;
-    }
-    int dfd = ::open(m_target.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);   // the rename itself survives a crash
-        close(dfd);
     }
     return true;
 }

@@ -5,14 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/kernel/file_replacement.h"
 
 namespace display {
 
 class RecordFile {
 public:
-    explicit RecordFile(std::string path);   // on failure error() says why
-    ~RecordFile();                           // removes the temporary file unless committed
+    // On failure error() says why. The temporary file goes with the object unless committed.
+    explicit RecordFile(std::string path);
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
@@ -24,11 +27,8 @@ public:
     bool commit(const uint8_t* data, size_t size);
 
 private:
-    void discard();
-
     std::string m_path;
-    std::string m_temp;
-    int m_fd = -1;
+    std::optional<kernel::FileReplacement> m_next;
     std::string m_error;
 };
 
