@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "def_parser.h"
 #include "diagnostics.h"
@@ -46,6 +47,7 @@ public:
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
+    std::string path(const std::string& name) const { return m_dir.file(name); }
 
 private:
     test_support::ScratchDir m_dir{"tess-rc-test"};
@@ -275,6 +277,8 @@ TEST(RcScript, MacrosExpandWhereUsedAndTheirGrowthIsBounded)
     TempDir dir;
     const std::string huge = dir.write("huge.h", "");
     std::filesystem::resize_file(huge, (16u << 20) + 1);   // sparse: no disk space taken
+    const std::string pipe = dir.path("pipe.h");   // opening it would wait for a writer
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     struct Case { std::string text; std::string message; };
     const Case cases[] = {
         {bomb, "t.rc:42: macro 'A40' grows the script past 262144 tokens"},
@@ -282,6 +286,7 @@ TEST(RcScript, MacrosExpandWhereUsedAndTheirGrowthIsBounded)
         // A body is tokens: a '#' in it runs no directive.
         {"#define INC #include \"missing.h\"\n", "t.rc:1: unexpected character '#'"},
         {"#include \"/dev/zero\"\n", "t.rc:1: '/dev/zero' is not a regular file"},
+        {"#include \"" + pipe + "\"\n", "t.rc:1: '" + pipe + "' is not a regular file"},
         {"#include \"" + huge + "\"\n", "t.rc:1: '" + huge + "' is larger than 16 MiB"},
     };
     for (const Case& c : cases) {
