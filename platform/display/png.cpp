@@ -3,11 +3,27 @@
 #include "png.h"
 
 #include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <png.h>
 #include <vector>
 
 namespace display {
+
+namespace {
+
+// Why a read failed: libpng says only "Read Error" when the data stops, so the file's own end
+// is asked first.
+std::string read_failure(const png_image& image, std::FILE* file, const char* otherwise)
+{
+    if (std::feof(file))
+        return "the PNG data ends early (the file is cut short)";
+    return image.message[0] ? image.message : otherwise;
+}
+
+}  // namespace
 
 std::string write_png(const surface::Surface& surface, const std::string& path)
 {
@@ -37,11 +53,16 @@ std::string write_png(const surface::Surface& surface, const std::string& path)
 
 std::optional<surface::Surface> read_png(const std::string& path, std::string& error)
 {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = path + ": " + (image.message[0] ? image.message : "not a readable PNG file");
+    if (!png_image_begin_read_from_stdio(&image, file.get())) {
+        error = path + ": " + read_failure(image, file.get(), "not a readable PNG file");
         png_image_free(&image);
         return std::nullopt;
     }
@@ -57,7 +78,7 @@ std::optional<surface::Surface> read_png(const std::string& path, std::string& e
     image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     surface::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, surface.pixels().data(), 0, nullptr)) {
-        error = path + ": " + (image.message[0] ? image.message : "damaged PNG data");
+        error = path + ": " + read_failure(image, file.get(), "damaged PNG data");
         png_image_free(&image);
         return std::nullopt;
     }

@@ -61,7 +61,7 @@ TEST(Png, GreyWithAlphaIsCompositedOverBlack)
     std::filesystem::remove(path);
 }
 
-TEST(Png, BadFilesAreRejectedWithAMessageNamingThem)
+TEST(Png, BadFilesAreRejectedWithAMessageNamingThemAndTheReason)
 {
     const std::string garbage = temp_file("garbage.png");
     std::ofstream(garbage) << "this is not a picture";
@@ -74,11 +74,17 @@ TEST(Png, BadFilesAreRejectedWithAMessageNamingThem)
         std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
         std::filesystem::remove(good);
     }
-    for (const std::string& path : {garbage, truncated, temp_file("does-not-exist.png")}) {
+    const std::pair<std::string, const char*> cases[] = {
+        {garbage, "Not a PNG file"},
+        {truncated, "ends early"},
+        {temp_file("does-not-exist.png"), "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         std::string error;
         EXPECT_FALSE(display::read_png(path, error));
-        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(error.find(path), 0u) << error;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
     }
     EXPECT_NE(display::write_png(surface::Surface(2, 2), "/nonexistent-dir/x.png"), "");
     std::filesystem::remove(garbage);
