@@ -108,6 +108,12 @@ std::string on_help(Options& o, const std::string&)
     return {};
 }
 
+std::string on_version(Options& o, const std::string&)
+{
+    o.version = true;
+    return {};
+}
+
 std::string on_realtime(Options& o, const std::string&)
 {
     o.realtime = true;
@@ -167,6 +173,7 @@ constexpr OptionEntry kOptions[] = {
     {"--record-scale", true, on_record_scale},
     {"--record-fps", true, on_record_fps},
     {"--help", false, on_help},
+    {"--version", false, on_version},
 };
 
 const OptionEntry* find_option(const std::string& name)
@@ -221,6 +228,17 @@ std::string apply_setting(const SettingOption& setting, std::span<const std::str
 }
 
 std::string option_name(const std::string& arg) { return arg.substr(0, arg.find('=')); }
+
+// "--a needs" or "--a and --b need": the start of a message about the options the user gave.
+std::string given(std::initializer_list<std::pair<bool, const char*>> options)
+{
+    std::string names;
+    int count = 0;
+    for (const auto& [present, name] : options)
+        if (present)
+            names += (count++ ? " and " : "") + std::string(name);
+    return names + (count > 1 ? " need" : " needs");
+}
 
 }  // namespace
 
@@ -284,7 +302,12 @@ ParseResult parse_options(std::span<const std::string> args)
             ++i;
             break;
         }
-        // Only "--" opens an option: "-s", "-c" and "/s" belong to the module.
+        // Only "--" opens an option: "-s", "-c" and "/s" belong to the module; "-h" is the one
+        // short option, as users of other programs expect it.
+        if (arg == "-h") {
+            o.help = true;
+            continue;
+        }
         if (!arg.starts_with("--"))
             break;
         const std::string name = option_name(arg);
@@ -294,16 +317,18 @@ ParseResult parse_options(std::span<const std::string> args)
         else if (const SettingOption* setting = find_setting_option(name))
             error = apply_setting(*setting, rest, i, o);
         else
-            error = "unknown option " + name + " (see --help)";
+            error = "unknown option " + name;
         if (!error.empty())
             return fail(error);
     }
     o.tail = join_tail(std::span<const std::string>(rest).subspan(i));
 
     if (o.display == DisplayChoice::Sdl && (!o.input.empty() || !o.snapshots.empty()))
-        return fail("--input and --snapshot need the headless display");
+        return fail(given({{!o.input.empty(), "--input"}, {!o.snapshots.empty(), "--snapshot"}}) +
+                    " the headless display, not --display sdl");
     if (o.display == DisplayChoice::Headless && (o.window_id || o.root))
-        return fail("--window-id and --root need the sdl display");
+        return fail(given({{o.window_id.has_value(), "--window-id"}, {o.root, "--root"}}) +
+                    " the sdl display, not --display headless");
     if ((o.record_scale || o.record_fps) && !o.record)
         return fail(std::string(o.record_scale ? "--record-scale" : "--record-fps") + " needs --record FILE.webp");
     if (o.record) {
@@ -323,78 +348,102 @@ ParseResult parse_options(std::span<const std::string> args)
 
 std::string usage_text()
 {
-    return R"(Usage: tessaring [platform options] [--] [command tail]
+    return R"(Usage: tessaring [options] [--] [command tail]
 
-Runs the screen saver module. Options come first; the first argument that is not an option
-(or everything after --) starts the command tail, which is handed to the module unchanged, the
-arguments joined by single blanks:
+Runs the screen saver module. Options come first; the first argument that is
+not an option (or everything after --) starts the command tail, which goes to
+the module unchanged, the arguments joined by single blanks:
   /s, -s, s      run the saver
   /c, -c, c      open the settings, owned by the active window
   anything else  open the settings without owner
+The module speaks German (see tessaring(6) for an English key to its dialogs).
 
 Options (also as --option=value):
-  --display headless|sdl  where to show the screen; default: sdl when $DISPLAY or
-                          $WAYLAND_DISPLAY is set (or a window is given), else headless
-  --screen WxH            screen size (default 640x480 headless and for the settings; the
-                          sdl saver covers every monitor unless given)
-  --scale N               sdl: show each screen pixel as NxN (1 to 8; default from the
-                          screen's resolution: 2 at 192 dpi)
+  --display headless|sdl  where to show the screen; default: sdl when $DISPLAY
+                          or $WAYLAND_DISPLAY is set (or a window is given),
+                          else headless
+  --screen WxH            screen size (default 640x480 headless and for the
+                          settings; the sdl saver covers every monitor unless
+                          this is given)
+  --scale N               sdl: show each screen pixel as NxN (1 to 8; default
+                          from the screen's resolution: 2 at 192 dpi)
   --windir DIR            the Windows directory holding control.ini
                           (default $XDG_CONFIG_HOME/tessaring)
-  --desktop FILE.png      the desktop picture under the saver (default: the desktop as it
-                          was on X11, else a built-in one)
-  --clock SECONDS         the wall clock starts at SECONDS since 1970 (fixes the random seed)
-  --input FILE            headless: input script, one event a line (see below)
-  --snapshot MS:FILE.png  headless: write the screen at MS ms (repeatable); snapshots not
-                          reached when the module ends show the final screen
+  --desktop FILE.png      the desktop picture under the saver (default: the
+                          desktop as it was on X11, else a built-in one)
+  --clock SECONDS         the wall clock starts at SECONDS since 1970 (this
+                          fixes the random seed)
+  --input FILE            headless: input script, one event a line (below)
+  --snapshot MS:FILE.png  headless: write the screen at MS ms (repeatable);
+                          one not reached when the module ends shows the
+                          final screen
   --stop-at MS            end the run when the clock reaches MS ms (status 3)
-  --realtime              headless: real time even with --stop-at (default: virtual time
-                          with --stop-at, real time without)
+  --realtime              headless: real time even with --stop-at (default:
+                          virtual time with --stop-at, real time without)
   --trace FILE            write every platform call of the module to FILE
-  --fail NAME[:N[+]]      testing aid: make the Nth call (default 1st) of the API function
-                          NAME fail, with + that one and all later ones (repeatable)
-  --window-id ID          hack mode: run the saver in this X11 window (decimal or 0x hex)
-  --root                  hack mode: run the saver in $XSCREENSAVER_WINDOW, else on the
-                          root window
+  --fail NAME[:N[+]]      testing aid: make the Nth call (default 1st) of the
+                          API function NAME fail, with + that one and all
+                          later ones (repeatable)
+  --window-id ID          hack mode: run the saver in this X11 window
+                          (decimal or 0x hex)
+  --root                  hack mode: run the saver in $XSCREENSAVER_WINDOW,
+                          else on the root window
   --record FILE.webp[:FROM-TO]
-                          record what the screen shows as an animated lossless WebP, each
-                          frame as long as it stood; FROM-TO: only those milliseconds
-  --record-scale S        scale the recording: 2 to 8 repeat each pixel, 1/2 to 1/8 (0.5,
-                          0.25, 1/3) average boxes of pixels (default 1)
-  --record-fps F          at most F frames a second, 1 to 50, merging closer ones (default 50)
+                          record what the screen shows as an animated
+                          lossless WebP, each frame as long as it stood;
+                          FROM-TO: only those milliseconds
+  --record-scale S        scale the recording: 2 to 8 repeat each pixel, 1/2
+                          to 1/8 (0.5, 0.25, 1/3) average boxes of pixels
+                          (default 1)
+  --record-fps F          at most F frames a second, 1 to 50, merging closer
+                          ones (default 50)
+  -h, --help              show this text
+  --version               show the version and the licence
 
 Settings for this run only, read over control.ini, which they do not change:
-  --interval MS           the timer interval, 1 to 65535 ms (control.ini: Speed)
+  --interval MS           the timer interval, 1 to 65535 ms (Speed)
   --circles N             the number of circles, 1 to 32 (usedObjects)
   --x-velocity N          the horizontal step per tick, 1 to 64 (xVelocity)
   --y-velocity N          the vertical step per tick, 1 to 64 (yVelocity)
-  --intro N               the intro: 0 to 13 one effect, -1 random, -2 black at once, -3 none
-                          (introType)
-  --help                  show this text
+  --intro N               the intro: 0 to 13 one effect, -1 random, -2 black
+                          at once, -3 none (introType)
 
---window-id and --root count wherever they stand, the command tail included, and so does
-$XSCREENSAVER_WINDOW: each means the saver in that window, whatever the tail says.
+--window-id and --root count wherever they stand, the command tail included,
+and so does $XSCREENSAVER_WINDOW: each means the saver in that window,
+whatever the tail says.
 
-Input script lines (MS: milliseconds since the start on the run's clock, non-decreasing):
+Input script lines (MS: milliseconds since the start on the run's clock,
+never decreasing):
   MS move X Y             MS down X Y BUTTON      MS up X Y BUTTON
   MS click X Y BUTTON     (down then up; BUTTON is left, right or middle)
-  MS key NAME             press and release a virtual key: RETURN, ESCAPE, TAB, SPACE, BACK,
-                          DELETE, LEFT, RIGHT, UP, DOWN, HOME, END, F1..F24, A..Z, 0..9, ...
-                          with modifiers: SHIFT+TAB, ALT+K, CONTROL+A
-  MS char TEXT            type TEXT (UTF-8, must exist in Windows-1252) key by key
+  MS key NAME             press and release a virtual key: RETURN, ESCAPE,
+                          TAB, SPACE, BACK, DELETE, LEFT, RIGHT, UP, DOWN,
+                          HOME, END, F1..F24, A..Z, 0..9, ...; with
+                          modifiers: SHIFT+TAB, ALT+K, CONTROL+A
+  MS char TEXT            type TEXT (UTF-8, must exist in Windows-1252) key
+                          by key
   # comment, blank lines
 
 Exit status:
   0, 1  the module's result (0 after a saver run, 1 after a settings run)
-  2     bad usage, unreadable input script or desktop picture, a snapshot not written, a
-        window id that names no window, or a Windows directory that other users can write to
+  2     bad usage, an unreadable input script or desktop picture, a snapshot
+        not written, a window id that names no window, or a Windows directory
+        that other users can write to
   3     the --stop-at bound was reached
-  4     virtual-time run with nothing left to happen (no timer, no input, nothing to paint)
+  4     a virtual-time run with nothing left to happen (no timer, no input,
+        nothing to paint)
   5     interrupted by SIGINT or SIGTERM
   6     the --record file could not be written (a full disk, a write error)
-  7     the desktop cannot be used: no X server answers at $DISPLAY, or the saver's
-        window did not appear
+  7     the desktop cannot be used: no X server answers at $DISPLAY, or the
+        saver's window did not appear
 )";
+}
+
+std::string version_text()
+{
+    return "tessaring " TESSARING_VERSION "\n"
+           "Copyright (c) 2027 The Tessaring developers\n"
+           "MIT License: free software, with no warranty; see the LICENSE file.\n";
 }
 
 }  // namespace launcher

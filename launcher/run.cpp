@@ -2,7 +2,9 @@
 // exit status.
 #include "run.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -87,9 +89,9 @@ std::string arm_diagnostics(const Options& o)
     for (const std::string& f : o.faults)
         if (!kernel::faults::arm_from_text(f))
             return "--fail " + f + ": " + f.substr(0, f.find(':')) +
-                   " is not an API function that can be made to fail (see docs/launcher.md)";
+                   " is not an API function that can be made to fail (tessaring(6) lists those that can)";
     if (!o.trace.empty() && !kernel::trace::open(o.trace))
-        return "--trace " + o.trace + " cannot be written";
+        return "--trace " + o.trace + " cannot be written: " + std::strerror(errno);
     return {};
 }
 
@@ -175,6 +177,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
 {
     if (o.help) {
         out << usage_text();
+        return 0;
+    }
+    if (o.version) {
+        out << version_text();
         return 0;
     }
     // Before the guard, so the platform lets go of them first.

@@ -330,9 +330,11 @@ bool open(const std::string& path)
 {
     (void)close();
     g_trace.file = std::fopen(path.c_str(), "w");
+    const int open_error = errno;
     g_guard.tracing = g_trace.file != nullptr;
     g_trace.path = path;
     g_trace.error = 0;
+    errno = open_error;
     return g_trace.file != nullptr;
 }
 

@@ -209,8 +209,8 @@ private:
 };
 
 namespace trace {
-// Opens the trace file; every later module call is written to it. Returns false when the
-// file cannot be created.
+// Opens the trace file; every later module call is written to it. Returns false, with errno
+// saying why, when the file cannot be created.
 bool open(const std::string& path);
 // Writes what is pending and closes the file. Returns an error message when any of the trace
 // could not be written (a full disk), empty when all of it is in the file.

@@ -2,6 +2,8 @@
 // files, and the statuses that end a run.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/display/png.h"
 #include "tests/support/launcher_run.h"
 
@@ -9,13 +11,58 @@ namespace {
 
 using launcher_test::LauncherRun;
 
-TEST(LauncherProgram, HelpListsTheStatusesAndExitsWithZero)
+// The answers a user of GNU tools expects: help and version on stdout with 0; bad usage on
+// stderr in one line, then where to look, with 2.
+TEST(LauncherProgram, HelpVersionAndBadUsageAnswerAsOtherToolsDo)
+{
+    const std::string try_help = "Try 'tessaring --help' for more information.\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out_starts;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: tessaring ", ""},
+        {{"-h"}, 0, "Usage: tessaring ", ""},
+        {{"--stop-at", "10", "-h", "/s"}, 0, "Usage: tessaring ", ""},
+        {{"--version"}, 0, "tessaring " TESSARING_VERSION "\n", ""},
+        {{"--bogus", "/s"}, 2, "", "tessaring: unknown option --bogus\n" + try_help},
+        {{"--circles", "33", "/s"}, 2, "", "tessaring: --circles needs a whole number from 1 to 32, not '33'\n" + try_help},
+        {{"--help=yes"}, 2, "", "tessaring: --help takes no value\n" + try_help},
+    };
+    LauncherRun run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto r = run.run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.out.starts_with(c.out_starts)) << r.out;
+        EXPECT_EQ(r.out.empty(), c.out_starts.empty());
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(LauncherProgram, HelpFitsEightyColumnsAndPutsTheOptionsBeforeTheSettings)
 {
     LauncherRun run;
-    const auto r = run.run({"--help"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("Exit status"), std::string::npos);
-    EXPECT_EQ(r.err, "");
+    const std::string help = run.run({"--help"}).out;
+    std::istringstream lines(help);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        EXPECT_LE(line.size(), 79u) << "line " << number << ": " << line;
+        EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number;
+    }
+    const size_t options = help.find("\nOptions");
+    const size_t settings = help.find("\nSettings for this run only");
+    ASSERT_NE(options, std::string::npos);
+    ASSERT_NE(settings, std::string::npos);
+    EXPECT_LT(options, settings);
+    // Every option of the platform is listed above the settings, and no setting above them.
+    EXPECT_LT(help.find("  --version"), settings);
+    EXPECT_LT(help.find("  -h, --help"), settings);
+    EXPECT_GT(help.find("  --circles"), settings);
+    EXPECT_NE(help.find("Exit status"), std::string::npos);
 }
 
 TEST(LauncherProgram, BadUsageAndBadFilesExitWithTwoAndSayWhy)
@@ -29,7 +76,6 @@ TEST(LauncherProgram, BadUsageAndBadFilesExitWithTwoAndSayWhy)
         std::string in_err;
     };
     const Case cases[] = {
-        {{"--bogus", "/s"}, "", "unknown option --bogus"},
         {{"--stop-at"}, "", "--stop-at needs a value"},
         {{"--screen", "12", "/s"}, "", "--screen"},
         {{"--input", run.path("bad.txt"), "/s"}, "", run.path("bad.txt") + ":2: unknown key 'NOSUCHKEY'"},
@@ -37,7 +83,9 @@ TEST(LauncherProgram, BadUsageAndBadFilesExitWithTwoAndSayWhy)
         {{"--input", run.dir(), "/s"}, "", run.dir() + ":0: is a directory, not an input script"},
         {{"/s"}, "5 move 1 2\n4 move 1 2\n", "input.txt:2: time 4 is before"},
         {{"--desktop", run.path("notpng.png"), "/s"}, "", "notpng.png"},
-        {{"--trace", run.path("no-dir/trace.txt"), "/s"}, "", "--trace"},
+        {{"--trace", run.path("no-dir/trace.txt"), "/s"}, "", "trace.txt cannot be written: No such file or directory"},
+        {{"--trace", run.dir(), "/s"}, "", "--trace " + run.dir() + " cannot be written: Is a directory"},
+        {{"--fail", "NoSuchFunction", "/s"}, "", "tessaring(6) lists those that can"},
         {{"--fail", "NoSuchFunction", "/s"}, "", "NoSuchFunction is not an API function that can be made to fail"},
         {{"--fail", "lstrlen:2", "/s"}, "", "lstrlen is not an API function"},
         // Input quoted in a message arrives escaped, never as raw control bytes.
