@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool openbox imagemagick x11-xserver-utils
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
+  debhelper dpkg-dev lintian
 )
 
 missing=()

@@ -37,6 +37,14 @@ TEST(Install, PutsEveryFileInPlace)
     }
 }
 
+// The package's version is its changelog's first entry; it must be the one CMake gives the
+// program, its --version and its man page.
+TEST(Install, TheDebianChangelogHasTheProgramsVersion)
+{
+    const std::string changelog = install_test::read_text(TESSARING_SOURCE_DIR "/debian/changelog");
+    EXPECT_TRUE(changelog.starts_with("tessaring (" TESSARING_VERSION ") ")) << changelog.substr(0, changelog.find('\n'));
+}
+
 TEST(DesktopEntry, IsValidAndItsCommandOpensTheSettings)
 {
     const std::string entry = install_test::read_text(install_test::source_file("tessaring.desktop"));
