@@ -148,7 +148,11 @@ TEST(RecordProgram, BadArgumentsEndWithTwoBeforeTheRunAndLeaveNoFile)
         const auto r = run.run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        // One line saying what is wrong; a usage error adds where to look.
+        std::string said = r.err;
+        if (const std::string hint = "Try 'tessaring --help' for more information.\n"; said.ends_with(hint))
+            said.resize(said.size() - hint.size());
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(recording_files(run).empty());
     }
 }
