@@ -287,6 +287,9 @@ bool SdlDisplayImpl::open(OpenError& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SDL drops a press that comes within 10 ms of the window getting the focus; a user who
+    // clicks as a window shows, or a click that activates it, means the click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     std::string why;
     if (!start_sdl_video(why)) {
         error = {why, kStatusNoDisplay};

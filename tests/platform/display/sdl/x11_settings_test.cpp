@@ -180,6 +180,21 @@ TEST_P(SettingsOnX11, WhenAnotherProgramTakesTheKeyboardTheyGoInactiveUntilTheyA
     EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
 }
 
+// The press comes in the same moment as the focus, as when a window shows under a clicking user.
+TEST_P(SettingsOnX11, AClickThatComesWithTheFocusCounts)
+{
+    const auto r = desk->geometry(window);
+    ASSERT_TRUE(r);
+    const unsigned long other = desk->make_window(400, 300, 100, 100, 0x00FF00);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(desk->tool({"xdotool", "windowfocus", std::to_string(other)}));
+    ASSERT_TRUE(eventually([&] { return caption_is(*r, kInactiveCaption); }));
+    ASSERT_TRUE(desk->tool({"xdotool", "mousemove", std::to_string(r->left + kOkX), std::to_string(r->top + kOkY),
+                            "windowfocus", std::to_string(window), "click", "1"}));
+    EXPECT_EQ(settings->wait_exit(), 1) << "OK took the click";
+    EXPECT_NE(settings->windir_file("control.ini").find("Speed=100"), std::string::npos);
+}
+
 // On a bare X server the caption drags the window; a window manager places it where it likes.
 TEST_P(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksWhereTheyAre)
 {
