@@ -2,6 +2,7 @@
 // exit status.
 #include "run.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -137,9 +138,10 @@ int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
     return status;
 }
 
-int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std::optional<uint32_t> stop_at, int status,
+int report(const RunSetup& setup, display::ScreenDisplay& d, display::RecordingDisplay* recording, int status,
            std::ostream& err)
 {
+    const std::optional<uint32_t> stop_at = setup.options.stop_at;
     // A real-time run is over at its bound, however late the last wake-up came.
     uint32_t end_ms = d.clock().now_ms();
     if (stop_at && *stop_at < end_ms)
@@ -149,7 +151,9 @@ int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std:
     // the module made of the end of its loops.
     if (d.ended()) {
         status = d.end_status();
-        if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
+        // SIGTERM is how a screen-saver daemon ends its hack: as expected as the end of a run.
+        const bool daemons_stop = setup.hack && display::stop_signal_received() == SIGTERM;
+        if (status == display::kStatusNothingLeft || (status == display::kStatusInterrupted && !daemons_stop))
             err << "tessaring: " << kernel::printable(d.end_reason()) << "\n";
     }
     if (!record_error.empty()) {
@@ -208,7 +212,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         }
         display::set_current(recording.get());
     }
-    return report(*d, recording.get(), o.stop_at, run_module(setup, *d), err);
+    return report(setup, *d, recording.get(), run_module(setup, *d), err);
 }
 
 }  // namespace launcher

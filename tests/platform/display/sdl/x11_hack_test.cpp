@@ -50,6 +50,7 @@ TEST(HackMode, DrawsInTheGivenWindowFollowsItsSizeAndEndsOnSigterm)
     const auto asked = std::chrono::steady_clock::now();
     hack.signal(SIGTERM);
     EXPECT_EQ(hack.wait_exit(), 5) << hack.errors();
+    EXPECT_EQ(hack.errors(), "") << "the daemon's usual stop is no news";
     // Woken by the signal, not found on a later look; the bound leaves room for a loaded machine.
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
     EXPECT_TRUE(hack.traced("WinMain(0xB001, NULL, \"/s\", 1)"));
