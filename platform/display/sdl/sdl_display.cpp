@@ -296,6 +296,8 @@ bool SdlDisplayImpl::open(OpenError& error)
         return false;
     }
     m_video = true;
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        x11::end_run_on_lost_connection();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (m_mode == Mode::Windows)
         return open_windows(error);

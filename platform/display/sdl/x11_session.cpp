@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/display/run_status.h"
 #include "platform/kernel/api_call.h"
+#include "platform/kernel/diagnostics.h"
 
 namespace display::x11 {
 
@@ -125,7 +127,18 @@ std::optional<surface::Point> pointer_in(Display* d, Window window)
     return surface::Point{wx, wy};
 }
 
+[[noreturn]] int exit_on_lost_connection(Display*)
+{
+    const std::string line = "the connection to the X display '" + display_name() + "' was lost";
+    kernel::report_once(line);
+    kernel::trace::note(line);
+    (void)kernel::trace::close();
+    _exit(kStatusNoDisplay);
+}
+
 }  // namespace
+
+void end_run_on_lost_connection() { XSetIOErrorHandler(exit_on_lost_connection); }
 
 std::optional<XId> probe_window(XId id, std::string& error)
 {

@@ -131,6 +131,20 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     EXPECT_GE(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u);
 }
 
+TEST(SaverOnX11, ALostConnectionEndsTheRunWithStatus7AndOneLineAndLeavesTheProfileAlone)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    Tessaring saver(desk, ini(100));
+    ASSERT_TRUE(saver.start({"/s"}));
+    const auto window = desk.find_window("Tessaring");
+    ASSERT_TRUE(window) << saver.errors();
+    desk.kill_client(*window);
+    EXPECT_EQ(saver.wait_exit(), 7);
+    EXPECT_EQ(saver.errors(), "tessaring: the connection to the X display '" + desk.name() + "' was lost\n");
+    EXPECT_EQ(saver.windir_file("control.ini"), ini(100));
+}
+
 TEST(SaverOnX11, TwentyStartsInARowEachShowTheirWindow)
 {
     XDesktop desk;

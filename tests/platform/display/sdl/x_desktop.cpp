@@ -293,6 +293,12 @@ void XDesktop::ask_to_close(unsigned long window)
     XSync(m_conn, False);
 }
 
+void XDesktop::kill_client(unsigned long window)
+{
+    XKillClient(m_conn, window);
+    XSync(m_conn, False);
+}
+
 std::optional<surface::Rect> XDesktop::geometry(unsigned long window)
 {
     XWindowAttributes a{};

@@ -54,6 +54,8 @@ public:
     bool viewable(unsigned long window);
     // What a window manager sends when the user closes a window with its frame or Alt+F4.
     void ask_to_close(unsigned long window);
+    // Closes the connection of the client that made the window, as xkill does.
+    void kill_client(unsigned long window);
     // Where the window is on the root, and how large.
     std::optional<surface::Rect> geometry(unsigned long window);
     // The window that has the keyboard (the focus window).
