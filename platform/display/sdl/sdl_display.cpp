@@ -523,8 +523,6 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         return;
     case SDL_KEYDOWN: {
         e.vk = vk_from_sdl_key(ev.key.keysym.sym);
-        if (!e.vk)
-            return;
         // The character comes as a text event right behind its key; it knows the user's layout.
         std::string text;
         SDL_Event t;
@@ -538,8 +536,7 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
     case SDL_KEYUP:
         e.kind = InputEvent::Kind::KeyUp;
         e.vk = vk_from_sdl_key(ev.key.keysym.sym);
-        if (e.vk)
-            push(e);
+        push(e);
         return;
     case SDL_TEXTINPUT: {
         // Text without a key of its own (composed with a dead key or an input method).

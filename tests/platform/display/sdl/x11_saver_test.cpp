@@ -131,6 +131,25 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     EXPECT_GE(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u);
 }
 
+TEST(SaverOnX11, SuperIsAKeyPressAndSuperWithALetterTypesNothing)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    Tessaring saver(desk, ini(200, true));   // protected, no password stored: an empty one unlocks
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(desk.find_window("Tessaring")) << saver.errors();
+    ASSERT_TRUE(eventually([&] { return desk.pixel_is(10, 10, 0); })) << "the saver runs";
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "super"}));
+    ASSERT_TRUE(eventually([&] {
+        const auto shot = desk.screenshot();
+        return shot && count(*shot, kGrey) > 1000;
+    })) << "Super opened the unlock prompt";
+    // The letter types nothing into it, so Enter confirms the empty password (an "a" there
+    // would be a wrong one, and the run would go on).
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "super+a", "Return"}));
+    EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
+}
+
 TEST(SaverOnX11, ALostConnectionEndsTheRunWithStatus7AndOneLineAndLeavesTheProfileAlone)
 {
     XDesktop desk;
