@@ -193,12 +193,13 @@ DesktopSource SdlDisplayImpl::desktop_source()
     if (m_mode == Mode::Windows)
         return builtin_desktop();   // the screen is not shown: GetDC(NULL)'s and a recording's
     if (m_x11 && !m_x11->xwayland()) {
-        // Under a daemon the root reads black by now; its window carries the picture it took.
-        std::optional<x11::XId> picture;
-        if (m_mode == Mode::Foreign)
-            picture = m_x11->screenshot_of(m_x11->window());
-        if (!picture)
-            picture = m_x11->keep_copy(m_mode == Mode::Foreign ? m_x11->window() : m_x11->root());
+        // A daemon's window carries the picture of the desktop it took, when it took one. When
+        // not, the desktop was meant to stay out of sight (a locked screen, or the daemon told
+        // not to grab it): the screen is not ours to read.
+        const std::optional<x11::XId> picture =
+            m_mode == Mode::Foreign ? m_x11->screenshot_of(m_x11->window()) : m_x11->keep_copy(m_x11->root());
+        if (!picture && m_mode == Mode::Foreign)
+            return builtin_desktop();
         if (picture) {
             x11::Session* session = m_x11.get();
             const x11::XId drawable = *picture;
