@@ -82,6 +82,8 @@ private:
     // window not ours.
     bool locate(InputEvent& e, uint32_t sdl_window, int x, int y, bool button);
     void on_system_event(const SDL_SysWMmsg& msg);
+    // What another program did to the saver's window, undone; false for other events.
+    bool hold_ground(const XEvent& x);
     void on_desktop_window_event(const XEvent& x);
     // The desktop's keyboard went to one of our desktop windows, or away from them (0).
     void focus_moved(WindowId to);
@@ -108,6 +110,7 @@ private:
     surface::Point m_cursor;
     bool m_shown = false;
     bool m_holds_screen = false;           // the saver: keyboard grabbed, window on top
+    surface::Rect m_saver_place;           // where the saver's window belongs: over the whole root
     std::optional<uint32_t> m_hold_due;    // when to take the hold back
     std::optional<uint32_t> m_last_hold;
     // The X event behind the SDL mouse event that follows it: where the pointer was in the window
@@ -224,7 +227,9 @@ void SdlDisplayImpl::show_window()
         return;
     }
     if (m_x11 && m_mode == Mode::Saver) {
-        m_x11->listen(m_x11->window(), VisibilityChangeMask);
+        m_saver_place = {0, 0, m_window_size.first, m_window_size.second};
+        m_x11->listen(m_x11->window(), VisibilityChangeMask | StructureNotifyMask);
+        m_x11->listen(m_x11->root(), StructureNotifyMask);   // the screen's size
         m_x11->show_what_is_under();
     }
     if (m_x11)
@@ -474,7 +479,7 @@ void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
         on_desktop_window_event(x);
         return;
     }
-    if (!m_x11)
+    if (!m_x11 || (m_holds_screen && hold_ground(x)))
         return;
     const bool covered = x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured;
     // A focus that went elsewhere, not the passing ones a grab makes.
@@ -485,6 +490,44 @@ void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
         on_resized(x.xconfigure.width, x.xconfigure.height);
     else if (x.type == DestroyNotify && x.xdestroywindow.window == m_x11->window())
         end_run(0, "the window the saver drew into was destroyed");
+}
+
+// A saver that another program could unmap, move or shrink would show the desktop and let go of
+// the keyboard: the saver's window goes back at once. Override-redirect, it has no window manager
+// to do these things for the user.
+bool SdlDisplayImpl::hold_ground(const XEvent& x)
+{
+    const x11::XId window = m_x11->window();
+    switch (x.type) {
+    case UnmapNotify:   // never ours: the saver's window is unmapped only as it is destroyed
+        if (x.xunmap.window != window)
+            return false;
+        m_x11->map_again();
+        return true;
+    case MapNotify:   // the keyboard grab ended with the unmapping
+        if (x.xmap.window != window)
+            return false;
+        keep_hold(clock().now_ms());
+        return true;
+    case ConfigureNotify: {
+        const XConfigureEvent& c = x.xconfigure;
+        if (c.window == window) {
+            if (surface::Rect{c.x, c.y, c.x + c.width, c.y + c.height} != m_saver_place)
+                m_x11->put(m_saver_place);
+            return true;
+        }
+        if (c.window != m_x11->root() || m_options.screen)
+            return false;
+        // The screen has a new size (a monitor came or went): the saver covers it, as a daemon's
+        // window that is resized.
+        m_saver_place = {0, 0, c.width, c.height};
+        m_x11->put(m_saver_place);
+        on_resized(c.width, c.height);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void SdlDisplayImpl::translate(const SDL_Event& ev)

@@ -461,6 +461,27 @@ void Session::move(int x, int y)
     XFlush(m_display);
 }
 
+void Session::map_again()
+{
+    XMapRaised(m_display, m_window);
+    XFlush(m_display);
+}
+
+surface::Rect Session::place() const
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_display, m_window, &a))
+        return {};
+    return {a.x, a.y, a.x + a.width, a.y + a.height};
+}
+
+void Session::put(const surface::Rect& place)
+{
+    XMoveResizeWindow(m_display, m_window, place.left, place.top, static_cast<unsigned>(std::max(1, place.width())),
+                      static_cast<unsigned>(std::max(1, place.height())));
+    XFlush(m_display);
+}
+
 std::pair<int, int> Session::window_size() const
 {
     XWindowAttributes a{};

@@ -85,6 +85,11 @@ public:
     // Moves it on the desktop without waiting to see whether a window manager lets it (SDL's
     // move waits for that).
     void move(int x, int y);
+    // Maps it again, on top, without waiting: for a window another program unmapped.
+    void map_again();
+    // Where it is in its parent, and how large; and puts it there.
+    surface::Rect place() const;
+    void put(const surface::Rect& place);
     std::pair<int, int> window_size() const;
     surface::Point pointer() const;   // in the window
     // True once the server has said the window is gone (a request about it failed).

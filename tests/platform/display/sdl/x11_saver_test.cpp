@@ -101,6 +101,57 @@ TEST(SaverOnX11, UnderAWindowManagerNeitherASmallMoveNorANewWindowEndsIt)
     EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
 }
 
+TEST(SaverOnX11, AnotherProgramCanNeitherHideNorMoveNorShrinkItNorTakeItsKeyboard)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    desk.fill_root(kRoot);
+    Tessaring saver(desk, ini(200));
+    ASSERT_TRUE(saver.start({"/s"}));
+    const auto window = desk.find_window("Tessaring");
+    ASSERT_TRUE(window) << saver.errors();
+    const std::string id = std::to_string(*window);
+    ASSERT_TRUE(eventually([&] { return desk.keyboard_grabbed(); })) << "the saver holds the keyboard";
+    const std::vector<std::string> doings[] = {
+        {"windowunmap", id},
+        {"windowmove", id, "300", "200"},
+        {"windowsize", id, "320", "240"},
+    };
+    for (const auto& doing : doings) {
+        SCOPED_TRACE(doing[0]);
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), doing.begin(), doing.end());
+        ASSERT_TRUE(desk.tool(argv));
+        EXPECT_TRUE(eventually([&] {
+            return desk.viewable(*window) && desk.geometry(*window) == surface::Rect{0, 0, 640, 480} &&
+                   desk.keyboard_grabbed() && desk.pixel_is(630, 470, 0);
+        })) << "back over the whole screen, with the keyboard";
+        EXPECT_TRUE(saver.running());
+    }
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "a"}));
+    EXPECT_EQ(saver.wait_exit(), 0) << "the key reached the saver";
+}
+
+TEST(SaverOnX11, ANewScreenSizeIsTheSaversNewScreen)
+{
+    x_test::ServerOptions resizable;
+    resizable.resizable = true;
+    XDesktop desk(resizable);
+    SKIP_WITHOUT_DESKTOP(desk);
+    desk.fill_root(kRoot);
+    Tessaring saver(desk, ini(200));
+    ASSERT_TRUE(saver.start({"/s"}));
+    const auto window = desk.find_window("Tessaring");
+    ASSERT_TRUE(window) << saver.errors();
+    ASSERT_TRUE(eventually([&] { return desk.pixel_is(10, 10, 0); })) << "the saver runs";
+    ASSERT_TRUE(desk.tool({"xrandr", "-s", "800x600"}));
+    EXPECT_TRUE(eventually([&] { return desk.geometry(*window) == surface::Rect{0, 0, 800, 600}; }));
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(790, 590, 0); })) << "the new part is the saver's";
+    saver.signal(SIGTERM);
+    EXPECT_EQ(saver.wait_exit(), 5);
+    EXPECT_TRUE(saver.traced("WM_SIZE, 0x0, 0x2580320)")) << "the saver's window takes the new size";
+}
+
 TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
 {
     XDesktop desk(with_window_manager());

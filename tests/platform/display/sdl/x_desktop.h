@@ -28,6 +28,9 @@ struct ServerOptions {
     int dpi = 0;                          // 0: Xvfb's own
     bool window_manager = false;          // openbox, ready before the constructor returns
     std::vector<std::string> monitors;    // xrandr --setmonitor geometries, "640/169x480/127+0+0"
+    // A screen whose size xrandr can change (xrandr -s WxH, up to 1600x1200): an Xephyr in the
+    // Xvfb, since Xvfb's own cannot.
+    bool resizable = false;
 };
 
 class XDesktop {
@@ -60,6 +63,8 @@ public:
     std::optional<surface::Rect> geometry(unsigned long window);
     // The window that has the keyboard (the focus window).
     unsigned long focused();
+    // Whether another client holds the keyboard grabbed (this one tries to take it, and lets go).
+    bool keyboard_grabbed();
     // The child of the root that holds the window: itself, or a window manager's frame round it.
     unsigned long frame_of(unsigned long window);
     // Whether a is stacked above b (each as its frame, among the root's children).
@@ -78,6 +83,7 @@ private:
     std::string m_name;
     test_support::ScratchDir m_dir{"tess-x"};
     pid_t m_xvfb = -1;
+    pid_t m_xephyr = -1;
     pid_t m_wm = -1;
     _XDisplay* m_conn = nullptr;
 };
