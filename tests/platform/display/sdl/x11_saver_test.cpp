@@ -3,6 +3,7 @@
 // close of a window manager gets no further than the password prompt; every start shows its
 // window; every monitor is covered; a dense screen gets bigger pixels.
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "tests/platform/display/sdl/x_desktop.h"
@@ -213,6 +214,25 @@ TEST(SaverOnX11, ALostConnectionEndsTheRunWithStatus7AndOneLineAndLeavesTheProfi
     EXPECT_EQ(saver.wait_exit(), 7);
     EXPECT_EQ(saver.errors(), "tessaring: the connection to the X display '" + desk.name() + "' was lost\n");
     EXPECT_EQ(saver.windir_file("control.ini"), ini(100));
+}
+
+TEST(SaverOnX11, ASecondStartBesideARunningSaverMakesNoWindowAndLeavesItTheKeyboard)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    std::ofstream(desk.dir() + "/control.ini") << ini(200);
+    Tessaring first(desk), second(desk);
+    ASSERT_TRUE(first.start({"--windir", desk.dir(), "/s"}));
+    ASSERT_TRUE(desk.find_window("Tessaring")) << first.errors();
+    ASSERT_TRUE(eventually([&] { return desk.keyboard_grabbed(); }));
+    desk.windows_made();
+    ASSERT_TRUE(second.start({"--windir", desk.dir(), "/s"}));
+    EXPECT_EQ(second.wait_exit(), 0) << second.errors();
+    EXPECT_EQ(second.errors(), "");
+    EXPECT_EQ(desk.windows_made(), 0) << "not even for a moment";
+    // A key right after the second has gone is the running saver's.
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "a"}));
+    EXPECT_EQ(first.wait_exit(), 0) << first.errors();
 }
 
 TEST(SaverOnX11, TwentyStartsInARowEachShowTheirWindow)

@@ -339,6 +339,21 @@ unsigned long XDesktop::focused()
     return w;
 }
 
+int XDesktop::windows_made()
+{
+    if (!m_windows_made) {
+        XSelectInput(m_conn, DefaultRootWindow(m_conn), SubstructureNotifyMask);
+        m_windows_made = 0;
+    }
+    XSync(m_conn, False);
+    while (XPending(m_conn)) {
+        XEvent e;
+        XNextEvent(m_conn, &e);
+        *m_windows_made += e.type == CreateNotify;
+    }
+    return *m_windows_made;
+}
+
 bool XDesktop::keyboard_grabbed()
 {
     const int r = XGrabKeyboard(m_conn, DefaultRootWindow(m_conn), False, GrabModeAsync, GrabModeAsync, CurrentTime);

@@ -63,6 +63,8 @@ public:
     std::optional<surface::Rect> geometry(unsigned long window);
     // The window that has the keyboard (the focus window).
     unsigned long focused();
+    // The windows made on the root (its children, by any client) from the first call on.
+    int windows_made();
     // Whether another client holds the keyboard grabbed (this one tries to take it, and lets go).
     bool keyboard_grabbed();
     // The child of the root that holds the window: itself, or a window manager's frame round it.
@@ -86,6 +88,7 @@ private:
     pid_t m_xephyr = -1;
     pid_t m_wm = -1;
     _XDisplay* m_conn = nullptr;
+    std::optional<int> m_windows_made;
 };
 
 // The program under test on the desktop: its Windows directory, trace, output and exit.
