@@ -443,6 +443,9 @@ void SdlDisplayImpl::on_desktop_window_event(const XEvent& x)
     case ButtonRelease:
         m_pointer_event = {x.xbutton.window, true, x.xbutton.x, x.xbutton.y, {x.xbutton.x_root, x.xbutton.y_root}};
         break;
+    case MapNotify:
+        m_windows->mapped(x.xmap.window);
+        break;
     case FocusIn:
     case FocusOut: {
         // Heard at once: SDL tells of a focus only a while after it came. The passing focus of

@@ -449,6 +449,20 @@ bool Session::show(int timeout_ms)
     return viewable();
 }
 
+void Session::restore()
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = m_window;
+    e.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;   // a user's doing, which a window manager does not refuse as focus stealing
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XMapRaised(m_display, m_window);
+    XFlush(m_display);
+}
+
 void Session::hide()
 {
     XWithdrawWindow(m_display, m_window, DefaultScreen(m_display));

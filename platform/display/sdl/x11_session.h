@@ -80,6 +80,9 @@ public:
     // Maps the window and waits, at most timeout_ms, until it shows. SDL's own show waits for the
     // window's MapNotify, and forever when a window manager drops the request.
     bool show(int timeout_ms);
+    // Asks for a window a window manager minimized back, active, as a pager would for a user's
+    // doing (and maps it, for a desktop without one). No wait: a window manager may refuse.
+    void restore();
     // Unmaps it, telling a window manager too; SDL's own hide waits for the UnmapNotify.
     void hide();
     // Moves it on the desktop without waiting to see whether a window manager lets it (SDL's

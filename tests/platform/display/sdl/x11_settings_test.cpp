@@ -228,6 +228,41 @@ TEST_P(SettingsOnX11, AWindowManagersCloseOfTheirFrameEndsThemAsTheirCancelDoes)
     EXPECT_TRUE(settings->traced("WM_SYSCOMMAND, 61536"));
 }
 
+// A window manager minimizes a window by unmapping it (ICCCM's iconic state); openbox minimizes
+// the owner with its dialog, so here another program does it as twm or icewm would.
+TEST(SettingsOnX11Bare, AMinimizedModalDialogComesBackWhenItsOwnerIsClickedOrActivated)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    Tessaring settings(desk);
+    const auto window = open_settings(desk, settings, {"c"});
+    ASSERT_TRUE(window) << settings.errors();
+    ASSERT_TRUE(eventually([&] { return desk.focused() == *window; }));
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "alt+i"}));
+    const auto about = desk.find_window(kAbout);
+    ASSERT_TRUE(about) << settings.errors();
+    const auto s = desk.geometry(*window);
+    ASSERT_TRUE(s);
+    const std::vector<std::string> doings[] = {
+        {"mousemove", std::to_string(s->left + 4), std::to_string(s->bottom - 20), "click", "1"},
+        {"windowfocus", std::to_string(*window)},
+    };
+    for (const auto& doing : doings) {
+        SCOPED_TRACE(doing[0]);
+        ASSERT_TRUE(desk.tool({"xdotool", "windowunmap", std::to_string(*about)}));
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), doing.begin(), doing.end());
+        ASSERT_TRUE(desk.tool(argv));
+        EXPECT_TRUE(eventually([&] { return desk.viewable(*about) && desk.focused() == *about; }))
+            << "back, with the keyboard";
+        EXPECT_TRUE(desk.above(*about, *window));
+    }
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "Return"}));   // the About box has the keys
+    EXPECT_TRUE(eventually([&] { return !desk.find_window(kAbout, 0); }));
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "Escape"}));
+    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+}
+
 TEST(SettingsRecordedOnX11, TheRecordingShowsTheWindowsWhereTheyAreOverTheScreen)
 {
     XDesktop desk;
