@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/diagnostics.h"
+#include "platform/base/trace.h"
 #include "platform/display/run_status.h"
-#include "platform/kernel/api_call.h"
-#include "platform/kernel/diagnostics.h"
 
 namespace display::x11 {
 
@@ -45,7 +45,7 @@ extern "C" int note_x_error(Display*, XErrorEvent* e)
     ++g_errors.count;
     if (e->resourceid == g_errors.watched && (e->error_code == BadWindow || e->error_code == BadDrawable))
         g_errors.window_gone = true;
-    kernel::trace::note("X error " + std::to_string(e->error_code) + " (request " + std::to_string(e->request_code) +
+    base::trace::note("X error " + std::to_string(e->error_code) + " (request " + std::to_string(e->request_code) +
                         ") about " + hex(e->resourceid));
     return 0;
 }
@@ -130,9 +130,9 @@ std::optional<surface::Point> pointer_in(Display* d, Window window)
 [[noreturn]] int exit_on_lost_connection(Display*)
 {
     const std::string line = "the connection to the X display '" + display_name() + "' was lost";
-    kernel::report_once(line);
-    kernel::trace::note(line);
-    (void)kernel::trace::close();
+    base::report_once(line);
+    base::trace::note(line);
+    (void)base::trace::close();
     _exit(kStatusNoDisplay);
 }
 
