@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -138,7 +139,13 @@ std::optional<surface::Point> pointer_in(Display* d, Window window)
 
 }  // namespace
 
-void end_run_on_lost_connection() { XSetIOErrorHandler(exit_on_lost_connection); }
+void end_run_on_lost_connection()
+{
+    // A write to a connection the server closed would end the process by SIGPIPE before Xlib
+    // finds the connection lost.
+    std::signal(SIGPIPE, SIG_IGN);
+    XSetIOErrorHandler(exit_on_lost_connection);
+}
 
 std::optional<XId> probe_window(XId id, std::string& error)
 {

@@ -22,7 +22,7 @@ std::optional<XId> probe_window(XId id, std::string& error);
 // From now on a lost connection to the X server (the server gone, the connection killed) ends
 // the process with kStatusNoDisplay and one line of ours: nothing more is written, the profile's
 // pending writes included, since the run broke off in the middle. (Xlib's own handler says its
-// piece and exits with 1.)
+// piece and exits with 1.) SIGPIPE is ignored from then on.
 void end_run_on_lost_connection();
 
 // What a display with no window of its own yet needs to know of the X screen.
