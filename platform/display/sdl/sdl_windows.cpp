@@ -80,6 +80,8 @@ void SdlWindows::destroy(WindowId id)
 {
     WindowSet::destroy(id);
     m_native.erase(id);
+    if (m_focus_owed == id)
+        m_focus_owed = 0;
     std::erase(m_shown_order, id);
 }
 
@@ -172,8 +174,6 @@ void SdlWindows::activate(WindowId id)
         n->x11->raise();
         n->x11->take_focus();
     } else {
-        if (SDL_GetWindowFlags(n->window) & SDL_WINDOW_MINIMIZED)
-            SDL_RestoreWindow(n->window);
         SDL_RaiseWindow(n->window);
         SDL_SetWindowInputFocus(n->window);
     }
