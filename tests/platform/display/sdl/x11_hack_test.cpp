@@ -1,6 +1,7 @@
 // The saver as a screen-saver daemon runs it (hack mode): in the window it hands over, whatever
-// the command tail says, starting from the daemon's picture of the desktop, following the
-// window's size, ending on SIGTERM; and the errors a user meets on the way.
+// the command tail says, starting from the daemon's picture of the desktop (without one, from the
+// built-in picture, never the screen), following the window's size, ending quietly on SIGTERM;
+// and the errors a user meets on the way.
 #include <chrono>
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,9 @@
 // The saver on a real X server, as a user meets it: the desktop that was there, then black, then
-// circles; the mouse and the keys end it; a window manager can neither end it nor cover it; the
-// close of a window manager gets no further than the password prompt; every start shows its
-// window; every monitor is covered; a dense screen gets bigger pixels.
+// circles; the mouse and every key end it; a window manager can neither end it nor cover it, and
+// another program neither hide, move nor shrink it; it follows the screen's size; the close of a
+// window manager gets no further than the password prompt; a lost connection ends it with 7;
+// every start shows its window, and one beside a running saver none; every monitor is covered;
+// a dense screen gets bigger pixels.
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The settings on a real X server, as a user meets them: each dialog a desktop window of its own,
 // of the dialog's size and titled with its caption, its frame drawn by the platform; typed values
 // and Enter write control.ini; the About box comes up above them and keeps the activation; the
-// caption drags the window and a window manager may place it: clicks follow it either way; the
+// caption drags the window and a window manager may place it: clicks follow it either way, also
+// the one that comes with the focus; a minimized modal dialog comes back for its owner; the
 // frame's close is Cancel; a recording shows the windows where they are.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A private X server for one test (Xvfb on a display number it picks itself, so tests run side
-// by side; a window manager if asked), the tools a user's desktop has (xdotool for input,
+// by side; a window manager, or an Xephyr in it for a screen that changes size, if asked), the tools a user's desktop has (xdotool for input,
 // ImageMagick's import for screenshots), and the tessaring program run on it. Every wait is
 // bounded.
 #pragma once
