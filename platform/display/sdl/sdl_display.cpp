@@ -512,6 +512,24 @@ bool SdlDisplayImpl::hold_ground(const XEvent& x)
             return false;
         keep_hold(clock().now_ms());
         return true;
+    case KeyPress: {
+        if (x.xkey.window != window)
+            return false;
+        // SDL drops a key it has no scancode for (one a program lent a spare key code, or one it
+        // does not know); right behind its X event comes its key or its text when it did not.
+        SDL_Event next;
+        const bool seen = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                          (next.type == SDL_KEYDOWN || next.type == SDL_TEXTINPUT);
+        if (!seen) {
+            InputEvent e;
+            e.vk = vk::Unassigned;
+            e.kind = InputEvent::Kind::KeyDown;
+            push(e);
+            e.kind = InputEvent::Kind::KeyUp;   // SDL drops its release as well
+            push(e);
+        }
+        return true;
+    }
     case ConfigureNotify: {
         const XConfigureEvent& c = x.xconfigure;
         if (c.window == window) {

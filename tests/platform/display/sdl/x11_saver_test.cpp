@@ -185,6 +185,23 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     EXPECT_GE(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u);
 }
 
+TEST(SaverOnX11, EveryKeyEndsItAlsoOnesWithoutAWindowsKey)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    // F13 to F24 are on no key of the server's keyboard map: xdotool lends them a spare key,
+    // which SDL does not know either; XF86WakeUp's key is one SDL does not know.
+    for (const char* key : {"super", "Menu", "Print", "F13", "F24", "XF86AudioPlay", "XF86WakeUp"}) {
+        SCOPED_TRACE(key);
+        Tessaring saver(desk, ini(200));
+        ASSERT_TRUE(saver.start({"/s"}));
+        ASSERT_TRUE(desk.find_window("Tessaring")) << saver.errors();
+        ASSERT_TRUE(eventually([&] { return desk.keyboard_grabbed(); }));
+        ASSERT_TRUE(desk.tool({"xdotool", "key", key}));
+        EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
+    }
+}
+
 TEST(SaverOnX11, SuperIsAKeyPressAndSuperWithALetterTypesNothing)
 {
     XDesktop desk;
