@@ -22,6 +22,7 @@ struct RunSetup {
     std::optional<surface::Surface> picture;     // --desktop
     std::optional<unsigned long> window_id;      // --window-id, else $XSCREENSAVER_WINDOW
     bool hack = false;                           // saver mode in a given window
+    bool beside_instance = false;                // another instance of the module runs
     std::string tail;                            // what the module gets
 };
 

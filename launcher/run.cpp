@@ -3,9 +3,11 @@
 #include "run.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "displays.h"
@@ -98,12 +100,17 @@ std::string arm_diagnostics(const Options& o)
 std::unique_ptr<display::ScreenDisplay> open_display(RunSetup& setup, std::ostream& err, int& status)
 {
     const Options& o = setup.options;
+    // A saver beside a running instance ends at once and shows nothing: given no desktop window
+    // at all, it cannot flash over the running saver or take its keyboard for a moment.
+    const bool shows_nothing = setup.beside_instance && is_saver_tail(setup.tail);
     for (const DisplayBackend& b : display_backends()) {
-        if (o.display != DisplayChoice::Auto ? b.choice != o.display : !b.wanted(setup))
+        if (shows_nothing ? b.choice != DisplayChoice::Headless
+            : o.display != DisplayChoice::Auto ? b.choice != o.display
+                                               : !b.wanted(setup))
             continue;
         // Chosen for want of a desktop, an unbounded run would otherwise sit there in silence.
-        if (o.display == DisplayChoice::Auto && b.choice == DisplayChoice::Headless && setup.input.empty() &&
-            o.snapshots.empty() && !o.stop_at)
+        if (o.display == DisplayChoice::Auto && b.choice == DisplayChoice::Headless && !shows_nothing &&
+            setup.input.empty() && o.snapshots.empty() && !o.stop_at)
             err << "tessaring: no desktop to show on; running headless in real time until interrupted "
                    "(see --help: --display, --stop-at, --snapshot)\n";
         std::string error;
@@ -121,16 +128,14 @@ std::unique_ptr<display::ScreenDisplay> open_display(RunSetup& setup, std::ostre
     return nullptr;
 }
 
-int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
+int run_module(const RunSetup& setup, const kernel::TaskScope& task, const display::ScreenDisplay& d)
 {
     override_settings(setup.options.settings, tessaring_module_image());
     // Every drawing step creates and deletes its own objects; the trace says whether any
     // outlived the run, so a leak of one pen per tick shows as thousands.
     const size_t gdi_objects_before = gdi::live_gdi_objects();
     const size_t dcs_before = gdi::live_dcs();
-    // Each hack window is a saver of its own: the daemon decides how many run, and one started
-    // while the one it replaces is still going must not leave its window empty.
-    const int status = kernel::run_task(tessaring_module_image(), setup.tail, kShowNormal, !setup.hack) & 0xFF;
+    const int status = kernel::run_task(task, tessaring_module_image(), setup.tail, kShowNormal) & 0xFF;
     user::release_system_brushes();
     base::trace::note("presented " + std::to_string(d.presented_bytes()) + " bytes in " +
                         std::to_string(d.present_count()) + " presents");
@@ -139,9 +144,10 @@ int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
     return status;
 }
 
-int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std::optional<uint32_t> stop_at, int status,
+int report(const RunSetup& setup, display::ScreenDisplay& d, display::RecordingDisplay* recording, int status,
            std::ostream& err)
 {
+    const std::optional<uint32_t> stop_at = setup.options.stop_at;
     // A real-time run is over at its bound, however late the last wake-up came.
     uint32_t end_ms = d.clock().now_ms();
     if (stop_at && *stop_at < end_ms)
@@ -151,7 +157,9 @@ int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std:
     // the module made of the end of its loops.
     if (d.ended()) {
         status = d.end_status();
-        if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
+        // SIGTERM is how a screen-saver daemon ends its hack: as expected as the end of a run.
+        const bool daemons_stop = setup.hack && display::stop_signal_received() == SIGTERM;
+        if (status == display::kStatusNothingLeft || (status == display::kStatusInterrupted && !daemons_stop))
             err << "tessaring: " << base::printable(d.end_reason()) << "\n";
     }
     if (!record_error.empty()) {
@@ -199,6 +207,11 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     }
     display::install_stop_signals();
 
+    // Whether another instance runs is known before any window is made. Each hack window is a
+    // saver of its own: the daemon decides how many run, and one started while the one it
+    // replaces is still going must not leave its window empty.
+    std::optional<kernel::TaskScope> task(std::in_place, tessaring_module_image(), !setup.hack);
+    setup.beside_instance = task->previous() != 0;
     int status = display::kStatusBadUsage;
     d = open_display(setup, err, status);
     if (!d)
@@ -214,7 +227,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         }
         display::set_current(recording.get());
     }
-    return report(*d, recording.get(), o.stop_at, run_module(setup, *d), err);
+    const int result = run_module(setup, *task, *d);
+    task.reset();   // the task's last profile writes go to disk as it ends
+    return report(setup, *d, recording.get(), result, err);
 }
 
 }  // namespace launcher

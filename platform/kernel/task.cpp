@@ -104,7 +104,12 @@ TaskScope::~TaskScope()
 
 int run_task(const ModuleImage& image, const std::string& command_tail, int show, bool find_previous)
 {
-    TaskScope task(image, find_previous);
+    const TaskScope task(image, find_previous);
+    return run_task(task, image, command_tail, show);
+}
+
+int run_task(const TaskScope& task, const ModuleImage& image, const std::string& command_tail, int show)
+{
     std::vector<char> tail(command_tail.begin(), command_tail.end());
     tail.push_back('\0');
     int result;
