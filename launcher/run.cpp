@@ -11,12 +11,14 @@
 #include "setting_options.h"
 #include "platform/display/png.h"
 #include "platform/display/record/recording_display.h"
+#include "platform/display/run_end.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/diagnostics.h"
+#include "platform/kernel/file_lock.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/printable.h"
 #include "platform/kernel/profile.h"
@@ -40,6 +42,7 @@ struct PlatformGuard {
         (void)kernel::trace::close();   // early returns are bad usage already; the end checks its own
         kernel::set_report_sink(nullptr);
         kernel::clear_profile_overrides();
+        kernel::set_lock_wait_stop(-1);
     }
 };
 
@@ -151,6 +154,11 @@ int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std:
         status = d.end_status();
         if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
             err << "tessaring: " << kernel::printable(d.end_reason()) << "\n";
+    } else if (const int sig = display::stop_signal_received()) {
+        // It came while the module waited for something other than the display (a lock), and
+        // the module ended before its next wait.
+        status = display::kStatusInterrupted;
+        err << "tessaring: " << display::interrupted_by(sig) << "\n";
     }
     if (!record_error.empty()) {
         err << "tessaring: " << record_error << "\n";
@@ -192,6 +200,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         return display::kStatusBadUsage;
     }
     display::install_stop_signals();
+    kernel::set_lock_wait_stop(display::stop_signal_fd());
 
     int status = display::kStatusBadUsage;
     d = open_display(setup, err, status);

@@ -162,17 +162,19 @@ std::optional<ProfileTarget> profile_target(const std::string& path, std::string
         at = next.starts_with('/') ? next : split_path(at).first + "/" + next;
     }
     auto [dir, base] = split_path(at);
-    if (base.empty() || base == "." || base == "..") {
+    auto [lock_dir, lock_base] = split_path(path);
+    if (base.empty() || base == "." || base == ".." || lock_base.empty() || lock_base == "." || lock_base == "..") {
         problem = "not writing " + path + ": it names no file";
         return std::nullopt;
     }
     char canonical[PATH_MAX];
-    if (!realpath(dir.c_str(), canonical)) {
+    char canonical_lock[PATH_MAX];
+    if (!realpath(dir.c_str(), canonical) || !realpath(lock_dir.c_str(), canonical_lock)) {
         problem = "cannot write " + path + ": " + why(errno);
         return std::nullopt;
     }
     dir = canonical;
-    return ProfileTarget{(dir == "/" ? "" : dir) + "/" + base, dir, base};
+    return ProfileTarget{(dir == "/" ? "" : dir) + "/" + base, dir, base, canonical_lock, lock_base};
 }
 
 std::optional<std::string> shared_directory_problem(const std::string& dir)
@@ -180,6 +182,9 @@ std::optional<std::string> shared_directory_problem(const std::string& dir)
     struct stat st;
     if (stat(dir.c_str(), &st) != 0)
         return std::nullopt;
+    // Its owner can write to it whatever its mode says, or make it so.
+    if (st.st_uid != geteuid() && st.st_uid != 0)
+        return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
     const bool others = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !only_the_user_in(st.st_gid));
     if (!others)
         return std::nullopt;
@@ -188,39 +193,61 @@ std::optional<std::string> shared_directory_problem(const std::string& dir)
     return std::string("can be written by other users (mode ") + mode + ")";
 }
 
+namespace {
+
+// Where the lock file would go and where the file is are checked before anything is made: a
+// link to /dev/zero must not leave a lock file in /dev.
+std::optional<std::string> place_problem(const ProfileTarget& target)
+{
+    const std::string& path = target.path;
+    for (const std::string* dir : {&target.lock_dir, &target.dir})
+        if (auto shared = shared_directory_problem(*dir))
+            return "not writing " + path + ": its directory " + *dir + " " + *shared;
+    struct stat st;
+    if (stat(target.dir.c_str(), &st) != 0 || !writable(target.dir, st))
+        return "cannot write " + path + ": " + why(errno);
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "not writing " + path + ": it is not a regular file";
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<LockedProfile> LockedProfile::open(const ProfileTarget& target, std::string& problem)
 {
     const std::string& path = target.path;
-    if (auto shared = shared_directory_problem(target.dir)) {
-        problem = "not writing " + path + ": its directory " + target.dir + " " + *shared;
-        return std::nullopt;
-    }
-    struct stat st;
-    if (stat(target.dir.c_str(), &st) != 0 || !writable(target.dir, st)) {
-        problem = "cannot write " + path + ": " + why(errno);
+    if (auto place = place_problem(target)) {
+        problem = *place;
         return std::nullopt;
     }
 
     LockedProfile file;
     file.m_target = target;
-    const std::string lock_path = target.dir + "/." + target.base + ".lock";
+    const std::string lock_path = (target.lock_dir == "/" ? "" : target.lock_dir) + "/." + target.lock_base + ".lock";
     file.m_lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file.m_lock_fd < 0) {
         problem = "cannot write " + path + ": its lock file " + lock_path + ": " + why(errno);
         return std::nullopt;
     }
-    switch (lock_within_limit(file.m_lock_fd, LOCK_EX)) {
+    switch (const LockWait wait = lock_within_limit(file.m_lock_fd, LOCK_EX)) {
     case LockWait::Taken:
         break;
     case LockWait::TimedOut:
+    case LockWait::TooLong:
         problem = "gave up writing " + path + ": another process has held its lock " + lock_path + " for " +
-                  lock_wait_limit_text();
+                  lock_wait_text(wait);
+        return std::nullopt;
+    case LockWait::Stopped:
+        problem = "not writing " + path + ": stopped while waiting for its lock " + lock_path;
         return std::nullopt;
     case LockWait::Failed:
         problem = "cannot write " + path + ": cannot lock " + lock_path + ": " + why(errno);
         return std::nullopt;
     }
-    remove_stale_temps(target.dir, target.base);
+    // Leftovers are only known dead under the lock their writer took, which is ours only when
+    // the file is written under its own name.
+    if (target.lock_dir == target.dir && target.lock_base == target.base)
+        remove_stale_temps(target.dir, target.base);
 
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -229,6 +256,7 @@ std::optional<LockedProfile> LockedProfile::open(const ProfileTarget& target, st
         problem = "cannot write " + path + ": " + why(errno);
         return std::nullopt;
     }
+    struct stat st;
     std::string reason;
     std::optional<std::string> bytes = read_regular(fd, st, reason);
     close(fd);

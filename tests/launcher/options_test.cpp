@@ -79,6 +79,7 @@ TEST(LauncherOptions, DefaultsAndTheClockChoice)
     EXPECT_TRUE(launcher::uses_virtual_clock(parse({"--stop-at", "0", "/s"}).options));
     EXPECT_TRUE(parse({"--help"}).options.help);
     EXPECT_EQ(parse({"--window-id", "0x1a"}).options.window_id, 26ul);
+    EXPECT_EQ(parse({"--window-id", "0xffffffff"}).options.window_id, 0xFFFFFFFFul);   // the largest there is
 }
 
 TEST(LauncherOptions, HackModesOptionsCountWhereverTheyStand)
@@ -138,6 +139,10 @@ TEST(LauncherOptions, BadUsageIsReportedWithTheOptionNamed)
         {{"--fail", "Set Timer"}, "--fail"},
         {{"--window-id", "0"}, "--window-id"},
         {{"/s", "--window-id"}, "--window-id needs a value"},
+        {{"--window-id", "0x100000000"}, "--window-id needs a window number of at most 32 bits"},
+        {{"--window-id", "4294967297"}, "--window-id"},
+        {{"--record", "a.webp", "--record", "b.webp"}, "--record given twice"},
+        {{"--record", "a.webp", "--record-fps", "5", "--record-fps=10"}, "--record-fps given twice"},
         {{"--root=1"}, "--root takes no value"},
         {{"--display", "headless", "--root"}, "sdl display"},
         {{"--scale", "0"}, "--scale"},

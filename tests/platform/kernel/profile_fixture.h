@@ -66,15 +66,17 @@ private:
 // The lines the platform would say on stderr during the scope; lock waits are short in it.
 class Reports {
 public:
-    Reports() : m_limit(kernel::lock_wait_limit())
+    Reports() : m_limit(kernel::lock_wait_limit()), m_ceiling(kernel::lock_wait_ceiling())
     {
         kernel::set_report_sink([this](const std::string& line) { m_lines.push_back(line); });
         kernel::set_lock_wait_limit(std::chrono::milliseconds(200));
+        kernel::set_lock_wait_ceiling(std::chrono::milliseconds(1000));
     }
     ~Reports()
     {
         kernel::set_report_sink(nullptr);
         kernel::set_lock_wait_limit(m_limit);
+        kernel::set_lock_wait_ceiling(m_ceiling);
     }
     Reports(const Reports&) = delete;
     Reports& operator=(const Reports&) = delete;
@@ -91,6 +93,7 @@ public:
 
 private:
     std::chrono::milliseconds m_limit;
+    std::chrono::milliseconds m_ceiling;
     std::vector<std::string> m_lines;
 };
 
