@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/api/winkernel.h"
-#include "platform/kernel/file_lock.h"
+#include "platform/base/file_lock.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/task.h"
@@ -208,7 +208,7 @@ TEST(ProfileSafety, ALockThatKeepsChangingHandsIsWaitedForPastTheLimit)
     if (pid == 0) {
         const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         for (int round = 0; round < 40; ++round) {   // 800 ms of 20 ms holds, taken again at once
-            if (kernel::lock_within_limit(fd, LOCK_EX) != kernel::LockWait::Taken)
+            if (base::lock_within_limit(fd, LOCK_EX) != base::LockWait::Taken)
                 _exit(1);
             usleep(20'000);
             flock(fd, LOCK_UN);
@@ -259,7 +259,7 @@ TEST(ProfileSafety, AStopEndsALockWaitAtOnce)
     process_test::LockHolder holder(windir.path(".t.ini.lock"));
     int stop[2];
     ASSERT_EQ(pipe(stop), 0);
-    kernel::set_lock_wait_stop(stop[0]);
+    base::set_lock_wait_stop(stop[0]);
     std::thread signal([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         (void)!write(stop[1], "x", 1);
@@ -268,7 +268,7 @@ TEST(ProfileSafety, AStopEndsALockWaitAtOnce)
     EXPECT_EQ(WritePrivateProfileString("S", "K", "2", "t.ini"), FALSE);
     const auto waited = std::chrono::steady_clock::now() - start;
     signal.join();
-    kernel::set_lock_wait_stop(-1);
+    base::set_lock_wait_stop(-1);
     close(stop[0]);
     close(stop[1]);
     EXPECT_LT(waited, std::chrono::milliseconds(150));   // not the limit's 200 ms
