@@ -2,12 +2,10 @@
 #include "profile_file.h"
 
 #include <cerrno>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -24,7 +22,6 @@ namespace kernel {
 namespace {
 
 constexpr char kTempTag[] = ".tmp-";
-constexpr size_t kTempRandom = 6;   // mkstemp's XXXXXX
 
 std::string why(int error) { return std::strerror(error); }
 
@@ -73,35 +70,6 @@ bool writable(const std::string& path, const struct stat& st)
         return false;
     }
     return access(path.c_str(), W_OK) == 0;
-}
-
-bool is_stale_temp(std::string_view name, const std::string& base)
-{
-    const std::string prefix = "." + base + kTempTag;
-    if (name.size() != prefix.size() + kTempRandom || !name.starts_with(prefix))
-        return false;
-    for (char c : name.substr(prefix.size()))
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
-
-// Temporary files are only alive while their writer holds the lock, which we now hold: any
-// that are there were left by a writer that died before its rename.
-void remove_stale_temps(const std::string& dir, const std::string& base)
-{
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return;
-    const int dfd = dirfd(d);
-    while (const dirent* e = readdir(d)) {
-        if (!is_stale_temp(e->d_name, base))
-            continue;
-        struct stat st;
-        if (fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
-            unlinkat(dfd, e->d_name, 0);
-    }
-    closedir(d);
 }
 
 // A group that holds nobody but the user: their own group (their primary group, of their name,
@@ -244,11 +212,6 @@ std::optional<LockedProfile> LockedProfile::open(const ProfileTarget& target, st
         problem = "cannot write " + path + ": cannot lock " + lock_path + ": " + why(errno);
         return std::nullopt;
     }
-    // Leftovers are only known dead under the lock their writer took, which is ours only when
-    // the file is written under its own name.
-    if (target.lock_dir == target.dir && target.lock_base == target.base)
-        remove_stale_temps(target.dir, target.base);
-
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
