@@ -53,7 +53,7 @@ std::string prepare(RunSetup& setup)
     if (!o.input.empty()) {
         ScriptResult script = read_input_script(o.input);
         if (!script.error.empty())
-            return script.error;
+            return "tessaring: " + script.error;
         setup.input = std::move(script.events);
     }
     if (!o.desktop.empty()) {
@@ -91,8 +91,9 @@ std::string arm_diagnostics(const Options& o)
         if (!kernel::faults::arm_from_text(f))
             return "--fail " + f + ": " + f.substr(0, f.find(':')) +
                    " is not an API function that can be made to fail (see docs/launcher.md)";
-    if (!o.trace.empty() && !base::trace::open(o.trace))
-        return "--trace " + o.trace + " cannot be written";
+    if (!o.trace.empty())
+        if (std::string error = base::trace::open(o.trace); !error.empty())
+            return "--trace: " + error;
     return {};
 }
 

@@ -12,9 +12,10 @@ namespace detail {
 extern bool g_open;   // inline reads keep an untraced run's checks to one test
 }
 
-// Opens the trace file; every later line is written to it. Returns false when the file cannot
-// be created.
-bool open(const std::string& path);
+// Opens the trace file; every later line is written to it. A file is made anew (mode 0600) and
+// renamed over what the path named, a link of the user's own followed; a terminal is written
+// as it is. Returns the error message, empty when it is open.
+std::string open(const std::string& path);
 // Writes what is pending and closes the file. Returns an error message when any of the trace
 // could not be written (a full disk), empty when all of it is in the file.
 std::string close();

@@ -3,9 +3,15 @@
 #include "png.h"
 
 #include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <png.h>
+#include <unistd.h>
 #include <vector>
+
+#include "platform/base/file_access.h"
 
 namespace display {
 
@@ -27,20 +33,40 @@ std::string write_png(const surface::Surface& surface, const std::string& path)
         *out++ = static_cast<png_byte>(p >> 8);
         *out++ = static_cast<png_byte>(p);
     }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    // Encoded in memory, then put in place as a whole: a link someone else planted where the
+    // snapshot goes is not followed, and a reader never sees half a picture.
+    auto failed = [&] {
         std::string error = path + ": " + (image.message[0] ? image.message : "cannot write PNG");
         png_image_free(&image);
         return error;
-    }
-    return {};
+    };
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr))
+        return failed();
+    std::vector<png_byte> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
+        return failed();
+    return base::replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size),
+                              base::shared_file_mode());
 }
 
 std::optional<surface::Surface> read_png(const std::string& path, std::string& error)
 {
+    // Looked at before it is read: a FIFO would wait at the open for a writer that never comes.
+    std::string why;
+    const int fd = base::open_regular(path, why);
+    FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!file) {
+        error = path + ": " + (fd < 0 ? why : std::strerror(errno));
+        if (fd >= 0)
+            close(fd);
+        return std::nullopt;
+    }
+    const std::unique_ptr<FILE, int (*)(FILE*)> closer(file, &fclose);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_stdio(&image, file)) {
         error = path + ": " + (image.message[0] ? image.message : "not a readable PNG file");
         png_image_free(&image);
         return std::nullopt;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_access.h"
 #include "platform/base/file_lock.h"
 #include "platform/base/file_replacement.h"
 
@@ -108,28 +109,10 @@ std::string read_profile_file(const std::string& path)
 
 std::optional<ProfileTarget> profile_target(const std::string& path, std::string& problem)
 {
-    // Each link on the way must be the user's own: a link someone else planted could point
-    // the write at any file the user may write.
-    std::string at = path;
-    for (int hops = 0;; ++hops) {
-        struct stat lst;
-        if (lstat(at.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
-            break;
-        if (lst.st_uid != geteuid()) {
-            problem = "not writing " + path + ": " + at + " is a symbolic link owned by another user (uid " +
-                      std::to_string(lst.st_uid) + ")";
-            return std::nullopt;
-        }
-        char link[PATH_MAX];
-        ssize_t n = hops < 40 ? readlink(at.c_str(), link, sizeof link - 1) : (errno = ELOOP, -1);
-        if (n < 0) {
-            problem = "cannot write " + path + ": " + why(errno);
-            return std::nullopt;
-        }
-        std::string next(link, static_cast<size_t>(n));
-        at = next.starts_with('/') ? next : base::split_path(at).first + "/" + next;
-    }
-    auto [dir, name] = base::split_path(at);
+    const std::optional<std::string> at = base::write_target(path, problem);
+    if (!at)
+        return std::nullopt;
+    auto [dir, name] = base::split_path(*at);
     auto [lock_dir, lock_name] = base::split_path(path);
     if (name.empty() || name == "." || name == ".." || lock_name.empty() || lock_name == "." || lock_name == "..") {
         problem = "not writing " + path + ": it names no file";
