@@ -32,6 +32,8 @@ struct TraceState {
     std::vector<std::optional<std::string>> lines;   // nullopt: an event still running
     size_t flushed = 0;                              // lines[0..flushed) already written
     int depth = 0;                                   // nesting, for indentation
+    int hidden = 0;                                  // Hidden scopes that hide
+    bool said_hidden = false;                        // their note is written
 };
 TraceState g_trace;
 
@@ -115,7 +117,8 @@ std::string open(const std::string& path)
     g_trace.path = path;
     g_trace.error = 0;
     std::string error = open_file(path, g_trace);
-    detail::g_open = g_trace.file != nullptr;
+    g_trace.said_hidden = false;
+    detail::g_open = g_trace.file != nullptr && g_trace.hidden == 0;
     return error;
 }
 
@@ -138,6 +141,24 @@ std::string close()
     if (!t.error)
         return {};
     return "cannot write the trace " + t.path + ": " + std::strerror(t.error);
+}
+
+Hidden::Hidden(bool hide, std::string_view why) : m_hid(hide)
+{
+    if (!m_hid)
+        return;
+    if (g_trace.file && !g_trace.said_hidden && g_trace.hidden == 0) {
+        g_trace.said_hidden = true;
+        note(std::string(why) + " are left out of this trace");
+    }
+    ++g_trace.hidden;
+    detail::g_open = false;
+}
+
+Hidden::~Hidden()
+{
+    if (m_hid && --g_trace.hidden == 0)
+        detail::g_open = g_trace.file != nullptr;
 }
 
 void note(std::string_view text)

@@ -9,7 +9,7 @@
 namespace base::trace {
 
 namespace detail {
-extern bool g_open;   // inline reads keep an untraced run's checks to one test
+extern bool g_open;   // inline reads keep an untraced run's checks to one test: open, not hidden
 }
 
 // Opens the trace file; every later line is written to it. A file is made anew (mode 0600) and
@@ -20,6 +20,20 @@ std::string open(const std::string& path);
 // could not be written (a full disk), empty when all of it is in the file.
 std::string close();
 inline bool enabled() { return detail::g_open; }
+
+// Held while the platform handles what must leave no line at all, not even one a count could be
+// taken of (the keys of a password as it is typed): nothing is written meanwhile. The first
+// scope that hides something says so once, with why ("the keys typed into a password field").
+class Hidden {
+public:
+    Hidden(bool hide, std::string_view why);
+    ~Hidden();
+    Hidden(const Hidden&) = delete;
+    Hidden& operator=(const Hidden&) = delete;
+
+private:
+    bool m_hid;
+};
 
 // A line of the platform's own (a run's end, a snapshot), in event order: "<ms> <indent># text".
 void note(std::string_view text);
