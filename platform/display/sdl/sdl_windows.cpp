@@ -168,10 +168,10 @@ void SdlWindows::activate(WindowId id)
     }
 }
 
-void SdlWindows::present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects)
+bool SdlWindows::present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects)
 {
-    if (Native* n = native(id))
-        n->presenter->show(surface, rects);
+    Native* n = native(id);
+    return n && n->presenter->show(surface, rects);
 }
 
 WindowId SdlWindows::by_sdl_id(uint32_t sdl_id) const
