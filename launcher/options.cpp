@@ -398,7 +398,7 @@ Input script lines (MS: milliseconds since the start on the run's clock, non-dec
 Exit status:
   0, 1  the module's result (0 after a saver run, 1 after a settings run)
   2     bad usage, unreadable input script or desktop picture, a snapshot not written, a
-        window id that names no window, or a Windows directory that other users can write to
+        window id that names no window, or a Windows directory other users can write to or own
   3     the --stop-at bound was reached
   4     virtual-time run with nothing left to happen (no timer, no input, nothing to paint)
   5     interrupted by SIGINT or SIGTERM
