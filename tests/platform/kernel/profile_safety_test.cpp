@@ -108,6 +108,38 @@ TEST(ProfileSafety, DirectoriesOthersCanWriteAreRefused)
     EXPECT_FALSE(kernel::windows_directory_problem());
 }
 
+// Settings root keeps for everyone (a read-only shared directory) are read by any user; only
+// writing them fails, as the directory's mode says.
+TEST(ProfileSafety, ARootOwnedDirectoryOfSharedSettingsIsRead)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a directory of root's and be another user";
+    const TempWindir windir("[S]\nK=7\n");
+    ASSERT_EQ(chmod(windir.root().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(windir.dir().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(windir.path().c_str(), 0644), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Reports reports;
+        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)
+            _exit(10);
+        if (kernel::windows_directory_problem())
+            _exit(11);
+        if (GetPrivateProfileInt("S", "K", 0, "t.ini") != 7)
+            _exit(12);
+        if (WritePrivateProfileString("S", "K", "8", "t.ini") ||
+            reports.take() != "cannot write " + windir.path() + ": Permission denied")
+            _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no other user, 11: refused, 12: not read, 13: the write";
+    EXPECT_EQ(windir.bytes(), "[S]\nK=7\n");
+}
+
 // A link of the user's own is followed, but the lock goes beside the name the user gave, and
 // only after the target has been found to be a file that may be written: a link to a device
 // or a FIFO leaves nothing behind where it points.
