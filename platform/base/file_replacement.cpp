@@ -88,7 +88,10 @@ FileReplacement::FileReplacement(const std::string& dir, const std::string& base
         m_temp.clear();
         return;
     }
-    flock(m_fd, LOCK_EX | LOCK_NB);   // a file no one else has opened yet: always ours
+    // A file no one else has opened yet: the lock is always ours. A second descriptor keeps it
+    // from the close before the rename until the rename is done.
+    flock(m_fd, LOCK_EX | LOCK_NB);
+    m_hold = dup(m_fd);
 }
 
 FileReplacement::~FileReplacement()
@@ -97,6 +100,8 @@ FileReplacement::~FileReplacement()
         close(m_fd);
     if (!m_temp.empty())
         unlink(m_temp.c_str());
+    if (m_hold >= 0)
+        close(m_hold);
 }
 
 bool FileReplacement::fail(const char* step, Naming naming)
@@ -111,6 +116,8 @@ bool FileReplacement::fail(const char* step, Naming naming)
     if (!m_temp.empty())
         unlink(m_temp.c_str());
     m_temp.clear();
+    if (m_hold >= 0)
+        close(std::exchange(m_hold, -1));
     return false;
 }
 
@@ -131,6 +138,8 @@ bool FileReplacement::commit(std::string_view bytes, mode_t mode)
     if (rename(m_temp.c_str(), m_path.c_str()) != 0)
         return fail("rename from ", Naming::WithTemp);
     m_temp.clear();
+    if (m_hold >= 0)
+        close(std::exchange(m_hold, -1));
     const int dfd = open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);   // the rename itself survives a crash

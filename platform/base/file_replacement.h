@@ -45,6 +45,7 @@ private:
     std::string m_path;
     std::string m_temp;
     int m_fd = -1;
+    int m_hold = -1;   // the temporary file's lock, which says its writer lives
     std::string m_step;
     int m_error = 0;
 };
