@@ -99,7 +99,8 @@ std::string on_fail(Options& o, const std::string& v)
 std::string on_window_id(Options& o, const std::string& v)
 {
     o.window_id = parse_window_id(v);
-    return o.window_id ? "" : "--window-id needs a window number of at most 32 bits (decimal or 0x hex), not '" + v + "'";
+    return o.window_id ? ""
+                       : "--window-id needs a window number of at most 32 bits (decimal or 0x hex), not '" + v + "'";
 }
 
 std::string on_help(Options& o, const std::string&)

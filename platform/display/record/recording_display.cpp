@@ -26,8 +26,7 @@ std::string size_problem(const surface::Surface& screen, RecordScale scale)
     if (w > kMaxWebpSide || h > kMaxWebpSide)
         return size + "WebP allows at most " + std::to_string(kMaxWebpSide) + " each way (see --record-scale)";
     if (static_cast<int64_t>(w) * h > kMaxRecordPixels)
-        return size + "at most " + std::to_string(kMaxRecordPixels >> 20) +
-               " megapixels are recorded, each held several times over (see --record-scale)";
+        return size + "at most " + std::to_string(kMaxRecordPixels >> 20) + " megapixels are recorded (see --record-scale)";
     return {};
 }
 
@@ -150,14 +149,18 @@ void RecordingDisplay::capture(uint32_t now_ms)
         return;
     const uint32_t start = std::max(now_ms, m_request.from_ms);
     const surface::Surface& picture = composed();
-    // Before the window the pending picture is what will stand at its start; of pictures
-    // presented at the same moment, the last is what stood then.
-    if (now_ms < m_request.from_ms || (start == m_pending_start && !m_has_latest)) {
+    // Before the window the pending picture is what will stand at its start.
+    if (now_ms < m_request.from_ms) {
         take_rows(picture, 0);
         return;
     }
     if (!settle(start))
         return;
+    // Of pictures presented at the same moment, the last is what stood then.
+    if (start == m_pending_start && !m_has_latest) {
+        take_rows(picture, 0);
+        return;
+    }
     if (within_one_frame(start)) {
         keep_latest(picture);
         return;

@@ -109,6 +109,8 @@ TEST_F(RecordingTest, TheFrameRateCapAndTheWindowDecideWhatIsKept)
          {{0, 100, kDesk}, {100, 100, 0xB}, {200, 100, 0xC}}},
         {"fps, then quiet", 0, std::nullopt, 10, {{30, 0xA}, {60, 0xB}, {500, 0xC}}, 600,
          {{0, 100, kDesk}, {100, 400, 0xB}, {500, 100, 0xC}}},
+        {"fps, a picture right at a frame's start", 0, std::nullopt, 10, {{30, 0xA}, {100, 0xB}}, 300,
+         {{0, 100, kDesk}, {100, 200, 0xB}}},
         {"fps, back to the frame's picture", 0, std::nullopt, 10, {{30, 0xA}, {60, kDesk}, {500, 0xC}}, 600,
          {{0, 500, kDesk}, {500, 100, 0xC}}},
         // A window starts with the picture that stood at FROM, however soon another follows.
