@@ -81,8 +81,9 @@ TEST(LauncherProgram, FifosAreRefusedBeforeTheyAreOpened)
     }
 }
 
-// The trace and the snapshots are new files, renamed into place: through the user's own links,
-// never through one another user planted in a shared directory, and the trace private.
+// The trace, the snapshots and a recording are new files, renamed into place: through the
+// user's own links, never through one another user planted in a shared directory, and the
+// trace private.
 TEST(LauncherProgram, TraceAndSnapshotsAreNewFilesAndFollowOnlyTheUsersOwnLinks)
 {
     LauncherRun run;
@@ -102,7 +103,7 @@ TEST(LauncherProgram, TraceAndSnapshotsAreNewFilesAndFollowOnlyTheUsersOwnLinks)
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can make a link owned by another user";
     run.write_file("victim.txt", "the victim's");
-    for (const char* name : {"planted.txt", "planted.png"}) {
+    for (const char* name : {"planted.txt", "planted.png", "planted.webp"}) {
         ASSERT_EQ(symlink(run.path("victim.txt").c_str(), run.path(name).c_str()), 0);
         ASSERT_EQ(lchown(run.path(name).c_str(), 65534, 65534), 0);
     }
@@ -111,6 +112,9 @@ TEST(LauncherProgram, TraceAndSnapshotsAreNewFilesAndFollowOnlyTheUsersOwnLinks)
     EXPECT_EQ(r.err, "tessaring: --trace: not writing " + run.path("planted.txt") + ": " + run.path("planted.txt") +
                          " is a symbolic link owned by another user (uid 65534)\n");
     r = run.run({"--snapshot", "50:" + run.path("planted.png"), "--stop-at", "100", "/s"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is a symbolic link owned by another user (uid 65534)"), std::string::npos) << r.err;
+    r = run.run({"--record", run.path("planted.webp"), "--stop-at", "100", "/s"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("is a symbolic link owned by another user (uid 65534)"), std::string::npos) << r.err;
     EXPECT_EQ(run.read_file("victim.txt"), "the victim's");
