@@ -13,7 +13,7 @@ endmacro()
 
 tess_layer(platform/api)
 tess_layer(platform/surface)
-tess_layer(platform/base             <unistd.h> <fcntl.h> <sys/*>)
+tess_layer(platform/base             <unistd.h> <fcntl.h> <poll.h> <dirent.h> <sys/*>)
 tess_layer(platform/kernel           platform/base platform/api <unistd.h> <fcntl.h> <pwd.h> <grp.h> <dirent.h> <sys/*>)
 tess_layer(platform/gdi              platform/surface platform/kernel platform/base platform/api
                                      <ft2build.h> <FT_*> <fontconfig/*> <emmintrin.h> <immintrin.h>)

@@ -99,7 +99,8 @@ std::string on_fail(Options& o, const std::string& v)
 std::string on_window_id(Options& o, const std::string& v)
 {
     o.window_id = parse_window_id(v);
-    return o.window_id ? "" : "--window-id needs a window number (decimal or 0x hex), not '" + v + "'";
+    return o.window_id ? ""
+                       : "--window-id needs a window number of at most 32 bits (decimal or 0x hex), not '" + v + "'";
 }
 
 std::string on_help(Options& o, const std::string&)
@@ -126,24 +127,34 @@ std::string on_root(Options& o, const std::string&)
     return {};
 }
 
+// A run makes one recording: a second one given would silently win over the first.
+template <class T>
+std::string given_twice(const std::optional<T>& field, const char* name)
+{
+    return field ? std::string(name) + " given twice: a run makes one recording" : std::string();
+}
+
 std::string on_record(Options& o, const std::string& v)
 {
-    std::string error;
-    o.record = display::parse_record_target(v, error);
+    std::string error = given_twice(o.record, "--record");
+    if (error.empty())
+        o.record = display::parse_record_target(v, error);
     return error;
 }
 
 std::string on_record_scale(Options& o, const std::string& v)
 {
-    std::string error;
-    o.record_scale = display::parse_record_scale(v, error);
+    std::string error = given_twice(o.record_scale, "--record-scale");
+    if (error.empty())
+        o.record_scale = display::parse_record_scale(v, error);
     return error;
 }
 
 std::string on_record_fps(Options& o, const std::string& v)
 {
-    std::string error;
-    o.record_fps = display::parse_record_fps(v, error);
+    std::string error = given_twice(o.record_fps, "--record-fps");
+    if (error.empty())
+        o.record_fps = display::parse_record_fps(v, error);
     return error;
 }
 
@@ -258,7 +269,8 @@ std::optional<unsigned long> parse_window_id(const std::string& v)
     const bool hex = v.starts_with("0x") || v.starts_with("0X");
     const std::string digits = hex ? v.substr(2) : v;
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id, hex ? 16 : 10);
-    if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || id == 0)
+    // X11 window numbers are 32 bits: a larger one would name another window once cut down.
+    if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || id == 0 || id > 0xFFFFFFFFul)
         return std::nullopt;
     return id;
 }
@@ -428,7 +440,7 @@ Exit status:
   0, 1  the module's result (0 after a saver run, 1 after a settings run)
   2     bad usage, an unreadable input script or desktop picture, a snapshot
         not written, a window id that names no window, or a Windows directory
-        that other users can write to
+        that other users can write to or own
   3     the --stop-at bound was reached
   4     a virtual-time run with nothing left to happen (no timer, no input,
         nothing to paint)

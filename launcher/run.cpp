@@ -14,9 +14,11 @@
 #include "input_script.h"
 #include "platform/base/clock.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_lock.h"
 #include "platform/base/printable.h"
 #include "platform/display/png.h"
 #include "platform/display/record/recording_display.h"
+#include "platform/display/run_end.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
 #include "platform/gdi/dc.h"
@@ -44,6 +46,7 @@ struct PlatformGuard {
         (void)base::trace::close();   // early returns are bad usage already; the end checks its own
         base::set_report_sink(nullptr);
         kernel::clear_profile_overrides();
+        base::set_lock_wait_stop(-1);
     }
 };
 
@@ -54,7 +57,7 @@ std::string prepare(RunSetup& setup)
     if (!o.input.empty()) {
         ScriptResult script = read_input_script(o.input);
         if (!script.error.empty())
-            return script.error;
+            return "tessaring: " + script.error;
         setup.input = std::move(script.events);
     }
     if (!o.desktop.empty()) {
@@ -92,8 +95,9 @@ std::string arm_diagnostics(const Options& o)
         if (!kernel::faults::arm_from_text(f))
             return "--fail " + f + ": " + f.substr(0, f.find(':')) +
                    " is not an API function that can be made to fail (tessaring(6) lists those that can)";
-    if (!o.trace.empty() && !base::trace::open(o.trace))
-        return "--trace " + o.trace + " cannot be written: " + std::strerror(errno);
+    if (!o.trace.empty())
+        if (std::string error = base::trace::open(o.trace); !error.empty())
+            return "--trace: " + error;
     return {};
 }
 
@@ -161,6 +165,11 @@ int report(const RunSetup& setup, display::ScreenDisplay& d, display::RecordingD
         const bool daemons_stop = setup.hack && display::stop_signal_received() == SIGTERM;
         if (status == display::kStatusNothingLeft || (status == display::kStatusInterrupted && !daemons_stop))
             err << "tessaring: " << base::printable(d.end_reason()) << "\n";
+    } else if (const int sig = display::stop_signal_received()) {
+        // It came while the module waited for something other than the display (a lock), and
+        // the module ended before its next wait.
+        status = display::kStatusInterrupted;
+        err << "tessaring: " << display::interrupted_by(sig) << "\n";
     }
     if (!record_error.empty()) {
         err << "tessaring: " << record_error << "\n";
@@ -206,6 +215,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         return display::kStatusBadUsage;
     }
     display::install_stop_signals();
+    base::set_lock_wait_stop(display::stop_signal_fd());
 
     // Whether another instance runs is known before any window is made. Each hack window is a
     // saver of its own: the daemon decides how many run, and one started while the one it

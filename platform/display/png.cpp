@@ -8,7 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <png.h>
+#include <unistd.h>
 #include <vector>
+
+#include "platform/base/file_access.h"
 
 namespace display {
 
@@ -43,26 +46,41 @@ std::string write_png(const surface::Surface& surface, const std::string& path)
         *out++ = static_cast<png_byte>(p >> 8);
         *out++ = static_cast<png_byte>(p);
     }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    // Encoded in memory, then put in place as a whole: a link someone else planted where the
+    // snapshot goes is not followed, and a reader never sees half a picture.
+    auto failed = [&] {
         std::string error = path + ": " + (image.message[0] ? image.message : "cannot write PNG");
         png_image_free(&image);
         return error;
-    }
-    return {};
+    };
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr))
+        return failed();
+    std::vector<png_byte> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
+        return failed();
+    return base::replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size),
+                              base::shared_file_mode());
 }
 
 std::optional<surface::Surface> read_png(const std::string& path, std::string& error)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    // Looked at before it is read: a FIFO would wait at the open for a writer that never comes.
+    std::string why;
+    const int fd = base::open_regular(path, why);
+    FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
     if (!file) {
-        error = path + ": " + std::strerror(errno);
+        error = path + ": " + (fd < 0 ? why : std::strerror(errno));
+        if (fd >= 0)
+            close(fd);
         return std::nullopt;
     }
+    const std::unique_ptr<FILE, int (*)(FILE*)> closer(file, &fclose);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&image, file.get())) {
-        error = path + ": " + read_failure(image, file.get(), "not a readable PNG file");
+    if (!png_image_begin_read_from_stdio(&image, file)) {
+        error = path + ": " + read_failure(image, file, "not a readable PNG file");
         png_image_free(&image);
         return std::nullopt;
     }
@@ -78,7 +96,7 @@ std::optional<surface::Surface> read_png(const std::string& path, std::string& e
     image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     surface::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, surface.pixels().data(), 0, nullptr)) {
-        error = path + ": " + read_failure(image, file.get(), "damaged PNG data");
+        error = path + ": " + read_failure(image, file, "damaged PNG data");
         png_image_free(&image);
         return std::nullopt;
     }

@@ -46,8 +46,17 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
         g_open = std::move(t);
     }
     bool ok = g_open->file.has_value();
-    if (ok && change(g_open->doc))
+    if (ok && change(g_open->doc)) {
         g_open->changed = true;
+        // A file past the read limit would read as the defaults from then on, and refuse
+        // every later write: the handler's writes fail instead, all of them.
+        if (g_open->doc.bytes().size() > kMaxProfileBytes) {
+            base::report_once("not writing " + target->path + ": it would be larger than " +
+                        std::to_string(kMaxProfileBytes >> 20) + " MiB, more than a profile is read to");
+            g_open->file.reset();
+            ok = false;
+        }
+    }
     if (!current_instance())
         ok = commit_profile_writes() && ok;
     return ok;

@@ -83,6 +83,7 @@ TEST(LauncherOptions, DefaultsAndTheClockChoice)
     EXPECT_FALSE(parse({"/s", "-h"}).options.help);
     EXPECT_TRUE(parse({"--version"}).options.version);
     EXPECT_EQ(parse({"--window-id", "0x1a"}).options.window_id, 26ul);
+    EXPECT_EQ(parse({"--window-id", "0xffffffff"}).options.window_id, 0xFFFFFFFFul);   // the largest there is
 }
 
 TEST(LauncherOptions, HackModesOptionsCountWhereverTheyStand)
@@ -142,6 +143,10 @@ TEST(LauncherOptions, BadUsageIsReportedWithTheOptionNamed)
         {{"--fail", "Set Timer"}, "--fail"},
         {{"--window-id", "0"}, "--window-id"},
         {{"/s", "--window-id"}, "--window-id needs a value"},
+        {{"--window-id", "0x100000000"}, "--window-id needs a window number of at most 32 bits"},
+        {{"--window-id", "4294967297"}, "--window-id"},
+        {{"--record", "a.webp", "--record", "b.webp"}, "--record given twice"},
+        {{"--record", "a.webp", "--record-fps", "5", "--record-fps=10"}, "--record-fps given twice"},
         {{"--root=1"}, "--root takes no value"},
                 {{"--scale", "0"}, "--scale"},
         {{"--scale", "9"}, "--scale"},

@@ -366,10 +366,7 @@ bool SdlDisplayImpl::open(OpenError& error)
 void SdlDisplayImpl::present()
 {
     present_changes([&](WindowId id, const surface::Surface& s, const std::vector<surface::Rect>& rects) {
-        if (id)
-            m_windows->present(id, s, rects);
-        else
-            m_presenter->show(s, rects);
+        return id ? m_windows->present(id, s, rects) : m_presenter->show(s, rects);
     });
 }
 

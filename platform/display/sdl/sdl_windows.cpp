@@ -179,10 +179,10 @@ void SdlWindows::activate(WindowId id)
     }
 }
 
-void SdlWindows::present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects)
+bool SdlWindows::present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects)
 {
-    if (Native* n = native(id))
-        n->presenter->show(surface, rects);
+    Native* n = native(id);
+    return n && n->presenter->show(surface, rects);
 }
 
 void SdlWindows::mapped(unsigned long xwindow)

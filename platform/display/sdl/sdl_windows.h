@@ -38,7 +38,7 @@ public:
     void stack(std::span<const WindowId> front_to_back) override;
     void activate(WindowId id) override;
 
-    void present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects);
+    bool present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects);
 
     // The desktop window an SDL window (by SDL's id) or an X window shows; 0 for none of ours.
     WindowId by_sdl_id(uint32_t sdl_id) const;
