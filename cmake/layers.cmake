@@ -21,6 +21,7 @@ tess_layer(platform/display/headless platform/display platform/surface platform/
 tess_layer(platform/display/record   platform/display platform/surface platform/kernel <webp/*> <unistd.h> <fcntl.h> <sys/*>)
 tess_layer(platform/display/sdl      platform/display platform/surface platform/kernel <SDL.h> <SDL_syswm.h> <SDL2/*> <X11/*>
                                      <poll.h> <fcntl.h> <unistd.h> <sys/*>)
+tess_layer(platform/display/web      platform/display platform/surface platform/kernel)
 tess_layer(platform/user             platform/gdi platform/display platform/surface platform/kernel platform/api)
 tess_layer(host                      platform/api)
 tess_layer(saver                     host platform/api)
@@ -28,7 +29,10 @@ tess_layer(password                  host platform/api)
 tess_layer(controls                  host platform/api)
 tess_layer(resources                 host platform/kernel platform/api)   # the module image built from it
 tess_layer(tools/rc                  platform/kernel platform/api <strings.h> <sys/*>)
+tess_layer(tools/fontbake            platform/user platform/gdi platform/display platform/surface platform/kernel
+                                     platform/api)
 tess_layer(launcher                  *)
+tess_layer(web                       *)
 tess_layer(tests                     *)
 tess_layer(bench                     *)
 tess_layer(fuzz                      *)

@@ -3,6 +3,7 @@
 #include "run.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -10,7 +11,9 @@
 #include "input_script.h"
 #include "setting_options.h"
 #include "platform/display/png.h"
+#ifndef TESSARING_WEB
 #include "platform/display/record/recording_display.h"
+#endif
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
 #include "platform/gdi/dc.h"
@@ -137,14 +140,15 @@ int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
     return status;
 }
 
-int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std::optional<uint32_t> stop_at, int status,
-           std::ostream& err)
+// finish_recording, when the run records, closes the recording at the run's end time.
+int report(display::ScreenDisplay& d, const std::function<std::string(uint32_t)>& finish_recording,
+           std::optional<uint32_t> stop_at, int status, std::ostream& err)
 {
     // A real-time run is over at its bound, however late the last wake-up came.
     uint32_t end_ms = d.clock().now_ms();
     if (stop_at && *stop_at < end_ms)
         end_ms = *stop_at;
-    const std::string record_error = recording ? recording->finish(end_ms) : std::string();
+    const std::string record_error = finish_recording ? finish_recording(end_ms) : std::string();
     // A run the display ended (its bound, a hang, a signal) has the display's status, whatever
     // the module made of the end of its loops.
     if (d.ended()) {
@@ -179,7 +183,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     }
     // Before the guard, so the platform lets go of them first.
     std::unique_ptr<display::ScreenDisplay> d;
+#ifndef TESSARING_WEB   // a page records nothing
     std::unique_ptr<display::RecordingDisplay> recording;
+#endif
     PlatformGuard guard;
     kernel::set_report_sink([&err](const std::string& line) { err << "tessaring: " << line << "\n"; });
     RunSetup setup{o};
@@ -199,6 +205,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         return status;
     kernel::set_clock(&d->clock());
     display::set_current(d.get());
+    std::function<std::string(uint32_t)> finish_recording;
+#ifndef TESSARING_WEB
     // The recorder stands between the platform and whichever display shows the run.
     if (o.record) {
         recording = std::make_unique<display::RecordingDisplay>(*d, *o.record, o.stop_at);
@@ -207,8 +215,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
             return display::kStatusBadUsage;
         }
         display::set_current(recording.get());
+        finish_recording = [&recording](uint32_t end_ms) { return recording->finish(end_ms); };
     }
-    return report(*d, recording.get(), o.stop_at, run_module(setup, *d), err);
+#endif
+    return report(*d, finish_recording, o.stop_at, run_module(setup, *d), err);
 }
 
 }  // namespace launcher

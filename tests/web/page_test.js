@@ -1,0 +1,178 @@
+// The page in Debian's chromium, served from 127.0.0.1 by this test: its canvas against the
+// native program's headless snapshots of the same runs, the settings kept across a reload, and
+// the saver ending on a real pointer movement.
+//   node page_test.js WEB_DIR NATIVE_TESSARING NODE_MODULES
+'use strict';
+const assert = require('node:assert');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { test, before, after } = require('node:test');
+
+const [webDir, nativeBinary, nodeModules] = process.argv.slice(2);
+const puppeteer = require(path.join(nodeModules, 'puppeteer-core'));
+
+const kClock = '1700000000';   // the same wall clock, so the same random seed, on both sides
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tessaring-web-'));
+let server, origin, browser;
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+
+// /native/NAME from the scratch folder, everything else from the built page.
+function serve(req, res) {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  const [dir, rel] = url.pathname.startsWith('/native/') ? [scratch, url.pathname.slice(8)]
+                                                         : [webDir, url.pathname.slice(1) || 'index.html'];
+  const file = path.join(dir, path.normalize(rel));
+  if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+}
+
+// The native program's picture of a run: tessaring --display headless ... --snapshot MS:NAME.png.
+function nativeSnapshot(name, { screen, ms, tail, windir }) {
+  const dir = windir || fs.mkdtempSync(path.join(scratch, 'windir-'));
+  try {
+    execFileSync(nativeBinary, ['--display', 'headless', '--windir', dir, '--screen', screen, '--clock', kClock,
+                                '--stop-at', String(ms), '--snapshot', `${ms}:${path.join(scratch, name)}.png`,
+                                '--', tail], { stdio: 'ignore' });
+  } catch (e) {
+    if (e.status !== 3 && e.status !== 4) throw e;   // stopped at its bound, or nothing left to happen
+  }
+  return `/native/${name}.png`;
+}
+
+async function finished(page) {
+  await page.waitForFunction(() => ['stopped', 'ended'].includes(document.documentElement.dataset.state),
+                             { timeout: 20000 });
+  return page.evaluate(() => ({ state: document.documentElement.dataset.state,
+                                exit: Number(document.documentElement.dataset.exit) }));
+}
+
+// How many pixels of the canvas differ from the picture at url ('' when it is the same picture).
+function differences(page, url) {
+  return page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const want = g.getImageData(0, 0, c.width, c.height).data;
+    const screen = document.getElementById('screen');
+    if (screen.width !== c.width || screen.height !== c.height)
+      return `the canvas is ${screen.width}x${screen.height}, the native screen ${c.width}x${c.height}`;
+    const got = screen.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < want.length; i += 4)
+      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) ++n;
+    return n ? `${n} pixels differ` : '';
+  }, url);
+}
+
+// A page in a browser context of its own: its storage starts empty.
+async function freshPage() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('close', () => context.close());
+  return page;
+}
+
+// The program has handled all the page's input and sleeps in its wait.
+function idle(page) {
+  return page.waitForFunction(() => {
+    const m = window.tessaringModule;
+    return m && m.tessWake && m.tessInput.length === 0;
+  }, { timeout: 20000 });
+}
+
+before(async () => {
+  server = http.createServer(serve);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  const args = ['--headless=new', '--disable-gpu', '--force-device-scale-factor=1'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');   // chromium refuses root otherwise
+  browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args, headless: true });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+test('the canvas equals the native screen, pixel for pixel', async (t) => {
+  const cases = [
+    { name: 'intro', screen: '640x480', ms: 3000, tail: '/s', state: 'stopped' },
+    { name: 'kaleidoscope', screen: '800x600', ms: 30000, tail: '/s', state: 'stopped' },
+    { name: 'settings', screen: '640x480', ms: 1000, tail: '/c', state: 'ended' },
+  ];
+  for (const c of cases)
+    await t.test(c.name, async () => {
+      const page = await freshPage();
+      const want = nativeSnapshot(c.name, c);
+      await page.goto(`${origin}/?screen=${c.screen}&stop-at=${c.ms}&clock=${kClock}&scale=1&args=${c.tail}`);
+      assert.equal((await finished(page)).state, c.state);
+      assert.equal(await differences(page, want), '');
+      await page.close();
+    });
+});
+
+test('what the settings dialog stores is back after a reload', async () => {
+  // The native program types the same into its dialog, for the picture of the reopened one.
+  const windir = fs.mkdtempSync(path.join(scratch, 'windir-'));
+  const script = path.join(scratch, 'typing.txt');
+  fs.writeFileSync(script, '0 char 250\n10 key RETURN\n');
+  assert.throws(() => execFileSync(nativeBinary, ['--display', 'headless', '--windir', windir, '--input', script,
+                                                  '--stop-at', '1000', '--', '/c'], { stdio: 'ignore' }),
+                { status: 1 });
+  const want = nativeSnapshot('settings-typed', { screen: '640x480', ms: 1000, tail: '/c', windir });
+
+  const page = await freshPage();
+  await page.goto(`${origin}/?screen=640x480&scale=1&args=/c`);
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+  await page.keyboard.type('250');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await finished(page), { state: 'ended', exit: 1 });
+
+  await page.goto(`${origin}/?screen=640x480&stop-at=1000&clock=${kClock}&scale=1&args=/c`);
+  await finished(page);
+  assert.equal(await differences(page, want), '');
+  await page.close();
+});
+
+test('a pointer movement of 20 pixels ends the saver with 0, one of 2 does not', async () => {
+  const page = await freshPage();
+  // The program is held back until the pointer is on the page, so it starts knowing where it is.
+  await page.setRequestInterception(true);
+  let held;
+  const program = new Promise((resolve) => { held = resolve; });
+  page.on('request', (req) => (req.url().endsWith('/tessaring.js') ? held(req) : req.continue()));
+  await page.goto(`${origin}/?screen=640x480&scale=1&args=/s`, { waitUntil: 'domcontentloaded' });
+  await page.mouse.move(100, 100);
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'loading');
+  (await program).continue();
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+  await idle(page);
+  await page.mouse.move(102, 100);
+  await idle(page);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.state), 'running');
+  await page.mouse.move(122, 100);
+  assert.deepEqual(await finished(page), { state: 'ended', exit: 0 });
+  await page.close();
+});
+
+test('an unknown parameter is one line on the page, and the program does not start', async () => {
+  const page = await freshPage();
+  await page.goto(`${origin}/?screen=640x480&colour=red`);
+  assert.deepEqual(await finished(page), { state: 'ended', exit: 2 });
+  assert.match(await page.$eval('#message', (m) => m.textContent), /^tessaring: unknown parameter 'colour'/);
+  await page.close();
+});
