@@ -2,8 +2,8 @@
 // environment names a desktop); in the browser build the page's canvas alone.
 #include "displays.h"
 
+#include "platform/base/clock.h"
 #include "platform/display/run_status.h"
-#include "platform/kernel/clock.h"
 #ifdef TESSARING_WEB
 #include "platform/display/web/web_display.h"
 #else
@@ -43,12 +43,12 @@ std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::stri
 {
     const Options& o = setup.options;
     const auto [w, h] = o.screen.value_or(kDefaultScreen);
-    std::unique_ptr<kernel::Clock> clock;
+    std::unique_ptr<base::Clock> clock;
     const int64_t start = o.clock_seconds.value_or(-1);
     if (uses_virtual_clock(o))
-        clock = std::make_unique<kernel::VirtualClock>(start >= 0 ? start : kernel::RealClock().unix_seconds());
+        clock = std::make_unique<base::VirtualClock>(start >= 0 ? start : base::RealClock().unix_seconds());
     else
-        clock = std::make_unique<kernel::RealClock>(start);
+        clock = std::make_unique<base::RealClock>(start);
     auto d = std::make_unique<display::HeadlessDisplay>(w, h, std::move(clock), desktop_of(setup));
     for (const display::InputEvent& e : setup.input)
         d->queue_input(e);

@@ -9,7 +9,7 @@
 #include "launcher/run.h"
 #include "launcher/web_query.h"
 #include "platform/display/run_status.h"
-#include "platform/kernel/printable.h"
+#include "platform/base/printable.h"
 
 namespace {
 // The page mounts its persistent storage here before the program starts (index.html).
@@ -20,13 +20,13 @@ int main(int argc, char** argv)
 {
     launcher::QueryArgs query = launcher::args_from_query(argc > 1 ? argv[1] : "");
     if (!query.error.empty()) {
-        std::cerr << "tessaring: " << kernel::printable(query.error) << "\n";
+        std::cerr << "tessaring: " << base::printable(query.error) << "\n";
         return display::kStatusBadUsage;
     }
     query.args.insert(query.args.begin(), kWindowsDirectory);
     const launcher::ParseResult parsed = launcher::parse_options(query.args);
     if (!parsed.error.empty()) {
-        std::cerr << "tessaring: " << kernel::printable(parsed.error) << "\n";
+        std::cerr << "tessaring: " << base::printable(parsed.error) << "\n";
         return display::kStatusBadUsage;
     }
     // exit, not return: a main that Asyncify suspended (a wait, an fsync of the browser's

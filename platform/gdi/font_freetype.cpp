@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/kernel/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace gdi {
 
@@ -106,7 +106,7 @@ public:
     {
         Glyph out;
         // Control characters have no picture of their own: they show the face's missing-glyph box.
-        const uint32_t cp = kernel::unicode_from_cp1252(ch);
+        const uint32_t cp = base::unicode_from_cp1252(ch);
         const FT_UInt index = ch < 0x20 ? 0 : FT_Get_Char_Index(m_face, cp);
         if (FT_Load_Glyph(m_face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
             return out;

@@ -2,7 +2,7 @@
 #include "dom_keys.h"
 
 #include "platform/display/keys.h"
-#include "platform/kernel/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace display {
 
@@ -77,7 +77,7 @@ uint8_t char_for_dom_key(uint16_t vk, std::string_view key, bool shift, bool con
             cp = ((b0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(key[1]) & 0x3Fu) << 6) |
                  (static_cast<unsigned char>(key[2]) & 0x3Fu);
         if (cp)
-            if (const std::optional<uint8_t> ch = kernel::cp1252_from_unicode(cp))
+            if (const std::optional<uint8_t> ch = base::cp1252_from_unicode(cp))
                 return *ch;
     }
     return char_for_key(vk, shift, control);

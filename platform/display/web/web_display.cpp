@@ -7,7 +7,7 @@
 
 #include "dom_keys.h"
 #include "platform/display/run_status.h"
-#include "platform/kernel/clock.h"
+#include "platform/base/clock.h"
 
 extern "C" {
 // web_display.js: the canvas gets the screen's size, then changed rectangles of its pixels.
@@ -27,12 +27,12 @@ namespace display {
 
 namespace {
 
-std::unique_ptr<kernel::Clock> make_clock(const WebOptions& o)
+std::unique_ptr<base::Clock> make_clock(const WebOptions& o)
 {
     if (o.virtual_clock)
-        return std::make_unique<kernel::VirtualClock>(o.clock_seconds >= 0 ? o.clock_seconds
-                                                                            : kernel::RealClock().unix_seconds());
-    return std::make_unique<kernel::RealClock>(o.clock_seconds);
+        return std::make_unique<base::VirtualClock>(o.clock_seconds >= 0 ? o.clock_seconds
+                                                                            : base::RealClock().unix_seconds());
+    return std::make_unique<base::RealClock>(o.clock_seconds);
 }
 
 // The page's kinds of input (web_display.js says the same).
