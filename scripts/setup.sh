@@ -12,7 +12,13 @@ packages=(
   xvfb xdotool openbox imagemagick x11-xserver-utils
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
+  emscripten chromium
 )
+# The browser tests drive chromium with puppeteer-core, installed with npm; a Node.js that brings
+# its own npm (and conflicts with Debian's) needs no package for it.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
