@@ -169,6 +169,32 @@ test('a pointer movement of 20 pixels ends the saver with 0, one of 2 does not',
   await page.close();
 });
 
+test('a picture dropped on the page is the desktop of the next run', async () => {
+  const page = await freshPage();
+  await page.goto(`${origin}/?screen=64x48&stop-at=0&scale=1&args=/s`);
+  assert.equal((await finished(page)).state, 'stopped');
+  const want = await page.evaluate(async () => {
+    const c = document.createElement('canvas');
+    c.width = 64;
+    c.height = 48;
+    const g = c.getContext('2d');
+    g.fillStyle = '#123456';
+    g.fillRect(0, 0, 64, 48);
+    g.fillStyle = '#fedcba';
+    g.fillRect(10, 5, 20, 30);
+    const blob = await new Promise((resolve) => c.toBlob(resolve, 'image/png'));
+    const drop = new DataTransfer();
+    drop.items.add(new File([blob], 'picture.png', { type: 'image/png' }));
+    document.documentElement.dataset.state = 'dropping';
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: drop, cancelable: true }));
+    return c.toDataURL('image/png');
+  });
+  await page.waitForFunction(() => document.documentElement.dataset.state !== 'dropping');
+  assert.equal((await finished(page)).state, 'stopped');
+  assert.equal(await differences(page, want), '');
+  await page.close();
+});
+
 test('an unknown parameter is one line on the page, and the program does not start', async () => {
   const page = await freshPage();
   await page.goto(`${origin}/?screen=640x480&colour=red`);
