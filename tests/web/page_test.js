@@ -34,13 +34,14 @@ function serve(req, res) {
   fs.createReadStream(file).pipe(res);
 }
 
-// The native program's picture of a run: tessaring --display headless ... --snapshot MS:NAME.png.
-function nativeSnapshot(name, { screen, ms, tail, windir }) {
+// The native program's picture of a run: tessaring --display headless ... --snapshot MS:NAME.png,
+// with an input script if given.
+function nativeSnapshot(name, { screen, ms, tail, windir, input }) {
   const dir = windir || fs.mkdtempSync(path.join(scratch, 'windir-'));
   try {
     execFileSync(nativeBinary, ['--display', 'headless', '--windir', dir, '--screen', screen, '--clock', kClock,
                                 '--stop-at', String(ms), '--snapshot', `${ms}:${path.join(scratch, name)}.png`,
-                                '--', tail], { stdio: 'ignore' });
+                                ...(input ? ['--input', input] : []), '--', tail], { stdio: 'ignore' });
   } catch (e) {
     if (e.status !== 3 && e.status !== 4) throw e;   // stopped at its bound, or nothing left to happen
   }
@@ -144,6 +145,21 @@ test('what the settings dialog stores is back after a reload', async () => {
 
   await page.goto(`${origin}/?screen=640x480&stop-at=1000&clock=${kClock}&scale=1&args=/c`);
   await finished(page);
+  assert.equal(await differences(page, want), '');
+  await page.close();
+});
+
+test('the About box opened from the keyboard equals the native one', async () => {
+  const script = path.join(scratch, 'about.txt');
+  fs.writeFileSync(script, '50 key ALT+I\n');
+  const want = nativeSnapshot('about', { screen: '640x480', ms: 100, tail: '/c', input: script });
+  const page = await freshPage();
+  await page.goto(`${origin}/?screen=640x480&scale=1&args=/c`);
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyI');
+  await page.keyboard.up('Alt');
+  await idle(page);
   assert.equal(await differences(page, want), '');
   await page.close();
 });

@@ -2,8 +2,7 @@
 // the functions of web_display.js.
 #include "web_display.h"
 
-#include <cstring>
-#include <string_view>
+#include <string>
 
 #include "dom_keys.h"
 #include "platform/display/run_status.h"
@@ -18,8 +17,8 @@ void tess_web_cursor(int visible);
 int tess_web_pointer(int* x, int* y);
 // Sleeps until the page has input or timeout_ms passed (< 0: no bound); suspends the program.
 void tess_web_wait(int timeout_ms);
-// The oldest input of the page's queue into fields (kind, x, y, button, shift, ctrl, time) and
-// code and key (DOM names, NUL-terminated within their sizes); 0 when the queue is empty.
+// The oldest input of the page's queue into fields (kind, x, y, button, shift, ctrl) and code and
+// key (DOM names, NUL-terminated within their sizes); 0 when the queue is empty.
 int tess_web_next_input(int* fields, char* code, int code_size, char* key, int key_size);
 }
 
@@ -64,10 +63,9 @@ void WebDisplay::present()
 
 void WebDisplay::set_cursor_visible(bool visible) { tess_web_cursor(visible ? 1 : 0); }
 
-bool WebDisplay::take_page_input()
+void WebDisplay::take_page_input()
 {
-    bool any = false;
-    int f[7];
+    int f[6];
     char code[32], key[16];
     while (tess_web_next_input(f, code, sizeof code, key, sizeof key)) {
         InputEvent e;
@@ -97,9 +95,7 @@ bool WebDisplay::take_page_input()
             e.kind == InputEvent::Kind::ButtonUp)
             m_cursor = surface::Point{e.x, e.y};
         m_input.push_back(e);
-        any = true;
     }
-    return any;
 }
 
 WaitResult WebDisplay::wait(std::optional<uint32_t> deadline_ms)

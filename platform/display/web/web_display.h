@@ -32,8 +32,8 @@ public:
     void set_cursor_visible(bool visible) override;
 
 private:
-    // Takes what the page has queued; false when there was nothing.
-    bool take_page_input();
+    // Takes what the page has queued.
+    void take_page_input();
 
     std::optional<uint32_t> m_stop_at;
     std::deque<InputEvent> m_input;

@@ -72,7 +72,7 @@ mergeInto(LibraryManager.library, {
   tess_web_next_input: function (fields, code, codeSize, key, keySize) {
     var e = Module.tessInput.shift();
     if (!e) return 0;
-    var f = [e.kind, e.x | 0, e.y | 0, e.button | 0, e.shift ? 1 : 0, e.ctrl ? 1 : 0, 0];
+    var f = [e.kind, e.x | 0, e.y | 0, e.button | 0, e.shift ? 1 : 0, e.ctrl ? 1 : 0];
     for (var i = 0; i < f.length; ++i) HEAP32[(fields >> 2) + i] = f[i];
     stringToUTF8(e.code || '', code, codeSize);
     stringToUTF8(e.key || '', key, keySize);
