@@ -98,7 +98,7 @@ before(async () => {
   server = http.createServer(serve);
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   origin = `http://127.0.0.1:${server.address().port}`;
-  const args = ['--headless=new', '--disable-gpu', '--force-device-scale-factor=1'];
+  const args = ['--headless=new', '--disable-gpu'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');   // chromium refuses root otherwise
   browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args, headless: true });
 });
@@ -182,6 +182,36 @@ test('a pointer movement of 20 pixels ends the saver with 0, one of 2 does not',
   assert.equal(await page.evaluate(() => document.documentElement.dataset.state), 'running');
   await page.mouse.move(122, 100);
   assert.deepEqual(await finished(page), { state: 'ended', exit: 0 });
+  // Then the page offers to start again, or the settings.
+  const links = await page.$$eval('#after:not([hidden]) a', (as) => as.map((a) => [a.textContent, a.search]));
+  assert.deepEqual(links, [['Noch einmal starten', '?screen=640x480&scale=1&args=%2Fs'],
+                           ['Einstellungen', '?screen=640x480&scale=1&args=%2Fc']]);
+  await page.close();
+});
+
+test('the screen fills the window, each of its pixels a whole number of device pixels', async () => {
+  const page = await freshPage();
+  await page.setViewport({ width: 300, height: 200, deviceScaleFactor: 2 });
+  // At 2 device pixels to the CSS pixel the default zoom is 2: a screen pixel is a CSS pixel.
+  for (const [query, want] of [['', [300, 200, 300, 200]], ['scale=1', [300, 200, 600, 400]],
+                               ['scale=3&screen=40x30', [60, 45, 40, 30]]]) {
+    await page.goto(`${origin}/?stop-at=0&${query}`);
+    await finished(page);
+    const got = await page.$eval('#screen', (c) => {
+      const r = c.getBoundingClientRect();
+      return [r.width, r.height, c.width, c.height];
+    });
+    assert.deepEqual(got, want, query);
+  }
+  await page.close();
+});
+
+test('a browser without WebAssembly gets a plain sentence', async () => {
+  const page = await freshPage();
+  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await page.goto(`${origin}/`);
+  assert.equal((await finished(page)).state, 'ended');
+  assert.match(await page.$eval('#message', (m) => m.textContent), /cannot run WebAssembly/);
   await page.close();
 });
 
