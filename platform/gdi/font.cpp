@@ -113,11 +113,12 @@ std::unique_ptr<Font> Font::create(const LOGFONT& lf)
     const bool italic = request.italic;
     auto impl = std::make_unique<Font::Impl>();
     impl->face = open_face(request);
-    const FaceMetrics m = impl->face ? impl->face->metrics() : FaceMetrics{};
     const bool has_face = impl->face != nullptr;
+    // Without a face: the sans face's metrics, and no glyphs.
+    const FaceMetrics m = has_face ? impl->face->metrics() : FaceMetrics{};
     const long upem = m.upem, win_ascent = m.win_ascent, win_descent = m.win_descent, line_gap = m.line_gap;
     const int em = em_for(lf, m);
-    if (impl->face)
+    if (has_face)
         impl->face->set_em(em);
 
     auto font = std::make_unique<Font>(std::move(impl));
