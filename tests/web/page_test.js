@@ -164,18 +164,23 @@ test('the About box opened from the keyboard equals the native one', async () =>
   await page.close();
 });
 
-test('a pointer movement of 20 pixels ends the saver with 0, one of 2 does not', async () => {
-  const page = await freshPage();
-  // The program is held back until the pointer is on the page, so it starts knowing where it is.
+// Opens the page with the pointer resting at (x, y) before the program starts: the program is
+// held back until the page has seen the pointer, so a saver measures its movements from there.
+async function openWithPointer(page, query, x, y) {
   await page.setRequestInterception(true);
   let held;
   const program = new Promise((resolve) => { held = resolve; });
   page.on('request', (req) => (req.url().endsWith('/tessaring.js') ? held(req) : req.continue()));
-  await page.goto(`${origin}/?screen=640x480&scale=1&args=/s`, { waitUntil: 'domcontentloaded' });
-  await page.mouse.move(100, 100);
+  await page.goto(`${origin}/?${query}`, { waitUntil: 'domcontentloaded' });
+  await page.mouse.move(x, y);
   await page.waitForFunction(() => document.documentElement.dataset.state === 'loading');
   (await program).continue();
   await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+}
+
+test('a pointer movement of 20 pixels ends the saver with 0, one of 2 does not', async () => {
+  const page = await freshPage();
+  await openWithPointer(page, 'screen=640x480&scale=1&args=/s', 100, 100);
   await idle(page);
   await page.mouse.move(102, 100);
   await idle(page);
@@ -186,6 +191,26 @@ test('a pointer movement of 20 pixels ends the saver with 0, one of 2 does not',
   const links = await page.$$eval('#after:not([hidden]) a', (as) => as.map((a) => [a.textContent, a.search]));
   assert.deepEqual(links, [['Noch einmal starten', '?screen=640x480&scale=1&args=%2Fs'],
                            ['Einstellungen', '?screen=640x480&scale=1&args=%2Fc']]);
+  await page.close();
+});
+
+test('with password protection on, a movement brings up the unlock prompt', async () => {
+  const page = await freshPage();
+  await page.goto(`${origin}/?screen=640x480&scale=1&args=/c`);
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyK');   // &Kennwortschutz
+  await page.keyboard.up('Alt');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await finished(page), { state: 'ended', exit: 1 });
+
+  await openWithPointer(page, 'screen=640x480&scale=1&args=/s', 100, 100);
+  await idle(page);
+  await page.mouse.move(130, 130);
+  await idle(page);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.state), 'running');
+  await page.keyboard.press('Enter');   // no password is set: the empty one unlocks
+  assert.deepEqual(await finished(page), { state: 'ended', exit: 0 });
   await page.close();
 });
 
