@@ -1,6 +1,6 @@
 // The page in Debian's chromium, served from 127.0.0.1 by this test: its canvas against the
-// native program's headless snapshots of the same runs, the settings kept across a reload, and
-// the saver ending on a real pointer movement.
+// native program's headless snapshots of the same runs, the settings kept across a reload, the
+// saver ending on real input (or asking for its password), and what the page itself does.
 //   node page_test.js WEB_DIR NATIVE_TESSARING NODE_MODULES
 'use strict';
 const assert = require('node:assert');
