@@ -30,7 +30,7 @@ constexpr DomName kDomNames[] = {
     {"BracketRight", "OEM_6"},    {"Quote", "OEM_7"},           {"IntlBackslash", "OEM_102"},
 };
 
-// "Digit7" -> 7; "F12" -> 12; nullopt when code is not prefix and digits within max.
+// "Numpad7" -> 7, "F12" -> 12: nullopt unless code is prefix and one or two digits, at most max.
 std::optional<int> numbered(std::string_view code, std::string_view prefix, int max)
 {
     if (!code.starts_with(prefix) || code.size() == prefix.size() || code.size() > prefix.size() + 2)
@@ -65,8 +65,8 @@ std::optional<uint16_t> vk_from_dom_code(std::string_view code)
 uint8_t char_for_dom_key(uint16_t vk, std::string_view key, bool shift, bool control)
 {
     if (!control && !key.empty()) {
-        // One UTF-8 character of at most two bytes covers everything Windows-1252 has but the
-        // few punctuation signs beyond U+07FF, which the US table does not type either.
+        // One UTF-8 character of up to three bytes: every character Windows-1252 has lies below
+        // U+10000.
         uint32_t cp = 0;
         const auto b0 = static_cast<unsigned char>(key[0]);
         if (key.size() == 1 && b0 >= 0x20 && b0 < 0x7F)

@@ -34,7 +34,7 @@ std::unique_ptr<base::Clock> make_clock(const WebOptions& o)
     return std::make_unique<base::RealClock>(o.clock_seconds);
 }
 
-// The page's kinds of input (web_display.js says the same).
+// The kinds of input index.html queues.
 enum PageInput { kMove = 0, kDown = 1, kUp = 2, kKeyDown = 3, kKeyUp = 4 };
 
 }  // namespace
