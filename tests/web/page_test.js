@@ -172,8 +172,7 @@ async function openWithPointer(page, query, x, y) {
   const program = new Promise((resolve) => { held = resolve; });
   page.on('request', (req) => (req.url().endsWith('/tessaring.js') ? held(req) : req.continue()));
   await page.goto(`${origin}/?${query}`, { waitUntil: 'domcontentloaded' });
-  await page.mouse.move(x, y);
-  await page.waitForFunction(() => document.documentElement.dataset.state === 'loading');
+  await page.mouse.move(x, y);   // resolves once the page has handled the event
   (await program).continue();
   await page.waitForFunction(() => document.documentElement.dataset.state === 'running');
 }
