@@ -193,6 +193,22 @@ test('a pointer movement of 20 pixels ends the saver with 0, one of 2 does not',
   await page.close();
 });
 
+test('a key or a button ends the saver with 0', async (t) => {
+  const inputs = {
+    key: (page) => page.keyboard.press('KeyA'),
+    button: (page) => page.mouse.down({ button: 'right' }),
+  };
+  for (const [name, send] of Object.entries(inputs))
+    await t.test(name, async () => {
+      const page = await freshPage();
+      await openWithPointer(page, 'screen=640x480&scale=1&args=/s', 100, 100);
+      await idle(page);
+      await send(page);
+      assert.deepEqual(await finished(page), { state: 'ended', exit: 0 });
+      await page.close();
+    });
+});
+
 test('with password protection on, a movement brings up the unlock prompt', async () => {
   const page = await freshPage();
   await page.goto(`${origin}/?screen=640x480&scale=1&args=/c`);
