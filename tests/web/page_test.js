@@ -15,6 +15,7 @@ const [webDir, nativeBinary, nodeModules] = process.argv.slice(2);
 const puppeteer = require(path.join(nodeModules, 'puppeteer-core'));
 
 const kClock = '1700000000';   // the same wall clock, so the same random seed, on both sides
+const kPromptTop = [180, 159, 461, 255];   // the unlock prompt on 640x480, above its field
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tessaring-web-'));
 let server, origin, browser;
 
@@ -55,9 +56,10 @@ async function finished(page) {
                                 exit: Number(document.documentElement.dataset.exit) }));
 }
 
-// How many pixels of the canvas differ from the picture at url ('' when it is the same picture).
-function differences(page, url) {
-  return page.evaluate(async (url) => {
+// How many pixels of the canvas differ from the picture at url ('' when it is the same picture),
+// within the rectangle [left, top, right, bottom] if given.
+function differences(page, url, rect) {
+  return page.evaluate(async (url, rect) => {
     const img = new Image();
     img.src = url;
     await img.decode();
@@ -71,11 +73,13 @@ function differences(page, url) {
     if (screen.width !== c.width || screen.height !== c.height)
       return `the canvas is ${screen.width}x${screen.height}, the native screen ${c.width}x${c.height}`;
     const got = screen.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const [left, top, right, bottom] = rect || [0, 0, c.width, c.height];
     let n = 0;
-    for (let i = 0; i < want.length; i += 4)
-      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) ++n;
+    for (let y = top; y < bottom; ++y)
+      for (let i = (y * c.width + left) * 4; i < (y * c.width + right) * 4; i += 4)
+        if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) ++n;
     return n ? `${n} pixels differ` : '';
-  }, url);
+  }, url, rect);
 }
 
 // A page in a browser context of its own: its storage starts empty.
@@ -224,6 +228,14 @@ test('with password protection on, a movement brings up the unlock prompt', asyn
   await page.mouse.move(130, 130);
   await idle(page);
   assert.equal(await page.evaluate(() => document.documentElement.dataset.state), 'running');
+  // The prompt's caption, icon and text as the native one has them (the saver goes on around
+  // it, and the caret in its field blinks).
+  const windir = fs.mkdtempSync(path.join(scratch, 'windir-'));
+  fs.writeFileSync(path.join(windir, 'control.ini'), '[Screen Saver.Korvane Tsrg]\nPWProtected=1\n');
+  const script = path.join(scratch, 'unlock.txt');
+  fs.writeFileSync(script, '100 move 300 200\n200 move 330 230\n');
+  const want = nativeSnapshot('unlock', { screen: '640x480', ms: 400, tail: '/s', windir, input: script });
+  assert.equal(await differences(page, want, kPromptTop), '');
   await page.keyboard.press('Enter');   // no password is set: the empty one unlocks
   assert.deepEqual(await finished(page), { state: 'ended', exit: 0 });
   await page.close();
