@@ -22,6 +22,7 @@ tess_layer(platform/display/headless platform/display platform/surface platform/
 tess_layer(platform/display/record   platform/display platform/surface platform/base <webp/*> <unistd.h> <fcntl.h> <sys/*>)
 tess_layer(platform/display/sdl      platform/display platform/surface platform/base <SDL.h> <SDL_syswm.h> <SDL2/*> <X11/*>
                                      <poll.h> <fcntl.h> <unistd.h> <sys/*>)
+tess_layer(platform/display/web      platform/display platform/surface platform/base)
 tess_layer(platform/user             platform/gdi platform/display platform/surface platform/kernel platform/base platform/api)
 tess_layer(module/frame              platform/api)
 tess_layer(module/saver              module/frame platform/api)
@@ -29,7 +30,10 @@ tess_layer(module/password           module/frame platform/api)
 tess_layer(module/controls           module/frame platform/api)
 tess_layer(module/resources          module/frame platform/kernel platform/api)   # the module image built from it
 tess_layer(tools/rc                  platform/kernel platform/base platform/api <strings.h> <sys/*>)
+tess_layer(tools/fontbake            platform/user platform/gdi platform/display platform/surface platform/kernel
+                                     platform/base platform/api)
 tess_layer(launcher                  *)
+tess_layer(web                       *)
 tess_layer(tests                     *)
 tess_layer(bench                     *)
 tess_layer(fuzz                      *)

@@ -1,10 +1,14 @@
 // The backend table: headless (always there) and SDL (when this build has it and the
-// environment names a desktop).
+// environment names a desktop); in the browser build the page's canvas alone.
 #include "displays.h"
 
 #include "platform/base/clock.h"
-#include "platform/display/headless/headless_display.h"
 #include "platform/display/run_status.h"
+#ifdef TESSARING_WEB
+#include "platform/display/web/web_display.h"
+#else
+#include "platform/display/headless/headless_display.h"
+#endif
 #ifdef TESSARING_HAVE_SDL
 #include "platform/display/sdl/sdl_display.h"
 #endif
@@ -17,6 +21,24 @@ constexpr std::pair<int, int> kDefaultScreen{640, 480};
 
 bool always(const RunSetup&) { return true; }
 
+display::DesktopSource desktop_of(RunSetup& setup)
+{
+    return setup.picture ? display::picture_desktop(std::move(*setup.picture)) : display::builtin_desktop();
+}
+
+#ifdef TESSARING_WEB
+std::unique_ptr<display::ScreenDisplay> open_web(RunSetup& setup, std::string&, int&)
+{
+    const Options& o = setup.options;
+    display::WebOptions w;
+    std::tie(w.width, w.height) = o.screen.value_or(kDefaultScreen);
+    w.virtual_clock = uses_virtual_clock(o);
+    w.clock_seconds = o.clock_seconds.value_or(-1);
+    w.stop_at = o.stop_at;
+    w.desktop = desktop_of(setup);
+    return std::make_unique<display::WebDisplay>(std::move(w));
+}
+#else
 std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::string&, int&)
 {
     const Options& o = setup.options;
@@ -27,9 +49,7 @@ std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::stri
         clock = std::make_unique<base::VirtualClock>(start >= 0 ? start : base::RealClock().unix_seconds());
     else
         clock = std::make_unique<base::RealClock>(start);
-    display::DesktopSource desktop =
-        setup.picture ? display::picture_desktop(std::move(*setup.picture)) : display::builtin_desktop();
-    auto d = std::make_unique<display::HeadlessDisplay>(w, h, std::move(clock), std::move(desktop));
+    auto d = std::make_unique<display::HeadlessDisplay>(w, h, std::move(clock), desktop_of(setup));
     for (const display::InputEvent& e : setup.input)
         d->queue_input(e);
     for (const Snapshot& s : o.snapshots)
@@ -37,6 +57,7 @@ std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::stri
     d->set_stop_at(o.stop_at);
     return d;
 }
+#endif
 
 #ifdef TESSARING_HAVE_SDL
 bool sdl_wanted(const RunSetup& setup)
@@ -66,7 +87,7 @@ std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, std::string& e
     }
     return d;
 }
-#else
+#elif !defined(TESSARING_WEB)
 bool sdl_wanted(const RunSetup&) { return false; }
 
 std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup&, std::string& error, int& status)
@@ -78,8 +99,12 @@ std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup&, std::string& error, 
 #endif
 
 constexpr DisplayBackend kBackends[] = {
+#ifdef TESSARING_WEB
+    {DisplayChoice::Web, always, open_web},
+#else
     {DisplayChoice::Sdl, sdl_wanted, open_sdl},
     {DisplayChoice::Headless, always, open_headless},
+#endif
 };
 
 }  // namespace

@@ -258,6 +258,7 @@ const char* display_name(DisplayChoice choice)
     switch (choice) {
     case DisplayChoice::Headless: return "headless";
     case DisplayChoice::Sdl: return "sdl";
+    case DisplayChoice::Web: return "web";
     case DisplayChoice::Auto: break;
     }
     return "";

@@ -12,8 +12,8 @@
 
 namespace launcher {
 
-enum class DisplayChoice { Auto, Headless, Sdl };
-const char* display_name(DisplayChoice choice);   // "headless", "sdl"; "" for Auto
+enum class DisplayChoice { Auto, Headless, Sdl, Web };   // Web: only the browser build has it
+const char* display_name(DisplayChoice choice);   // "headless", "sdl", "web"; "" for Auto
 
 struct Snapshot {
     uint32_t ms;

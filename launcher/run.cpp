@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -17,7 +18,9 @@
 #include "platform/base/file_lock.h"
 #include "platform/base/printable.h"
 #include "platform/display/png.h"
+#ifndef TESSARING_WEB
 #include "platform/display/record/recording_display.h"
+#endif
 #include "platform/display/run_end.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
@@ -148,15 +151,16 @@ int run_module(const RunSetup& setup, const kernel::TaskScope& task, const displ
     return status;
 }
 
-int report(const RunSetup& setup, display::ScreenDisplay& d, display::RecordingDisplay* recording, int status,
-           std::ostream& err)
+// finish_recording, when the run records, closes the recording at the run's end time.
+int report(const RunSetup& setup, display::ScreenDisplay& d,
+           const std::function<std::string(uint32_t)>& finish_recording, int status, std::ostream& err)
 {
     const std::optional<uint32_t> stop_at = setup.options.stop_at;
     // A real-time run is over at its bound, however late the last wake-up came.
     uint32_t end_ms = d.clock().now_ms();
     if (stop_at && *stop_at < end_ms)
         end_ms = *stop_at;
-    const std::string record_error = recording ? recording->finish(end_ms) : std::string();
+    const std::string record_error = finish_recording ? finish_recording(end_ms) : std::string();
     // A run the display ended (its bound, a hang, a signal) has the display's status, whatever
     // the module made of the end of its loops.
     if (d.ended()) {
@@ -202,7 +206,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     }
     // Before the guard, so the platform lets go of them first.
     std::unique_ptr<display::ScreenDisplay> d;
+#ifndef TESSARING_WEB   // a page records nothing
     std::unique_ptr<display::RecordingDisplay> recording;
+#endif
     PlatformGuard guard;
     base::set_report_sink([&err](const std::string& line) { err << "tessaring: " << line << "\n"; });
     RunSetup setup{o};
@@ -228,6 +234,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         return status;
     base::set_clock(&d->clock());
     display::set_current(d.get());
+    std::function<std::string(uint32_t)> finish_recording;
+#ifndef TESSARING_WEB
     // The recorder stands between the platform and whichever display shows the run.
     if (o.record) {
         recording = std::make_unique<display::RecordingDisplay>(*d, *o.record, o.stop_at);
@@ -236,10 +244,12 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
             return display::kStatusBadUsage;
         }
         display::set_current(recording.get());
+        finish_recording = [&recording](uint32_t end_ms) { return recording->finish(end_ms); };
     }
+#endif
     const int result = run_module(setup, *task, *d);
     task.reset();   // the task's last profile writes go to disk as it ends
-    return report(setup, *d, recording.get(), result, err);
+    return report(setup, *d, finish_recording, result, err);
 }
 
 }  // namespace launcher

@@ -13,7 +13,13 @@ packages=(
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
   debhelper dpkg-dev lintian
+  emscripten chromium
 )
+# The browser tests drive chromium with puppeteer-core, installed with npm; a Node.js that brings
+# its own npm (and conflicts with Debian's) needs no package for it.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,6 @@
-// Realised fonts: face matching through fontconfig, sizes and metrics as Windows reports them,
-// and 1-bit glyphs rendered by FreeType's monochrome hinting.
+// Realised fonts: which face a request gets, sizes and metrics as Windows reports them, and
+// glyphs cached from the face.
 #include "font.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,16 +8,14 @@
 #include <cstring>
 #include <map>
 
-#include "platform/base/cp1252.h"
+#include "font_face.h"
 
 namespace gdi {
 
 namespace {
 
-// The three families the platform maps every request onto. Metric-compatible faces keep the
-// width of a text, and so the dialog layout, close to what the templates were laid out with.
-enum class Family : uint8_t { Sans, Serif, Mono };
-
+// Metric-compatible faces keep the width of a text, and so the dialog layout, close to what the
+// templates were laid out with.
 struct FaceAlias {
     const char* name;   // lower case
     Family family;
@@ -46,16 +39,6 @@ constexpr FaceAlias kAliases[] = {
     {"terminal", Family::Mono},
 };
 
-const char* family_name(Family f)
-{
-    switch (f) {
-    case Family::Serif: return "Liberation Serif";
-    case Family::Mono: return "Liberation Mono";
-    case Family::Sans: break;
-    }
-    return "Liberation Sans";
-}
-
 std::string lower(std::string_view s)
 {
     std::string out(s);
@@ -78,59 +61,6 @@ Family family_for(const LOGFONT& lf)
     return Family::Sans;
 }
 
-FT_Library library()
-{
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0)
-            l = nullptr;
-        return l;
-    }();
-    return lib;
-}
-
-struct FontFile {
-    std::string path;
-    int index = 0;
-};
-
-// fontconfig first; the Debian paths of the same faces if it finds nothing usable.
-FontFile locate(Family family, bool bold, bool italic)
-{
-    FontFile found;
-    if (FcInit()) {
-        FcPattern* pat = FcPatternCreate();
-        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_name(family)));
-        FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pat, &result);
-        if (match) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-                found.path = reinterpret_cast<const char*>(file);
-                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
-                    found.index = index;
-            }
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pat);
-    }
-    if (found.path.empty()) {
-        static const char* const kStyles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
-        const char* stem = family == Family::Serif ? "LiberationSerif"
-                           : family == Family::Mono ? "LiberationMono"
-                                                    : "LiberationSans";
-        found.path = std::string("/usr/share/fonts/truetype/liberation/") + stem + "-" +
-                     kStyles[(bold ? 1 : 0) + (italic ? 2 : 0)] + ".ttf";
-    }
-    return found;
-}
-
 int round_div(long num, long den) { return static_cast<int>(std::lround(static_cast<double>(num) / static_cast<double>(den))); }
 
 // The classic weights of the letters and the blank in running text, per thousand: the
@@ -142,12 +72,7 @@ constexpr int kBlankWeight = 166;
 }  // namespace
 
 struct Font::Impl {
-    FT_Face face = nullptr;
-    ~Impl()
-    {
-        if (face)
-            FT_Done_Face(face);
-    }
+    std::unique_ptr<FontFace> face;
 };
 
 Font::Font(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -156,34 +81,9 @@ Font::~Font() = default;
 const Glyph& Font::glyph(uint8_t ch) const
 {
     std::unique_ptr<Glyph>& slot = m_glyphs[ch];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<Glyph>();
-    FT_Face face = m_impl->face;
-    if (!face)
-        return *slot;
-    // Control characters have no picture of their own: they show the face's missing-glyph box.
-    const uint32_t cp = base::unicode_from_cp1252(ch);
-    const FT_UInt index = ch < 0x20 ? 0 : FT_Get_Char_Index(face, cp);
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-        return *slot;
-    const FT_GlyphSlot g = face->glyph;
-    Glyph& out = *slot;
-    out.advance = static_cast<int>((g->advance.x + 32) >> 6);
-    out.left = g->bitmap_left;
-    out.top = g->bitmap_top;
-    out.width = static_cast<int>(g->bitmap.width);
-    out.height = static_cast<int>(g->bitmap.rows);
-    out.mask.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
-    for (int y = 0; y < out.height; ++y) {
-        const unsigned char* row = g->bitmap.buffer + y * g->bitmap.pitch;
-        for (int x = 0; x < out.width; ++x) {
-            bool on = g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                                                 : row[x] >= 128;
-            out.mask[static_cast<size_t>(y * out.width + x)] = on ? 1 : 0;
-        }
-    }
-    return out;
+    if (!slot)
+        slot = std::make_unique<Glyph>(m_impl->face ? m_impl->face->glyph(ch) : Glyph{});
+    return *slot;
 }
 
 int Font::text_width(std::string_view text) const
@@ -194,41 +94,32 @@ int Font::text_width(std::string_view text) const
     return w;
 }
 
-std::unique_ptr<Font> Font::create(const LOGFONT& lf)
+FaceRequest face_request(const LOGFONT& lf) { return {family_for(lf), lf.lfWeight >= 600, lf.lfItalic != 0}; }
+
+int em_for(const LOGFONT& lf, const FaceMetrics& m)
 {
-    const Family family = family_for(lf);
-    const bool bold = lf.lfWeight >= 600;
-    const bool italic = lf.lfItalic != 0;
-    const FontFile file = locate(family, bold, italic);
-
-    auto impl = std::make_unique<Font::Impl>();
-    if (library())
-        FT_New_Face(library(), file.path.c_str(), file.index, &impl->face);
-    FT_Face face = impl->face;
-
-    long upem = 2048, win_ascent = 1854, win_descent = 434, line_gap = 67;
-    if (face) {
-        upem = face->units_per_EM;
-        win_ascent = face->ascender;
-        win_descent = -face->descender;
-        line_gap = std::max<long>(0, face->height - (face->ascender - face->descender));
-        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->usWinAscent) {
-            line_gap = std::max<long>(0, face->height - (long(os2->usWinAscent) + os2->usWinDescent));
-            win_ascent = os2->usWinAscent;
-            win_descent = os2->usWinDescent;
-        }
-    }
     // Negative: the character height (the em); positive: the cell height, leading included;
     // zero: the default, a 16-pixel cell like the system font's.
-    int em;
     if (lf.lfHeight < 0)
-        em = -lf.lfHeight;
-    else {
-        const int cell = lf.lfHeight > 0 ? lf.lfHeight : 16;
-        em = std::max(1, round_div(long(cell) * upem, win_ascent + win_descent));
-    }
-    if (face)
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+        return -lf.lfHeight;
+    const int cell = lf.lfHeight > 0 ? lf.lfHeight : 16;
+    return std::max(1, round_div(long(cell) * m.upem, m.win_ascent + m.win_descent));
+}
+
+std::unique_ptr<Font> Font::create(const LOGFONT& lf)
+{
+    const FaceRequest request = face_request(lf);
+    const Family family = request.family;
+    const bool italic = request.italic;
+    auto impl = std::make_unique<Font::Impl>();
+    impl->face = open_face(request);
+    const bool has_face = impl->face != nullptr;
+    // Without a face: the sans face's metrics, and no glyphs.
+    const FaceMetrics m = has_face ? impl->face->metrics() : FaceMetrics{};
+    const long upem = m.upem, win_ascent = m.win_ascent, win_descent = m.win_descent, line_gap = m.line_gap;
+    const int em = em_for(lf, m);
+    if (has_face)
+        impl->face->set_em(em);
 
     auto font = std::make_unique<Font>(std::move(impl));
     TEXTMETRIC& tm = font->m_metrics;
@@ -269,9 +160,9 @@ std::unique_ptr<Font> Font::create(const LOGFONT& lf)
     font->m_underline = lf.lfUnderline != 0;
     font->m_strike_out = lf.lfStrikeOut != 0;
     int ul_pos = -1, ul_thick = 1;
-    if (face && face->units_per_EM) {
-        ul_pos = round_div(long(face->underline_position) * em, upem);
-        ul_thick = std::max(1, round_div(long(face->underline_thickness) * em, upem));
+    if (has_face && upem) {
+        ul_pos = round_div(m.underline_position * em, upem);
+        ul_thick = std::max(1, round_div(m.underline_thickness * em, upem));
     }
     font->m_underline_row = std::min(tm.tmAscent - std::min(ul_pos, -1), tm.tmHeight - 1);
     font->m_underline_thickness = ul_thick;

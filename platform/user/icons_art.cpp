@@ -70,11 +70,7 @@ public:
     // One character of a large bold sans, centred on (cx, cy).
     void glyph(char ch, int cell, int cx, int cy, uint32_t c)
     {
-        LOGFONT lf{};
-        lf.lfHeight = static_cast<int16_t>(cell);
-        lf.lfWeight = FW_BOLD;
-        std::strcpy(lf.lfFaceName, "Arial");
-        const gdi::Glyph& g = gdi::realize_font(lf).glyph(static_cast<uint8_t>(ch));
+        const gdi::Glyph& g = gdi::realize_font(icon_glyph_font(cell)).glyph(static_cast<uint8_t>(ch));
         const int x0 = cx - g.width / 2, y0 = cy - g.height / 2;
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
@@ -87,6 +83,19 @@ public:
 private:
     IconObject m_icon;
 };
+
+}  // namespace
+
+LOGFONT icon_glyph_font(int cell)
+{
+    LOGFONT lf{};
+    lf.lfHeight = static_cast<int16_t>(cell);
+    lf.lfWeight = FW_BOLD;
+    std::strcpy(lf.lfFaceName, "Arial");
+    return lf;
+}
+
+namespace {
 
 IconObject hand()
 {

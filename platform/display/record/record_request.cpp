@@ -2,7 +2,7 @@
 // was given and says what would be right.
 #include "record_request.h"
 
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 
 #include "platform/base/whole_number.h"
@@ -67,9 +67,13 @@ std::optional<RecordScale> parse_record_scale(std::string_view text, std::string
     if (text.starts_with("1/")) {
         down = whole_number<int>(text.substr(2));
     } else if (text.starts_with("0.") && text.size() > 2) {
-        double value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size() && value > 0) {
+        // strtod rather than from_chars: the browser build's C++ library has no floating-point
+        // from_chars. Only digits follow "0.", so no locale or exponent can come into it.
+        const std::string digits(text);
+        char* end = nullptr;
+        const double value = std::strtod(digits.c_str(), &end);
+        if (digits.find_first_not_of("0123456789", 2) == std::string::npos && end == digits.c_str() + digits.size() &&
+            value > 0) {
             // Only decimals that are exactly 1/N (0.5, 0.25, 0.2, 0.125): 0.3 is no box size.
             const double n = std::round(1 / value);
             if (std::abs(1 / n - value) < 1e-9)
