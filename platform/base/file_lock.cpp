@@ -53,10 +53,16 @@ void count_hand(int fd)
 // Sleeps for the pause unless the stop descriptor is or becomes readable; true when it is.
 bool stopped_within(std::chrono::steady_clock::duration pause)
 {
+    pollfd fd{g_stop_fd, POLLIN, 0};
+#ifdef __EMSCRIPTEN__
+    // A page is one process: no lock is ever waited for there, and it has no ppoll.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(pause).count();
+    return poll(&fd, g_stop_fd >= 0 ? 1 : 0, static_cast<int>(ms)) > 0 && (fd.revents & POLLIN);
+#else
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(pause).count();
     const timespec span{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-    pollfd fd{g_stop_fd, POLLIN, 0};
     return ppoll(&fd, g_stop_fd >= 0 ? 1 : 0, &span, nullptr) > 0 && (fd.revents & POLLIN);
+#endif
 }
 
 }  // namespace

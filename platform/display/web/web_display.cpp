@@ -58,6 +58,7 @@ void WebDisplay::present()
     present_changes([](WindowId, const surface::Surface& s, const std::vector<surface::Rect>& rects) {
         for (const surface::Rect& r : rects)
             tess_web_put(s.row(r.top) + r.left, s.width(), r.left, r.top, r.width(), r.height());
+        return true;
     });
 }
 
