@@ -21,6 +21,8 @@ tess_layer(platform/display/headless platform/display platform/surface platform/
 tess_layer(platform/display/record   platform/display platform/surface platform/kernel <webp/*> <unistd.h> <fcntl.h> <sys/*>)
 tess_layer(platform/display/sdl      platform/display platform/surface platform/kernel <SDL.h> <SDL_syswm.h> <SDL2/*> <X11/*>
                                      <poll.h> <fcntl.h> <unistd.h> <sys/*>)
+tess_layer(platform/display/wayland platform/display platform/surface platform/kernel <wayland-*.h> <*-client-protocol.h>
+                                     <xkbcommon/*> <linux/*> <poll.h> <fcntl.h> <unistd.h> <sys/*>)
 tess_layer(platform/user             platform/gdi platform/display platform/surface platform/kernel platform/api)
 tess_layer(host                      platform/api)
 tess_layer(saver                     host platform/api)

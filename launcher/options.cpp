@@ -36,12 +36,12 @@ using Handler = std::string (*)(Options&, const std::string& value);
 
 std::string on_display(Options& o, const std::string& v)
 {
-    for (DisplayChoice c : {DisplayChoice::Headless, DisplayChoice::Sdl})
+    for (DisplayChoice c : {DisplayChoice::Headless, DisplayChoice::Sdl, DisplayChoice::Wayland})
         if (v == display_name(c)) {
             o.display = c;
             return {};
         }
-    return "--display must be headless or sdl, not '" + v + "'";
+    return "--display must be headless, sdl or wayland, not '" + v + "'";
 }
 
 std::string on_screen(Options& o, const std::string& v)
@@ -229,6 +229,7 @@ const char* display_name(DisplayChoice choice)
     switch (choice) {
     case DisplayChoice::Headless: return "headless";
     case DisplayChoice::Sdl: return "sdl";
+    case DisplayChoice::Wayland: return "wayland";
     case DisplayChoice::Auto: break;
     }
     return "";
@@ -300,9 +301,10 @@ ParseResult parse_options(std::span<const std::string> args)
     }
     o.tail = join_tail(std::span<const std::string>(rest).subspan(i));
 
-    if (o.display == DisplayChoice::Sdl && (!o.input.empty() || !o.snapshots.empty()))
+    if (o.display != DisplayChoice::Auto && o.display != DisplayChoice::Headless &&
+        (!o.input.empty() || !o.snapshots.empty()))
         return fail("--input and --snapshot need the headless display");
-    if (o.display == DisplayChoice::Headless && (o.window_id || o.root))
+    if (o.display != DisplayChoice::Auto && o.display != DisplayChoice::Sdl && (o.window_id || o.root))
         return fail("--window-id and --root need the sdl display");
     if ((o.record_scale || o.record_fps) && !o.record)
         return fail(std::string(o.record_scale ? "--record-scale" : "--record-fps") + " needs --record FILE.webp");
@@ -333,16 +335,19 @@ arguments joined by single blanks:
   anything else  open the settings without owner
 
 Options (also as --option=value):
-  --display headless|sdl  where to show the screen; default: sdl when $DISPLAY or
-                          $WAYLAND_DISPLAY is set (or a window is given), else headless
+  --display headless|sdl|wayland
+                          where to show the screen; default: wayland when
+                          $WAYLAND_DISPLAY is set, sdl when $DISPLAY is (or a window is
+                          given), else headless
   --screen WxH            screen size (default 640x480 headless and for the settings; the
                           sdl saver covers every monitor unless given)
-  --scale N               sdl: show each screen pixel as NxN (1 to 8; default from the
-                          screen's resolution: 2 at 192 dpi)
+  --scale N               show each screen pixel as NxN (1 to 8; sdl's default from the
+                          screen's resolution: 2 at 192 dpi; wayland's 1, times each
+                          output's own scale)
   --windir DIR            the Windows directory holding control.ini
                           (default $XDG_CONFIG_HOME/tessaring)
   --desktop FILE.png      the desktop picture under the saver (default: the desktop as it
-                          was on X11, else a built-in one)
+                          was on X11 or a compositor with screencopy, else a built-in one)
   --clock SECONDS         the wall clock starts at SECONDS since 1970 (fixes the random seed)
   --input FILE            headless: input script, one event a line (see below)
   --snapshot MS:FILE.png  headless: write the screen at MS ms (repeatable); snapshots not

@@ -12,8 +12,8 @@
 
 namespace launcher {
 
-enum class DisplayChoice { Auto, Headless, Sdl };
-const char* display_name(DisplayChoice choice);   // "headless", "sdl"; "" for Auto
+enum class DisplayChoice { Auto, Headless, Sdl, Wayland };
+const char* display_name(DisplayChoice choice);   // "headless", "sdl", "wayland"; "" for Auto
 
 struct Snapshot {
     uint32_t ms;

@@ -149,7 +149,8 @@ int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std:
     // the module made of the end of its loops.
     if (d.ended()) {
         status = d.end_status();
-        if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
+        if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted ||
+            status == display::kStatusNoDisplay)
             err << "tessaring: " << kernel::printable(d.end_reason()) << "\n";
     }
     if (!record_error.empty()) {

@@ -1,0 +1,311 @@
+// The Wayland display: the connection, the saver's surface on each output (the screen being the
+// outputs' bounding box, as the X11 root is), the desktop read before they map, input from the
+// seats, and a wait that sleeps on the connection and the stop signal.
+#include "wayland_display.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/display/desktop.h"
+#include "platform/display/run_status.h"
+#include "platform/display/stop_signal.h"
+#include "platform/display/wayland/connection.h"
+#include "platform/display/wayland/saver_surface.h"
+#include "platform/display/wayland/screencopy.h"
+#include "platform/display/wayland/seats.h"
+#include "platform/kernel/clock.h"
+
+namespace display {
+
+namespace {
+
+constexpr int kShowTimeoutMs = 5000;
+constexpr int kDesktopTimeoutMs = 2000;
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+class WaylandDisplay final : public ScreenDisplay {
+public:
+    explicit WaylandDisplay(WaylandOptions o)
+        : ScreenDisplay(std::make_unique<kernel::RealClock>(o.clock_seconds)), m_options(std::move(o)),
+          m_pixel(std::max(1, m_options.scale.value_or(1)))
+    {
+    }
+    ~WaylandDisplay() override;
+
+    bool open(std::string& error);
+
+    void present() override;
+    WaitResult wait(std::optional<uint32_t> deadline_ms) override;
+    std::optional<surface::Point> cursor_position() const override { return m_cursor; }
+    // A Wayland client cannot put the pointer anywhere: the platform's idea of it moves alone.
+    void warp_cursor(int x, int y) override { m_cursor = surface::Point{x, y}; }
+    void set_cursor_visible(bool visible) override { m_seats.set_cursor_visible(visible); }
+
+private:
+    struct Layout {
+        surface::Rect bounds;   // logical pixels
+        std::vector<wl::OutputArea> areas;
+    };
+    Layout layout() const;
+    bool open_saver(std::string& error);
+    void follow_layout();
+    void on_pointer(const wl::PointerEvent& p);
+    void on_key(const wl::KeyEvent& k);
+    // Where a point of a surface is on the screen; none for a surface not ours.
+    std::optional<surface::Point> to_screen(wl_surface* s, double x, double y) const;
+    void push(InputEvent e);
+    bool pump(std::optional<uint32_t> wake);
+
+    WaylandOptions m_options;
+    int m_pixel;
+    wl::Connection m_connection;
+    wl::Seats m_seats;
+    std::vector<std::unique_ptr<wl::SaverSurface>> m_surfaces;
+    surface::Point m_origin;   // the screen's top-left corner in the layout
+    bool m_layout_changed = false;
+    std::deque<InputEvent> m_pending;
+    std::optional<surface::Point> m_cursor;
+};
+
+WaylandDisplay::~WaylandDisplay()
+{
+    m_surfaces.clear();
+    if (m_connection.display())
+        wl_display_flush(m_connection.display());
+}
+
+WaylandDisplay::Layout WaylandDisplay::layout() const
+{
+    Layout l;
+    for (const wl::Output* o : m_connection.outputs())
+        l.bounds = l.bounds.united(o->layout());
+    for (const wl::Output* o : m_connection.outputs()) {
+        const surface::Rect r = o->layout().offset(-l.bounds.left, -l.bounds.top);
+        l.areas.push_back({o, {floor_div(r.left, m_pixel), floor_div(r.top, m_pixel), floor_div(r.right, m_pixel),
+                               floor_div(r.bottom, m_pixel)}});
+    }
+    return l;
+}
+
+bool WaylandDisplay::open(std::string& error)
+{
+    m_connection.on_seat = [this](uint32_t global, wl_seat* seat) { m_seats.add(global, seat); };
+    m_connection.on_seat_gone = [this](uint32_t global) { m_seats.remove(global); };
+    m_connection.on_outputs_changed = [this] { m_layout_changed = true; };
+    m_seats.on_pointer = [this](const wl::PointerEvent& p) { on_pointer(p); };
+    m_seats.on_key = [this](const wl::KeyEvent& k) { on_key(k); };
+    if (!m_connection.open(error))
+        return false;
+    return open_saver(error);
+}
+
+bool WaylandDisplay::open_saver(std::string& error)
+{
+    const Layout l = layout();
+    if (l.areas.empty()) {
+        error = "the Wayland compositor has no output to show the saver on";
+        return false;
+    }
+    m_origin = {l.bounds.left, l.bounds.top};
+    const int w = std::clamp(l.bounds.width() / m_pixel, 1, kMaxScreenSide);
+    const int h = std::clamp(l.bounds.height() / m_pixel, 1, kMaxScreenSide);
+
+    // The desktop is read before the saver's surfaces cover it.
+    DesktopSource desktop;
+    if (m_options.desktop) {
+        desktop = picture_desktop(*std::exchange(m_options.desktop, std::nullopt));
+    } else if (auto picture = wl::read_outputs(m_connection, l.areas, w, h, kDesktopTimeoutMs)) {
+        desktop = picture_desktop(std::move(*picture));
+    } else {
+        if (!m_connection.alive()) {
+            error = "the Wayland compositor went away at the start";
+            return false;
+        }
+        notice("cannot read the screen from this Wayland compositor (it offers no wlr-screencopy): the saver "
+               "starts from the built-in desktop picture (--desktop FILE.png gives another)");
+        desktop = builtin_desktop();
+    }
+    start_screen(w, h, std::move(desktop));
+    screen().take_changes();   // each surface shows all of its part once it is configured
+    for (const wl::OutputArea& a : l.areas) {
+        m_surfaces.push_back(std::make_unique<wl::SaverSurface>(m_connection, *a.output, screen(), a.area, m_pixel));
+        m_surfaces.back()->on_close_request = [this] { push({InputEvent::Kind::CloseRequest}); };
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
+    while (!std::all_of(m_surfaces.begin(), m_surfaces.end(), [](auto& s) { return s->configured(); })) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            error = "the Wayland compositor did not show the saver within " + std::to_string(kShowTimeoutMs / 1000) + " s";
+            return false;
+        }
+        if (!m_connection.pump(static_cast<int>(left.count()))) {
+            error = "the Wayland compositor went away at the start";
+            return false;
+        }
+    }
+    if (!m_connection.roundtrip()) {
+        error = "the Wayland compositor went away at the start";
+        return false;
+    }
+    // The pointer's doings before the saver was there are no input of the run's.
+    m_pending.clear();
+    m_layout_changed = false;
+    if (m_seats.count() == 0)
+        notice("the Wayland compositor offers no seat: the saver runs without keyboard or mouse (a signal ends it)");
+    return true;
+}
+
+void WaylandDisplay::follow_layout()
+{
+    m_layout_changed = false;
+    const Layout l = layout();
+    std::erase_if(m_surfaces, [&](const std::unique_ptr<wl::SaverSurface>& s) {
+        return s->closed() || std::none_of(l.areas.begin(), l.areas.end(),
+                                           [&](const wl::OutputArea& a) { return a.output == &s->output(); });
+    });
+    if (l.areas.empty())
+        return;   // until an output comes back
+    m_origin = {l.bounds.left, l.bounds.top};
+    const int w = std::clamp(l.bounds.width() / m_pixel, 1, kMaxScreenSide);
+    const int h = std::clamp(l.bounds.height() / m_pixel, 1, kMaxScreenSide);
+    if (w != screen().width() || h != screen().height()) {
+        resize_screen(w, h);
+        push({InputEvent::Kind::ScreenResized});
+    }
+    for (const wl::OutputArea& a : l.areas) {
+        auto it = std::find_if(m_surfaces.begin(), m_surfaces.end(),
+                               [&](auto& s) { return &s->output() == a.output; });
+        if (it == m_surfaces.end()) {
+            m_surfaces.push_back(std::make_unique<wl::SaverSurface>(m_connection, *a.output, screen(), a.area, m_pixel));
+            m_surfaces.back()->on_close_request = [this] { push({InputEvent::Kind::CloseRequest}); };
+        } else if ((*it)->area() != a.area) {
+            (*it)->set_area(a.area);
+        }
+    }
+}
+
+void WaylandDisplay::present()
+{
+    present_changes([&](WindowId, const surface::Surface&, const std::vector<surface::Rect>& rects) {
+        for (auto& s : m_surfaces)
+            s->show(rects);
+    });
+}
+
+std::optional<surface::Point> WaylandDisplay::to_screen(wl_surface* surface, double x, double y) const
+{
+    for (const auto& s : m_surfaces)
+        if (s->surface() == surface)
+            return surface::Point{
+                std::clamp(s->area().left + static_cast<int>(x) / m_pixel, 0, screen().width() - 1),
+                std::clamp(s->area().top + static_cast<int>(y) / m_pixel, 0, screen().height() - 1)};
+    return std::nullopt;
+}
+
+void WaylandDisplay::on_pointer(const wl::PointerEvent& p)
+{
+    using K = wl::PointerEvent::Kind;
+    if (p.kind == K::Leave)
+        return;
+    const std::optional<surface::Point> at = to_screen(p.surface, p.x, p.y);
+    if (!at)
+        return;
+    if (p.kind == K::Enter || p.kind == K::Motion) {
+        // The first place the pointer is known at is where it rests: no movement.
+        const bool first = !m_cursor;
+        const bool moved = !first && *m_cursor != *at;
+        m_cursor = at;
+        if (moved) {
+            InputEvent e{InputEvent::Kind::MouseMove};
+            e.x = at->x;
+            e.y = at->y;
+            push(e);
+        }
+        return;
+    }
+    InputEvent e{p.kind == K::ButtonDown ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp};
+    e.button = p.button;
+    const surface::Point where = m_cursor.value_or(*at);
+    e.x = where.x;
+    e.y = where.y;
+    push(e);
+}
+
+void WaylandDisplay::on_key(const wl::KeyEvent& k)
+{
+    InputEvent e{k.down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+    e.vk = k.key.vk;
+    e.ch = k.key.ch;
+    push(e);
+}
+
+void WaylandDisplay::push(InputEvent e)
+{
+    e.time_ms = clock().now_ms();
+    m_pending.push_back(e);
+}
+
+bool WaylandDisplay::pump(std::optional<uint32_t> wake)
+{
+    // The wake time may have passed while the round before it ran: then only a look, no sleep.
+    const int timeout = wake ? std::max(0, static_cast<int>(static_cast<int32_t>(*wake - clock().now_ms()))) : -1;
+    if (!m_connection.pump(timeout, stop_signal_fd()))
+        return false;
+    for (auto& s : m_surfaces)
+        s->flush();
+    return true;
+}
+
+WaitResult WaylandDisplay::wait(std::optional<uint32_t> deadline_ms)
+{
+    for (;;) {
+        if (ended())
+            return end_result();
+        if (const int sig = stop_signal_received())
+            return end_interrupted(sig);
+        if (!m_connection.alive())
+            return end_run(kStatusNoDisplay, "the Wayland compositor went away");
+        if (m_layout_changed)
+            follow_layout();
+        if (!m_pending.empty()) {
+            WaitResult r;
+            r.kind = WaitResult::Kind::Event;
+            r.event = m_pending.front();
+            m_pending.pop_front();
+            return r;
+        }
+        const uint32_t now = clock().now_ms();
+        const auto [target, stopping] = within_bound(deadline_ms, m_options.stop_at);
+        if (target && now >= *target) {
+            if (stopping)
+                return end_stopped(*m_options.stop_at);
+            WaitResult r;
+            r.kind = WaitResult::Kind::Deadline;
+            return r;
+        }
+        pump(target);
+    }
+}
+
+}  // namespace
+
+bool wayland_desktop_named()
+{
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name && *name;
+}
+
+std::unique_ptr<ScreenDisplay> make_wayland_display(WaylandOptions options, std::string& error, int& status)
+{
+    auto d = std::make_unique<WaylandDisplay>(std::move(options));
+    if (!d->open(error)) {
+        status = kStatusNoDisplay;
+        return nullptr;
+    }
+    return d;
+}
+
+}  // namespace display
