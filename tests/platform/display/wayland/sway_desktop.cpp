@@ -1,0 +1,395 @@
+// Starting and stopping the private sway as its test user, the test client and wtype's
+// keyboard beside it, and child processes for the tools and the program.
+#include "sway_desktop.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/display/png.h"
+#include "tests/support/launcher_run.h"
+
+namespace wl_test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kUser = "tessaring-wl";
+
+bool on_path(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string d; std::getline(dirs, d, ':');)
+        if (!d.empty() && access((d + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+struct Child {
+    uid_t uid = 0;   // 0: as we are
+    gid_t gid = 0;
+    bool clear_env = false;
+    int in = -1, out = -1;   // the child's stdin and stdout, or /dev/null and out_file
+};
+
+// Forks and execs argv with extra environment entries (an empty value removes one) and
+// stdout/stderr into files (or /dev/null).
+pid_t spawn(const std::vector<std::string>& argv, const Env& env, const std::string& out_file,
+            const std::string& err_file, const Child& how = {})
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (how.clear_env)
+        clearenv();
+    for (const auto& [k, v] : env) {
+        if (v.empty())
+            unsetenv(k.c_str());
+        else
+            setenv(k.c_str(), v.c_str(), 1);
+    }
+    const int in = how.in >= 0 ? how.in : open("/dev/null", O_RDONLY);
+    const int out = how.out >= 0 ? how.out
+                                 : open(out_file.empty() ? "/dev/null" : out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_file.empty() ? "/dev/null" : err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    for (int fd = 3; fd < 1024; ++fd)
+        close(fd);
+    if (how.uid && (setgroups(0, nullptr) != 0 || setgid(how.gid) != 0 || setuid(how.uid) != 0))
+        _exit(126);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+std::optional<int> wait_for(pid_t pid, int timeout_ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (r < 0 || Clock::now() >= end)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void stop(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    if (!wait_for(pid, 3000)) {
+        kill(pid, SIGKILL);
+        wait_for(pid, 3000);
+    }
+    pid = -1;
+}
+
+std::string read_all(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The test user, made when missing (other tests may be making it at the same moment).
+std::optional<std::pair<uid_t, gid_t>> test_user(std::string& why)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (const passwd* pw = getpwnam(kUser))
+            return std::pair{pw->pw_uid, pw->pw_gid};
+        const pid_t pid = spawn({"useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", kUser}, {},
+                                "", "");
+        wait_for(pid, 10000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    why = std::string("cannot make the test user ") + kUser;
+    return std::nullopt;
+}
+
+std::string hex_colour(uint32_t rgb)
+{
+    char s[8];
+    std::snprintf(s, sizeof s, "#%06x", rgb & 0xFFFFFF);
+    return s;
+}
+
+}  // namespace
+
+bool eventually(const std::function<bool()>& cond, int timeout_ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (cond())
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+SwayDesktop::SwayDesktop(SwayOptions options) : m_options(std::move(options))
+{
+    for (const char* program : {"sway", "grim", "swaymsg", "wtype"})
+        if (!on_path(program)) {
+            m_sway_missing = true;
+            m_problem = std::string(program) + " is not installed (scripts/setup.sh installs it)";
+            return;
+        }
+    Child as;
+    if (getuid() == 0) {
+        const auto user = test_user(m_problem);
+        if (!user)
+            return;
+        as.uid = user->first;
+        as.gid = user->second;
+    }
+    // The runtime directory is the compositor user's; ours (the root of it) lets it through.
+    chmod(m_dir.path().c_str(), 0711);
+    m_runtime = m_dir.file("run");
+    mkdir(m_runtime.c_str(), 0700);
+    const std::string config = m_runtime + "/config";
+    std::ofstream(config) << "xwayland disable\n"
+                          << "output * bg " << hex_colour(m_options.background) << " solid_color\n"
+                          << "output HEADLESS-1 mode " << m_options.mode << " position 0 0 scale " << m_options.scale
+                          << "\n"
+                          << "default_border none\ngaps inner 40\n";
+    if (as.uid && (chown(m_runtime.c_str(), as.uid, as.gid) != 0 || chown(config.c_str(), as.uid, as.gid) != 0)) {
+        m_problem = "cannot hand the runtime directory to the test user";
+        return;
+    }
+    as.clear_env = true;
+    m_sway = spawn({"sway", "-c", config},
+                   {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"HOME", m_runtime}, {"XDG_RUNTIME_DIR", m_runtime},
+                    {"WLR_BACKENDS", "headless"}, {"WLR_LIBINPUT_NO_DEVICES", "1"}, {"WLR_RENDERER", "pixman"}},
+                   "", m_dir.file("sway.log"), as);
+    // Ready once its sockets are there and it answers on them.
+    const bool ready = eventually([&] {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(m_runtime, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("wayland-") && !name.ends_with(".lock"))
+                m_socket = name;
+            if (name.starts_with("sway-ipc."))
+                m_ipc = entry.path().string();
+        }
+        return !m_socket.empty() && !m_ipc.empty() && swaymsg({"-t", "get_version"});
+    });
+    if (!ready) {
+        m_problem = "sway did not start: " + read_all(m_dir.file("sway.log"));
+        return;
+    }
+    if (!m_options.input)
+        return;
+    // A keyboard that stays (wtype's, sleeping), so that the saver has a keyboard from its start
+    // and each wtype later only types on it.
+    m_keyboard = spawn({"wtype", "-s", "600000"}, client_env(), "", m_dir.file("keyboard.log"));
+    int to_client[2], from_client[2];
+    if (pipe2(to_client, O_CLOEXEC) != 0 || pipe2(from_client, O_CLOEXEC) != 0) {
+        m_problem = "no pipe";
+        return;
+    }
+    Child piped;
+    piped.in = to_client[0];
+    piped.out = from_client[1];
+    m_client = spawn({TESSARING_WAYLAND_TEST_CLIENT}, client_env(), "", m_dir.file("client.log"), piped);
+    close(to_client[0]);
+    close(from_client[1]);
+    m_client_in = to_client[1];
+    m_client_out = from_client[0];
+    if (!client("")) {
+        m_problem = "the test client did not start: " + read_all(m_dir.file("client.log"));
+        return;
+    }
+    std::string inputs;
+    if (!eventually([&] { return tool({"swaymsg", "-t", "get_inputs"}, &inputs) && inputs.find("virtual_keyboard") != std::string::npos; }))
+        m_problem = "wtype's keyboard did not come: " + read_all(m_dir.file("keyboard.log"));
+}
+
+SwayDesktop::~SwayDesktop()
+{
+    if (m_client_in >= 0)
+        close(m_client_in);
+    if (m_client_out >= 0)
+        close(m_client_out);
+    stop(m_client);
+    stop(m_keyboard);
+    stop(m_sway);
+    m_dir.keep_when_asked();
+}
+
+Env SwayDesktop::client_env() const
+{
+    return {{"XDG_RUNTIME_DIR", m_runtime}, {"WAYLAND_DISPLAY", m_socket}, {"SWAYSOCK", m_ipc}, {"DISPLAY", ""},
+            {"XSCREENSAVER_WINDOW", ""}, {"SDL_VIDEODRIVER", ""}};
+}
+
+std::vector<std::string> SwayDesktop::with(const std::string& program, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+bool SwayDesktop::tool(const std::vector<std::string>& argv, std::string* out)
+{
+    const std::string out_file = m_dir.file("tool.out");
+    const pid_t pid = spawn(argv, client_env(), out_file, m_dir.file("tool.err"));
+    const std::optional<int> status = wait_for(pid, 10000);
+    if (!status) {
+        kill(pid, SIGKILL);
+        wait_for(pid, 1000);
+        return false;
+    }
+    if (out)
+        *out = read_all(out_file);
+    return *status == 0;
+}
+
+std::optional<surface::Surface> SwayDesktop::screenshot(const std::string& output)
+{
+    const std::string file = m_dir.file("shot.png");
+    std::vector<std::string> argv{"grim"};
+    if (!output.empty())
+        argv.insert(argv.end(), {"-o", output});
+    argv.push_back(file);
+    if (!tool(argv))
+        return std::nullopt;
+    std::string error;
+    return display::read_png(file, error);
+}
+
+bool SwayDesktop::client(const std::string& command)
+{
+    if (m_client_in < 0)
+        return false;
+    if (!command.empty()) {
+        const std::string line = command + "\n";
+        if (write(m_client_in, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return false;
+    }
+    // Each line is answered with "ok" once the compositor has handled it.
+    std::string answer;
+    pollfd p{m_client_out, POLLIN, 0};
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (answer.find('\n') == std::string::npos && Clock::now() < end) {
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (read(m_client_out, &c, 1) != 1)
+            return false;
+        answer += c;
+    }
+    return answer == "ok\n";
+}
+
+void SwayDesktop::kill_compositor()
+{
+    if (m_sway > 0) {
+        kill(m_sway, SIGKILL);
+        wait_for(m_sway, 3000);
+        m_sway = -1;
+    }
+}
+
+Tessaring::Tessaring(const SwayDesktop& desktop, const std::string& control_ini) : m_desktop(desktop)
+{
+    std::filesystem::create_directories(m_dir.file("windir"));
+    if (!control_ini.empty())
+        std::ofstream(m_dir.file("windir/control.ini"), std::ios::binary) << control_ini;
+}
+
+Tessaring::~Tessaring()
+{
+    if (m_pid > 0 && !m_status) {
+        kill(m_pid, SIGTERM);
+        if (!wait_for(m_pid, 2000)) {
+            kill(m_pid, SIGKILL);
+            wait_for(m_pid, 3000);
+        }
+    }
+    m_dir.keep_when_asked();
+}
+
+bool Tessaring::start(const std::vector<std::string>& args, const Env& env)
+{
+    std::vector<std::string> argv = {launcher_test::launcher_binary(), "--windir", m_dir.file("windir"), "--trace",
+                                     m_dir.file("trace.txt")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Env all = m_desktop.client_env();
+    all.emplace_back("XDG_CONFIG_HOME", m_dir.path());
+    all.insert(all.end(), env.begin(), env.end());
+    m_status.reset();
+    m_pid = spawn(argv, all, m_dir.file("stdout.txt"), m_dir.file("stderr.txt"));
+    return m_pid > 0;
+}
+
+std::optional<int> Tessaring::wait_exit(int timeout_ms)
+{
+    if (!m_status && m_pid > 0)
+        m_status = wait_for(m_pid, timeout_ms);
+    return m_status;
+}
+
+bool Tessaring::running() { return m_pid > 0 && !wait_exit(0); }
+
+void Tessaring::signal(int sig)
+{
+    if (m_pid > 0 && !m_status)
+        kill(m_pid, sig);
+}
+
+bool Tessaring::wait_until_shown(int timeout_ms) const
+{
+    const std::string lock = m_dir.file("windir/.KORVANE-SCRNSAVE.instance");
+    return eventually(
+        [&] {
+            // Probed under the starters' gate, as another instance would.
+            const int gate = open((lock + ".gate").c_str(), O_RDONLY | O_CLOEXEC);
+            const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool held = gate >= 0 && fd >= 0 && flock(gate, LOCK_EX) == 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0)
+                close(fd);
+            if (gate >= 0)
+                close(gate);
+            return held;
+        },
+        timeout_ms);
+}
+
+std::string Tessaring::trace() const { return read_all(m_dir.file("trace.txt")); }
+
+bool Tessaring::wait_for_trace(const std::string& text, int timeout_ms) const
+{
+    return eventually([&] { return trace().find(text) != std::string::npos; }, timeout_ms);
+}
+
+std::string Tessaring::errors() const { return read_all(m_dir.file("stderr.txt")); }
+
+}  // namespace wl_test
