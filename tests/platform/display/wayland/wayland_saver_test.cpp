@@ -52,4 +52,74 @@ TEST(SaverOnWayland, CoversTheOutputWithinASecondFromTheDesktopAsItWasAndStaysAb
     EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
 }
 
+TEST(SaverOnWayland, NeitherTheEnterNorARestingPointerNorTwoPixelsEndItFivePixelsDo)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    ASSERT_TRUE(desk.client("at 100 100 640 480"));
+    Tessaring saver(desk, ini(100));
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    // Ticks go by with the pointer resting where it entered.
+    ASSERT_TRUE(saver.wait_for_trace("WM_TIMER")) << saver.errors();
+    ASSERT_TRUE(desk.client("move 2 0"));
+    ASSERT_TRUE(saver.wait_for_trace("GetCursorPos")) << "the saver never heard the pointer";
+    EXPECT_TRUE(saver.running()) << "two pixels from where it entered";
+    ASSERT_TRUE(desk.client("move 5 0"));
+    EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
+}
+
+TEST(SaverOnWayland, AClickEndsIt)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring saver(desk, ini(100));
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.client("click"));
+    EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
+}
+
+TEST(SaverOnWayland, AKeyEndsItTenStartsInARow)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    for (int i = 0; i < 10; ++i) {
+        Tessaring saver(desk, ini(100));
+        ASSERT_TRUE(saver.start({"/s"}));
+        ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+        ASSERT_TRUE(desk.tool({"wtype", "x"}));
+        const auto typed = std::chrono::steady_clock::now();
+        ASSERT_EQ(saver.wait_exit(), 0) << "start " << i << ": " << saver.errors();
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed).count(),
+                  200);
+    }
+}
+
+TEST(SaverOnWayland, ASignalEndsItWithinATenthOfASecond)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring saver(desk, ini(100));
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    const auto sent = std::chrono::steady_clock::now();
+    saver.signal(SIGTERM);
+    EXPECT_EQ(saver.wait_exit(), 5);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count(),
+              100);
+}
+
+TEST(SaverOnWayland, TheCompositorGoingAwayEndsItWithItsOwnStatusAndOneLine)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring saver(desk, ini(100));
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    desk.kill_compositor();
+    EXPECT_EQ(saver.wait_exit(), 7);
+    EXPECT_EQ(saver.errors(), "tessaring: the Wayland compositor went away\n");
+}
+
 }  // namespace
