@@ -318,7 +318,35 @@ void SwayDesktop::kill_compositor()
     }
 }
 
-Tessaring::Tessaring(const SwayDesktop& desktop, const std::string& control_ini) : m_desktop(desktop)
+WestonDesktop::WestonDesktop()
+{
+    if (!on_path("weston")) {
+        m_weston_missing = true;
+        m_problem = "weston is not installed (scripts/setup.sh installs it)";
+        return;
+    }
+    m_weston = spawn({"weston", "--backend=headless-backend.so", "--socket=wayland-test", "--width=640",
+                      "--height=480", "--use-pixman", "--idle-time=0"},
+                     {{"XDG_RUNTIME_DIR", m_dir.path()}, {"WAYLAND_DISPLAY", ""}, {"DISPLAY", ""}}, "",
+                     m_dir.file("weston.log"));
+    // Clients that connect once the socket is there wait in its backlog until weston listens.
+    if (!eventually([&] { return std::filesystem::exists(m_dir.file("wayland-test")); }))
+        m_problem = "weston did not start: " + read_all(m_dir.file("weston.log"));
+}
+
+WestonDesktop::~WestonDesktop()
+{
+    stop(m_weston);
+    m_dir.keep_when_asked();
+}
+
+Env WestonDesktop::client_env() const
+{
+    return {{"XDG_RUNTIME_DIR", m_dir.path()}, {"WAYLAND_DISPLAY", "wayland-test"}, {"DISPLAY", ""},
+            {"XSCREENSAVER_WINDOW", ""}, {"SDL_VIDEODRIVER", ""}};
+}
+
+Tessaring::Tessaring(Env desktop_env, const std::string& control_ini) : m_env(std::move(desktop_env))
 {
     std::filesystem::create_directories(m_dir.file("windir"));
     if (!control_ini.empty())
@@ -337,17 +365,31 @@ Tessaring::~Tessaring()
     m_dir.keep_when_asked();
 }
 
+std::vector<std::string> Tessaring::argv(const std::vector<std::string>& args) const
+{
+    std::vector<std::string> all = {launcher_test::launcher_binary(), "--windir", m_dir.file("windir"), "--trace",
+                                    m_dir.file("trace.txt")};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
 bool Tessaring::start(const std::vector<std::string>& args, const Env& env)
 {
-    std::vector<std::string> argv = {launcher_test::launcher_binary(), "--windir", m_dir.file("windir"), "--trace",
-                                     m_dir.file("trace.txt")};
-    argv.insert(argv.end(), args.begin(), args.end());
-    Env all = m_desktop.client_env();
+    Env all = m_env;
     all.emplace_back("XDG_CONFIG_HOME", m_dir.path());
     all.insert(all.end(), env.begin(), env.end());
     m_status.reset();
-    m_pid = spawn(argv, all, m_dir.file("stdout.txt"), m_dir.file("stderr.txt"));
+    m_pid = spawn(argv(args), all, m_dir.file("stdout.txt"), m_dir.file("stderr.txt"));
     return m_pid > 0;
+}
+
+std::string Tessaring::command_line(const std::vector<std::string>& args) const
+{
+    // Each word in single quotes; the paths are the test's own, without quotes of their own.
+    std::string line = "XDG_CONFIG_HOME='" + m_dir.path() + "' exec";
+    for (const std::string& a : argv(args))
+        line += " '" + a + "'";
+    return line + " 2>'" + m_dir.file("stderr.txt") + "'";
 }
 
 std::optional<int> Tessaring::wait_exit(int timeout_ms)

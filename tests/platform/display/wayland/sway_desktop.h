@@ -71,10 +71,31 @@ private:
     int m_client_in = -1, m_client_out = -1;
 };
 
-// The program under test on the compositor: its Windows directory, trace, output and exit.
+// A headless weston (no seat, no layer shell, no screencopy) on a socket of its own, run as we
+// are (it does not refuse root).
+class WestonDesktop {
+public:
+    WestonDesktop();
+    ~WestonDesktop();
+    WestonDesktop(const WestonDesktop&) = delete;
+    WestonDesktop& operator=(const WestonDesktop&) = delete;
+
+    const std::string& problem() const { return m_problem; }
+    bool weston_missing() const { return m_weston_missing; }
+    Env client_env() const;
+
+private:
+    std::string m_problem;
+    bool m_weston_missing = false;
+    test_support::ScratchDir m_dir{"tess-wl"};
+    pid_t m_weston = -1;
+};
+
+// The program under test on a compositor: its Windows directory, trace, output and exit.
 class Tessaring {
 public:
-    explicit Tessaring(const SwayDesktop& desktop, const std::string& control_ini = "");
+    // desktop_env: the compositor's client_env().
+    explicit Tessaring(Env desktop_env, const std::string& control_ini = "");
     ~Tessaring();   // a run still going is stopped
     Tessaring(const Tessaring&) = delete;
     Tessaring& operator=(const Tessaring&) = delete;
@@ -91,9 +112,13 @@ public:
     std::string trace() const;
     bool wait_for_trace(const std::string& text, int timeout_ms = 10000) const;
     std::string errors() const;   // its stderr
+    // The command line that starts it as start() does, for a shell (an idle daemon's command).
+    std::string command_line(const std::vector<std::string>& args) const;
 
 private:
-    const SwayDesktop& m_desktop;
+    std::vector<std::string> argv(const std::vector<std::string>& args) const;
+
+    Env m_env;
     test_support::ScratchDir m_dir{"tess-wl"};
     pid_t m_pid = -1;
     std::optional<int> m_status;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "platform/display/png.h"
 #include "tests/platform/display/wayland/sway_desktop.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(SaverOnWayland, CoversTheOutputWithinASecondFromTheDesktopAsItWasAndStaysAb
     ASSERT_TRUE(eventually([&] { return (before = desk.screenshot()) && before->pixel(320, 240) == 0xFF0000; }))
         << "the test window is on the desktop";
 
-    Tessaring saver(desk, ini(30000));
+    Tessaring saver(desk.client_env(), ini(30000));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(saver.start({"/s"}));
     ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
@@ -57,7 +58,7 @@ TEST(SaverOnWayland, NeitherTheEnterNorARestingPointerNorTwoPixelsEndItFivePixel
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
     ASSERT_TRUE(desk.client("at 100 100 640 480"));
-    Tessaring saver(desk, ini(100));
+    Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
     ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
     // Ticks go by with the pointer resting where it entered.
@@ -73,7 +74,7 @@ TEST(SaverOnWayland, AClickEndsIt)
 {
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
-    Tessaring saver(desk, ini(100));
+    Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
     ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
     ASSERT_TRUE(desk.client("click"));
@@ -85,7 +86,7 @@ TEST(SaverOnWayland, AKeyEndsItTenStartsInARow)
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
     for (int i = 0; i < 10; ++i) {
-        Tessaring saver(desk, ini(100));
+        Tessaring saver(desk.client_env(), ini(100));
         ASSERT_TRUE(saver.start({"/s"}));
         ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
         ASSERT_TRUE(desk.tool({"wtype", "x"}));
@@ -100,7 +101,7 @@ TEST(SaverOnWayland, ASignalEndsItWithinATenthOfASecond)
 {
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
-    Tessaring saver(desk, ini(100));
+    Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
     ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
     const auto sent = std::chrono::steady_clock::now();
@@ -114,12 +115,129 @@ TEST(SaverOnWayland, TheCompositorGoingAwayEndsItWithItsOwnStatusAndOneLine)
 {
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
-    Tessaring saver(desk, ini(100));
+    Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
     ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
     desk.kill_compositor();
     EXPECT_EQ(saver.wait_exit(), 7);
     EXPECT_EQ(saver.errors(), "tessaring: the Wayland compositor went away\n");
+}
+
+// A picture whose every pixel differs from its neighbours: a stretch or a shift shows.
+surface::Surface pattern(int w, int h)
+{
+    surface::Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            s.set_pixel(x, y, static_cast<uint32_t>((x * 0x050301 + y * 0x010507) & 0xFFFFFF));
+    return s;
+}
+
+surface::Surface part(const surface::Surface& s, const surface::Rect& r)
+{
+    surface::Surface out(r.width(), r.height());
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            out.set_pixel(x, y, s.pixel(r.left + x, r.top + y));
+    return out;
+}
+
+TEST(SaverOnWayland, TwoOutputsEachShowTheirPartOfTheScreenUnstretched)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    ASSERT_TRUE(desk.swaymsg({"create_output"}));
+    ASSERT_TRUE(desk.swaymsg({"output", "HEADLESS-2", "mode", "320x240", "position", "640", "0"}));
+    // The screen is the layout's bounding box, 960 x 480; the given desktop is its first frame.
+    const surface::Surface picture = pattern(960, 480);
+    Tessaring saver(desk.client_env(), ini(30000));
+    const std::string file = desk.dir() + "/desktop.png";
+    ASSERT_EQ(display::write_png(picture, file), "");
+    ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    EXPECT_EQ(saver.errors(), "");
+
+    const auto left = desk.screenshot("HEADLESS-1");
+    const auto right = desk.screenshot("HEADLESS-2");
+    ASSERT_TRUE(left && right);
+    EXPECT_TRUE(same(*left, part(picture, {0, 0, 640, 480})));
+    EXPECT_TRUE(same(*right, part(picture, {640, 0, 960, 240})));
+}
+
+TEST(SaverOnWayland, AnOutputThatComesDuringTheRunIsCovered)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    const surface::Surface picture = pattern(640, 480);
+    Tessaring saver(desk.client_env(), ini(30000));
+    const std::string file = desk.dir() + "/desktop.png";
+    ASSERT_EQ(display::write_png(picture, file), "");
+    ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+
+    ASSERT_TRUE(desk.swaymsg({"create_output"}));
+    ASSERT_TRUE(desk.swaymsg({"output", "HEADLESS-2", "mode", "320x240", "position", "640", "0"}));
+    // The screen grows to 960 x 480, the saver's window with it, and the new part is the saver's.
+    EXPECT_TRUE(eventually([&] {
+        const auto right = desk.screenshot("HEADLESS-2");
+        return right && right->width() == 320 && right->pixel(300, 200) == 0;
+    })) << "the new output shows the saver, not the compositor's background";
+    EXPECT_TRUE(saver.running());
+}
+
+TEST(SaverOnWayland, AnOutputScaleOfTwoShowsEachScreenPixelAsTwoByTwo)
+{
+    wl_test::SwayOptions o;
+    o.mode = "640x480";
+    o.scale = 2;   // 320 x 240 logical pixels
+    SwayDesktop desk(o);
+    SKIP_WITHOUT_SWAY(desk);
+    const surface::Surface picture = pattern(320, 240);
+    Tessaring saver(desk.client_env(), ini(30000));
+    const std::string file = desk.dir() + "/desktop.png";
+    ASSERT_EQ(display::write_png(picture, file), "");
+    ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    const auto shot = desk.screenshot("HEADLESS-1");
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width(), 640);
+    bool crisp = true;
+    for (int y = 0; y < 480 && crisp; ++y)
+        for (int x = 0; x < 640 && crisp; ++x)
+            crisp = shot->pixel(x, y) == picture.pixel(x / 2, y / 2);
+    EXPECT_TRUE(crisp);
+}
+
+TEST(SaverOnWayland, AnIdleDaemonStartsIt)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring saver(desk.client_env(), ini(100));
+    std::string out;
+    // The daemon runs as long as the test; one second without input starts the saver.
+    const std::string command = saver.command_line({"/s"});
+    ASSERT_TRUE(desk.tool({"sh", "-c", "swayidle -w timeout 1 \"$0\" >/dev/null 2>&1 & echo $!", command}, &out));
+    const pid_t daemon = static_cast<pid_t>(std::stol(out));
+    ASSERT_TRUE(saver.wait_until_shown(5000)) << "swayidle did not start it";
+    ASSERT_TRUE(desk.tool({"wtype", "x"}));
+    EXPECT_TRUE(saver.wait_for_trace("live at the end")) << "the key ends it";
+    kill(daemon, SIGTERM);
+}
+
+TEST(SaverOnWayland, ACompositorWithoutSeatOrScreencopyRunsItWithoutInputAndSaysSo)
+{
+    wl_test::WestonDesktop desk;
+    if (desk.weston_missing())
+        GTEST_SKIP() << desk.problem();
+    ASSERT_EQ(desk.problem(), "");
+    Tessaring saver(desk.client_env(), ini(100));
+    ASSERT_TRUE(saver.start({"--stop-at", "300", "/s"}));
+    EXPECT_EQ(saver.wait_exit(), 3) << saver.errors();
+    EXPECT_EQ(saver.errors(),
+              "tessaring: cannot read the screen from this Wayland compositor (it offers no wlr-screencopy): the saver "
+              "starts from the built-in desktop picture (--desktop FILE.png gives another)\n"
+              "tessaring: the Wayland compositor offers no seat: the saver runs without keyboard or mouse (a signal "
+              "ends it)\n");
 }
 
 }  // namespace
