@@ -15,6 +15,7 @@
 #include "platform/display/wayland/saver_surface.h"
 #include "platform/display/wayland/screencopy.h"
 #include "platform/display/wayland/seats.h"
+#include "platform/display/wayland/wayland_windows.h"
 #include "platform/kernel/clock.h"
 
 namespace display {
@@ -23,6 +24,9 @@ namespace {
 
 constexpr int kShowTimeoutMs = 5000;
 constexpr int kDesktopTimeoutMs = 2000;
+// A keyboard focus that left our windows and does not come back to one of them within this long
+// went to another program.
+constexpr uint32_t kFocusGoneMs = 100;
 
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -51,8 +55,11 @@ private:
     };
     Layout layout() const;
     bool open_saver(std::string& error);
+    void open_windows();
     void follow_layout();
     void on_pointer(const wl::PointerEvent& p);
+    void on_window_pointer(const wl::PointerEvent& p);
+    void on_keyboard_focus(wl_surface* s);
     void on_key(const wl::KeyEvent& k);
     // Where a point of a surface is on the screen; none for a surface not ours.
     std::optional<surface::Point> to_screen(wl_surface* s, double x, double y) const;
@@ -64,6 +71,8 @@ private:
     wl::Connection m_connection;
     wl::Seats m_seats;
     std::vector<std::unique_ptr<wl::SaverSurface>> m_surfaces;
+    std::unique_ptr<wl::WaylandWindows> m_windows;   // the settings: no saver surfaces
+    std::optional<uint32_t> m_focus_left;             // when the keyboard left our windows
     surface::Point m_origin;   // the screen's top-left corner in the layout
     bool m_layout_changed = false;
     std::deque<InputEvent> m_pending;
@@ -73,6 +82,7 @@ private:
 WaylandDisplay::~WaylandDisplay()
 {
     m_surfaces.clear();
+    m_windows.reset();
     if (m_connection.display())
         wl_display_flush(m_connection.display());
 }
@@ -97,9 +107,48 @@ bool WaylandDisplay::open(std::string& error)
     m_connection.on_outputs_changed = [this] { m_layout_changed = true; };
     m_seats.on_pointer = [this](const wl::PointerEvent& p) { on_pointer(p); };
     m_seats.on_key = [this](const wl::KeyEvent& k) { on_key(k); };
+    m_seats.on_keyboard_focus = [this](wl_surface* s) { on_keyboard_focus(s); };
     if (!m_connection.open(error))
         return false;
-    return open_saver(error);
+    if (m_options.saver)
+        return open_saver(error);
+    if (!m_connection.wm_base()) {
+        error = "the Wayland compositor offers no xdg_wm_base for the settings' windows";
+        return false;
+    }
+    open_windows();
+    return true;
+}
+
+void WaylandDisplay::open_windows()
+{
+    // The screen is what GetDC(NULL) draws on and where dialogs are centred; the windows' places
+    // on it are the platform's own, as no Wayland client learns where it is.
+    const Layout l = layout();
+    int scale = 1;
+    for (const wl::OutputArea& a : l.areas)
+        scale = std::max(scale, a.output->scale);
+    const auto [w, h] = m_options.screen.value_or(
+        l.areas.empty() ? std::pair{640, 480} : std::pair{l.bounds.width() / m_pixel, l.bounds.height() / m_pixel});
+    m_windows = std::make_unique<wl::WaylandWindows>(m_connection, m_pixel, scale);
+    m_windows->on_close_request = [this](WindowId id) {
+        InputEvent e{InputEvent::Kind::CloseRequest};
+        e.window = id;
+        push(e);
+    };
+    m_windows->on_move_handed_over = [this](WindowId id) {
+        // The compositor keeps the release of the press that started the move.
+        InputEvent e{InputEvent::Kind::ButtonUp};
+        e.window = id;
+        const surface::Point at = m_cursor.value_or(surface::Point{});
+        e.x = at.x;
+        e.y = at.y;
+        push(e);
+    };
+    start_screen(std::clamp(w, 1, kMaxScreenSide), std::clamp(h, 1, kMaxScreenSide),
+                 m_options.desktop ? picture_desktop(*std::exchange(m_options.desktop, std::nullopt))
+                                   : builtin_desktop());
+    use_windows(*m_windows);
 }
 
 bool WaylandDisplay::open_saver(std::string& error)
@@ -161,6 +210,8 @@ bool WaylandDisplay::open_saver(std::string& error)
 void WaylandDisplay::follow_layout()
 {
     m_layout_changed = false;
+    if (m_windows)
+        return;   // the windows are where the compositor keeps them
     const Layout l = layout();
     std::erase_if(m_surfaces, [&](const std::unique_ptr<wl::SaverSurface>& s) {
         return s->closed() || std::none_of(l.areas.begin(), l.areas.end(),
@@ -189,7 +240,9 @@ void WaylandDisplay::follow_layout()
 
 void WaylandDisplay::present()
 {
-    present_changes([&](WindowId, const surface::Surface&, const std::vector<surface::Rect>& rects) {
+    present_changes([&](WindowId id, const surface::Surface&, const std::vector<surface::Rect>& rects) {
+        if (id)
+            m_windows->present(id, rects);
         for (auto& s : m_surfaces)
             s->show(rects);
     });
@@ -208,6 +261,10 @@ std::optional<surface::Point> WaylandDisplay::to_screen(wl_surface* surface, dou
 void WaylandDisplay::on_pointer(const wl::PointerEvent& p)
 {
     using K = wl::PointerEvent::Kind;
+    if (m_windows) {
+        on_window_pointer(p);
+        return;
+    }
     if (p.kind == K::Leave)
         return;
     const std::optional<surface::Point> at = to_screen(p.surface, p.x, p.y);
@@ -234,9 +291,51 @@ void WaylandDisplay::on_pointer(const wl::PointerEvent& p)
     push(e);
 }
 
+void WaylandDisplay::on_window_pointer(const wl::PointerEvent& p)
+{
+    using K = wl::PointerEvent::Kind;
+    const WindowId id = m_windows->by_surface(p.surface);
+    if (!id || p.kind == K::Leave)
+        return;
+    InputEvent e{InputEvent::Kind::MouseMove};
+    e.window = id;
+    if (p.kind == K::Enter || p.kind == K::Motion) {
+        m_cursor = m_windows->to_screen(id, p.x, p.y);
+    } else if (p.kind == K::ButtonDown) {
+        e.kind = InputEvent::Kind::ButtonDown;
+        if (p.button == Button::Left)
+            m_windows->pressed(id, p.seat, p.serial);
+    } else {
+        e.kind = InputEvent::Kind::ButtonUp;
+        m_windows->released();
+    }
+    e.button = p.button;
+    const surface::Point at = m_cursor.value_or(surface::Point{});
+    e.x = at.x;
+    e.y = at.y;
+    push(e);
+}
+
+void WaylandDisplay::on_keyboard_focus(wl_surface* s)
+{
+    if (!m_windows)
+        return;
+    const WindowId id = s ? m_windows->by_surface(s) : 0;
+    if (!id) {
+        m_focus_left = clock().now_ms();
+        return;
+    }
+    m_focus_left.reset();
+    InputEvent e{InputEvent::Kind::Activated};
+    e.window = id;
+    push(e);
+}
+
 void WaylandDisplay::on_key(const wl::KeyEvent& k)
 {
     InputEvent e{k.down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+    if (m_windows && k.surface)
+        e.window = m_windows->by_surface(k.surface);
     e.vk = k.key.vk;
     e.ch = k.key.ch;
     push(e);
@@ -256,6 +355,8 @@ bool WaylandDisplay::pump(std::optional<uint32_t> wake)
         return false;
     for (auto& s : m_surfaces)
         s->flush();
+    if (m_windows)
+        m_windows->flush();
     return true;
 }
 
@@ -278,6 +379,11 @@ WaitResult WaylandDisplay::wait(std::optional<uint32_t> deadline_ms)
             return r;
         }
         const uint32_t now = clock().now_ms();
+        if (m_focus_left && now - *m_focus_left >= kFocusGoneMs) {
+            m_focus_left.reset();
+            push({InputEvent::Kind::Activated});   // of none: another program has the keyboard
+            continue;
+        }
         const auto [target, stopping] = within_bound(deadline_ms, m_options.stop_at);
         if (target && now >= *target) {
             if (stopping)
@@ -286,7 +392,10 @@ WaitResult WaylandDisplay::wait(std::optional<uint32_t> deadline_ms)
             r.kind = WaitResult::Kind::Deadline;
             return r;
         }
-        pump(target);
+        std::optional<uint32_t> wake = target;
+        if (m_focus_left && (!wake || *m_focus_left + kFocusGoneMs < *wake))
+            wake = *m_focus_left + kFocusGoneMs;
+        pump(wake);
     }
 }
 

@@ -1,0 +1,104 @@
+// The settings on a headless sway, as a user meets them: a floating window of the dialog's own
+// size showing the dialog the platform draws, frame and all; Escape ends them.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/display/desktop.h"
+#include "tests/platform/display/wayland/sway_desktop.h"
+#include "tests/support/launcher_run.h"
+
+namespace {
+
+using wl_test::eventually;
+using wl_test::SwayDesktop;
+using wl_test::Tessaring;
+
+struct Placed {
+    bool floating = false;
+    surface::Rect rect;
+};
+
+int json_number(const std::string& text, size_t from, const std::string& key)
+{
+    const size_t at = text.find("\"" + key + "\": ", from);
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + key.size() + 4));
+}
+
+// Where sway keeps the window of this title, from its tree (a node's "type" and "rect" come
+// before its "name").
+std::optional<Placed> placed(SwayDesktop& desk, const std::string& title)
+{
+    std::string tree;
+    if (!desk.tool({"swaymsg", "-t", "get_tree"}, &tree))
+        return std::nullopt;
+    const size_t name = tree.find("\"name\": \"" + title + "\"");
+    if (name == std::string::npos)
+        return std::nullopt;
+    const size_t type = tree.rfind("\"type\": ", name);
+    const size_t rect = tree.rfind("\"rect\": ", name);
+    if (type == std::string::npos || rect == std::string::npos)
+        return std::nullopt;
+    const int x = json_number(tree, rect, "x"), y = json_number(tree, rect, "y");
+    const std::string floating = "\"type\": \"floating_con\"";
+    return Placed{tree.compare(type, floating.size(), floating) == 0,
+                  {x, y, x + json_number(tree, rect, "width"), y + json_number(tree, rect, "height")}};
+}
+
+// The settings dialog as the headless display draws it: where its snapshot differs from the
+// desktop picture.
+std::optional<surface::Surface> headless_dialog()
+{
+    launcher_test::LauncherRun run;
+    run.run({"--stop-at", "500", "--snapshot", "400:" + run.path("one.png"), "c"});
+    const std::optional<surface::Surface> picture = run.snapshot("one.png");
+    if (!picture)
+        return std::nullopt;
+    const surface::Surface desktop = display::make_desktop(picture->width(), picture->height());
+    surface::Rect box;
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            if (picture->pixel(x, y) != desktop.pixel(x, y))
+                box = box.united({x, y, x + 1, y + 1});
+    surface::Surface dialog(box.width(), box.height());
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            dialog.set_pixel(x, y, picture->pixel(box.left + x, box.top + y));
+    return dialog;
+}
+
+bool shows(const surface::Surface& shot, const surface::Rect& at, const surface::Surface& picture)
+{
+    if (at.width() != picture.width() || at.height() != picture.height() || !shot.bounds().contains(at))
+        return false;
+    for (int y = 0; y < at.height(); ++y)
+        for (int x = 0; x < at.width(); ++x)
+            if (shot.pixel(at.left + x, at.top + y) != picture.pixel(x, y))
+                return false;
+    return true;
+}
+
+TEST(SettingsOnWayland, FloatAtTheirSizeShowingThePlatformsFrameAndEscapeEndsThem)
+{
+    const auto dialog = headless_dialog();
+    ASSERT_TRUE(dialog);
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring settings(desk.client_env());
+    ASSERT_TRUE(settings.start({"c"}));
+    std::optional<Placed> window;
+    ASSERT_TRUE(eventually([&] { return (window = placed(desk, "Korvane: Tessaring")).has_value(); }))
+        << settings.errors();
+    EXPECT_TRUE(window->floating) << "a tiling compositor floats a window of one size";
+    EXPECT_EQ(window->rect.width(), dialog->width());
+    EXPECT_EQ(window->rect.height(), dialog->height());
+    EXPECT_TRUE(eventually([&] {
+        const auto shot = desk.screenshot();
+        return shot && shows(*shot, window->rect, *dialog);
+    })) << "the window shows the dialog as the platform draws it";
+
+    ASSERT_TRUE(desk.tool({"wtype", "-k", "Escape"}));
+    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+}
+
+}  // namespace
