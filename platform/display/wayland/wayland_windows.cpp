@@ -29,8 +29,12 @@ const xdg_surface_listener kXdgSurface = {
         [](void* d, xdg_surface* s, uint32_t serial) {
             xdg_surface_ack_configure(s, serial);
             WaylandWindows::Native& n = of(d);
-            if (n.configured)
-                return;   // the size is ours, whatever the compositor suggests
+            if (n.configured) {
+                // The size is ours, whatever the compositor suggests; it waits for a commit
+                // that answers the configure.
+                wl_surface_commit(n.surface);
+                return;
+            }
             n.configured = true;
             n.owner->show_all(n.id);
         },

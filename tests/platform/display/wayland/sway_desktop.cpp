@@ -434,4 +434,6 @@ bool Tessaring::wait_for_trace(const std::string& text, int timeout_ms) const
 
 std::string Tessaring::errors() const { return read_all(m_dir.file("stderr.txt")); }
 
+std::string Tessaring::windir_file(const std::string& name) const { return read_all(m_dir.file("windir/" + name)); }
+
 }  // namespace wl_test

@@ -112,6 +112,7 @@ public:
     std::string trace() const;
     bool wait_for_trace(const std::string& text, int timeout_ms = 10000) const;
     std::string errors() const;   // its stderr
+    std::string windir_file(const std::string& name) const;   // "" when there is none
     // The command line that starts it as start() does, for a shell (an idle daemon's command).
     std::string command_line(const std::vector<std::string>& args) const;
 

@@ -4,6 +4,8 @@
 //   at X Y      the pointer to X, Y on the whole layout
 //   move DX DY  the pointer by DX, DY
 //   click       the left button pressed and let go
+//   press       the left button pressed (held until release)
+//   release     the left button let go
 //   window RGB  a toplevel filled with the colour (hex), mapped once the compositor sized it
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -178,6 +180,11 @@ int main()
             zwlr_virtual_pointer_v1_button(c.pointer, c.time, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
             zwlr_virtual_pointer_v1_frame(c.pointer);
             zwlr_virtual_pointer_v1_button(c.pointer, c.time + 5, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+            zwlr_virtual_pointer_v1_frame(c.pointer);
+        } else if (command == "press" || command == "release") {
+            zwlr_virtual_pointer_v1_button(c.pointer, c.time, BTN_LEFT,
+                                           command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                              : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(c.pointer);
         } else if (command == "window") {
             std::string hex;

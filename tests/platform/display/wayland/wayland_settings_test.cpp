@@ -101,4 +101,63 @@ TEST(SettingsOnWayland, FloatAtTheirSizeShowingThePlatformsFrameAndEscapeEndsThe
     EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
 }
 
+constexpr const char* kSettings = "Korvane: Tessaring";
+// From the settings window's corner: the caption, the OK and Info buttons' middles.
+constexpr int kCaptionX = 100, kCaptionY = 10;
+constexpr int kOkX = 237, kOkY = 42;
+constexpr int kInfoX = 237, kInfoY = 101;
+
+bool pointer_to(SwayDesktop& desk, int x, int y)
+{
+    return desk.client("at " + std::to_string(x) + " " + std::to_string(y) + " 640 480");
+}
+
+TEST(SettingsOnWayland, TheCompositorsCloseIsCancel)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring settings(desk.client_env());
+    ASSERT_TRUE(settings.start({"c"}));
+    ASSERT_TRUE(eventually([&] { return placed(desk, kSettings).has_value(); })) << settings.errors();
+    ASSERT_TRUE(desk.swaymsg({"[app_id=tessaring]", "kill"}));
+    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+    EXPECT_EQ(settings.windir_file("control.ini"), "") << "nothing written";
+}
+
+TEST(SettingsOnWayland, TheAboutBoxFloatsAboveThemAndTheCaptionDragMovesThemClicksFollowing)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring settings(desk.client_env());
+    ASSERT_TRUE(settings.start({"c"}));
+    std::optional<Placed> window;
+    ASSERT_TRUE(eventually([&] { return (window = placed(desk, kSettings)).has_value(); })) << settings.errors();
+
+    ASSERT_TRUE(pointer_to(desk, window->rect.left + kInfoX, window->rect.top + kInfoY));
+    ASSERT_TRUE(desk.client("click"));
+    std::optional<Placed> about;
+    ASSERT_TRUE(eventually([&] { return (about = placed(desk, "KORVANE - Information")).has_value(); }));
+    EXPECT_TRUE(about->floating);
+    ASSERT_TRUE(desk.tool({"wtype", "-k", "Escape"}));
+    ASSERT_TRUE(eventually([&] { return !placed(desk, "KORVANE - Information"); })) << "Escape closes the About box";
+
+    // A press on the caption and a move: the compositor takes the window along with the pointer.
+    const surface::Rect was = window->rect;
+    ASSERT_TRUE(pointer_to(desk, was.left + kCaptionX, was.top + kCaptionY));
+    ASSERT_TRUE(desk.client("press"));
+    EXPECT_TRUE(eventually([&] {
+        return desk.client("move 4 2") && (window = placed(desk, kSettings)) && window->rect.left != was.left;
+    })) << "the window never moved";
+    ASSERT_TRUE(desk.client("release"));
+    ASSERT_TRUE(window);
+    EXPECT_GT(window->rect.left, was.left);
+    EXPECT_GT(window->rect.top, was.top);
+    // Clicks land where the window is now: OK writes the settings and ends them.
+    ASSERT_TRUE(eventually([&] { return (window = placed(desk, kSettings)).has_value(); }));
+    ASSERT_TRUE(pointer_to(desk, window->rect.left + kOkX, window->rect.top + kOkY));
+    ASSERT_TRUE(desk.client("click"));
+    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+    EXPECT_NE(settings.windir_file("control.ini").find("Speed=100"), std::string::npos) << "OK wrote them";
+}
+
 }  // namespace
