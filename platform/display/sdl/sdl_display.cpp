@@ -209,6 +209,12 @@ DesktopSource SdlDisplayImpl::desktop_source()
             };
         }
     }
+    if (m_x11 && m_x11->xwayland()) {
+        // Its root is black or stale: the Wayland windows are not on it.
+        notice("cannot read the screen through Xwayland: the saver starts from the built-in desktop picture "
+               "(--desktop FILE.png gives another; with $WAYLAND_DISPLAY set it reads the Wayland screen)");
+        return builtin_desktop();
+    }
     notice(std::string("cannot read the screen on this desktop (") + SDL_GetCurrentVideoDriver() +
            "): the saver starts from the built-in desktop picture (--desktop FILE.png gives another)");
     return builtin_desktop();
