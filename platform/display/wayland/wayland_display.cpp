@@ -16,7 +16,7 @@
 #include "platform/display/wayland/screencopy.h"
 #include "platform/display/wayland/seats.h"
 #include "platform/display/wayland/wayland_windows.h"
-#include "platform/kernel/clock.h"
+#include "platform/base/clock.h"
 
 namespace display {
 
@@ -33,7 +33,7 @@ int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 class WaylandDisplay final : public ScreenDisplay {
 public:
     explicit WaylandDisplay(WaylandOptions o)
-        : ScreenDisplay(std::make_unique<kernel::RealClock>(o.clock_seconds)), m_options(std::move(o)),
+        : ScreenDisplay(std::make_unique<base::RealClock>(o.clock_seconds)), m_options(std::move(o)),
           m_pixel(std::max(1, m_options.scale.value_or(1)))
     {
     }

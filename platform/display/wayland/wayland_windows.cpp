@@ -5,7 +5,7 @@
 #include <xdg-shell-client-protocol.h>
 
 #include "platform/display/wayland/shm_buffers.h"
-#include "platform/kernel/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace display::wl {
 
@@ -120,7 +120,7 @@ void WaylandWindows::map(WindowId id, Native& n)
     } else {
         n.toplevel = xdg_surface_get_toplevel(n.xdg);
         xdg_toplevel_add_listener(n.toplevel, &kToplevel, &n);
-        xdg_toplevel_set_title(n.toplevel, kernel::utf8_from_cp1252(e->title).c_str());
+        xdg_toplevel_set_title(n.toplevel, base::utf8_from_cp1252(e->title).c_str());
         xdg_toplevel_set_app_id(n.toplevel, "tessaring");
         if (parent && parent->toplevel)
             xdg_toplevel_set_parent(n.toplevel, parent->toplevel);
@@ -197,7 +197,7 @@ void WaylandWindows::set_title(WindowId id, const std::string& title)
 {
     WindowSet::set_title(id, title);
     if (Native* n = native(id); n && n->toplevel)
-        xdg_toplevel_set_title(n->toplevel, kernel::utf8_from_cp1252(title).c_str());
+        xdg_toplevel_set_title(n->toplevel, base::utf8_from_cp1252(title).c_str());
 }
 
 void WaylandWindows::present(WindowId id, std::span<const surface::Rect> rects)

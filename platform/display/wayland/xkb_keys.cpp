@@ -8,7 +8,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "platform/display/keys.h"
-#include "platform/kernel/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace display::wl {
 
@@ -72,7 +72,7 @@ uint16_t vk_from_keysym(uint32_t k)
     }
     // Other printable keys are named by the character they type: find its key.
     if (const uint32_t cp = xkb_keysym_to_utf32(k); cp >= 0x20)
-        if (auto ch = kernel::cp1252_from_unicode(static_cast<char32_t>(cp)))
+        if (auto ch = base::cp1252_from_unicode(static_cast<char32_t>(cp)))
             if (auto stroke = keystroke_for_char(*ch))
                 return stroke->vk;
     return 0;
@@ -137,7 +137,7 @@ XkbKeys::Key XkbKeys::key(uint32_t evdev_code) const
     }
     if (!control)
         if (const uint32_t cp = xkb_state_key_get_utf32(m_state, code); cp >= 0x20 && cp != 0x7F) {
-            k.ch = kernel::cp1252_from_unicode(static_cast<char32_t>(cp)).value_or(0);
+            k.ch = base::cp1252_from_unicode(static_cast<char32_t>(cp)).value_or(0);
             return k;
         }
     // Only the control characters: printable ones would be the US layout's guess.
