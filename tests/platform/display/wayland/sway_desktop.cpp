@@ -205,15 +205,19 @@ SwayDesktop::SwayDesktop(SwayOptions options) : m_options(std::move(options))
         m_problem = "sway did not start: " + read_all(m_dir.file("sway.log"));
         return;
     }
-    if (!m_options.input)
-        return;
+    if (m_options.input)
+        add_input();
+}
+
+bool SwayDesktop::add_input()
+{
     // A keyboard that stays (wtype's, sleeping), so that the saver has a keyboard from its start
     // and each wtype later only types on it.
     m_keyboard = spawn({"wtype", "-s", "600000"}, client_env(), "", m_dir.file("keyboard.log"));
     int to_client[2], from_client[2];
     if (pipe2(to_client, O_CLOEXEC) != 0 || pipe2(from_client, O_CLOEXEC) != 0) {
         m_problem = "no pipe";
-        return;
+        return false;
     }
     Child piped;
     piped.in = to_client[0];
@@ -225,11 +229,16 @@ SwayDesktop::SwayDesktop(SwayOptions options) : m_options(std::move(options))
     m_client_out = from_client[0];
     if (!client("")) {
         m_problem = "the test client did not start: " + read_all(m_dir.file("client.log"));
-        return;
+        return false;
     }
     std::string inputs;
-    if (!eventually([&] { return tool({"swaymsg", "-t", "get_inputs"}, &inputs) && inputs.find("virtual_keyboard") != std::string::npos; }))
+    if (!eventually([&] {
+            return tool({"swaymsg", "-t", "get_inputs"}, &inputs) && inputs.find("virtual_keyboard") != std::string::npos;
+        })) {
         m_problem = "wtype's keyboard did not come: " + read_all(m_dir.file("keyboard.log"));
+        return false;
+    }
+    return true;
 }
 
 SwayDesktop::~SwayDesktop()

@@ -28,7 +28,7 @@ struct SwayOptions {
     std::string mode = "640x480";    // HEADLESS-1's
     int scale = 1;
     uint32_t background = 0x203040;
-    bool input = true;               // a keyboard (wtype's) and a pointer (the test client's)
+    bool input = true;               // a keyboard (wtype's) and a pointer (the test client's) from the start
 };
 
 class SwayDesktop {
@@ -54,6 +54,9 @@ public:
     bool client(const std::string& command);
     // The compositor killed, as when it crashes.
     void kill_compositor();
+    // A keyboard (wtype's, held) and a pointer (the test client's) come to the seat; false with
+    // problem() set when they did not.
+    bool add_input();
 
 private:
     static std::vector<std::string> with(const std::string& program, const std::vector<std::string>& args);

@@ -97,6 +97,21 @@ TEST(SaverOnWayland, AKeyEndsItTenStartsInARow)
     }
 }
 
+TEST(SaverOnWayland, AKeyboardThatComesDuringTheRunIsHeard)
+{
+    wl_test::SwayOptions o;
+    o.input = false;   // a seat without keyboard or pointer
+    SwayDesktop desk(o);
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring saver(desk.client_env(), ini(100));
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.add_input()) << desk.problem();
+    ASSERT_TRUE(saver.running());
+    ASSERT_TRUE(desk.tool({"wtype", "x"}));
+    EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
+}
+
 TEST(SaverOnWayland, ASignalEndsItWithinATenthOfASecond)
 {
     SwayDesktop desk;
