@@ -19,6 +19,8 @@ struct Seats::Seat {
     uint32_t enter_serial = 0;
     wl_surface* keyboard_surface = nullptr;
     XkbKeys keys;
+    int repeat_delay_ms = 600;
+    int repeat_rate = 25;
 
     ~Seat()
     {
@@ -144,6 +146,8 @@ const wl_keyboard_listener kKeyboard = {
             e.down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
             e.key = seat.keys.key(code);
             e.surface = seat.keyboard_surface;
+            e.delay_ms = seat.repeat_delay_ms;
+            e.rate_per_s = seat.repeat_rate;
             if (!e.down)
                 e.key.ch = 0;
             if (e.key.vk && seat.owner->on_key)
@@ -153,7 +157,11 @@ const wl_keyboard_listener kKeyboard = {
         [](void* d, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
             seat_of(d).keys.set_modifiers(depressed, latched, locked, group);
         },
-    .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+    .repeat_info =
+        [](void* d, wl_keyboard*, int32_t rate, int32_t delay) {
+            seat_of(d).repeat_rate = std::max(0, rate);
+            seat_of(d).repeat_delay_ms = std::max(0, delay);
+        },
 };
 
 const wl_seat_listener kSeat = {

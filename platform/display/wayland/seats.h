@@ -28,6 +28,9 @@ struct KeyEvent {
     bool down = false;
     XkbKeys::Key key;
     wl_surface* surface = nullptr;   // the one with the keyboard focus
+    // How a held key repeats on this seat: after delay_ms, rate_per_s times a second (0: not).
+    int delay_ms = 600;
+    int rate_per_s = 25;
 };
 
 class Seats {

@@ -73,6 +73,13 @@ private:
     std::vector<std::unique_ptr<wl::SaverSurface>> m_surfaces;
     std::unique_ptr<wl::WaylandWindows> m_windows;   // the settings: no saver surfaces
     std::optional<uint32_t> m_focus_left;             // when the keyboard left our windows
+    // A held key repeats as the compositor says (a Wayland client does it itself).
+    struct Repeat {
+        InputEvent press;
+        uint32_t due;
+        uint32_t every_ms;
+    };
+    std::optional<Repeat> m_repeat;
     surface::Point m_origin;   // the screen's top-left corner in the layout
     bool m_layout_changed = false;
     std::deque<InputEvent> m_pending;
@@ -318,6 +325,7 @@ void WaylandDisplay::on_window_pointer(const wl::PointerEvent& p)
 
 void WaylandDisplay::on_keyboard_focus(wl_surface* s)
 {
+    m_repeat.reset();
     if (!m_windows)
         return;
     const WindowId id = s ? m_windows->by_surface(s) : 0;
@@ -339,6 +347,11 @@ void WaylandDisplay::on_key(const wl::KeyEvent& k)
     e.vk = k.key.vk;
     e.ch = k.key.ch;
     push(e);
+    if (k.down && k.key.repeats && k.rate_per_s > 0)
+        m_repeat = Repeat{m_pending.back(), m_pending.back().time_ms + static_cast<uint32_t>(k.delay_ms),
+                          static_cast<uint32_t>(std::max(1, 1000 / k.rate_per_s))};
+    else if (!k.down && m_repeat && m_repeat->press.vk == e.vk)
+        m_repeat.reset();
 }
 
 void WaylandDisplay::push(InputEvent e)
@@ -379,6 +392,13 @@ WaitResult WaylandDisplay::wait(std::optional<uint32_t> deadline_ms)
             return r;
         }
         const uint32_t now = clock().now_ms();
+        if (m_repeat && static_cast<int32_t>(now - m_repeat->due) >= 0) {
+            m_repeat->due += m_repeat->every_ms;
+            if (static_cast<int32_t>(now - m_repeat->due) >= 0)
+                m_repeat->due = now + m_repeat->every_ms;   // a late wake-up types once, not a burst
+            push(m_repeat->press);
+            continue;
+        }
         if (m_focus_left && now - *m_focus_left >= kFocusGoneMs) {
             m_focus_left.reset();
             push({InputEvent::Kind::Activated});   // of none: another program has the keyboard
@@ -393,8 +413,11 @@ WaitResult WaylandDisplay::wait(std::optional<uint32_t> deadline_ms)
             return r;
         }
         std::optional<uint32_t> wake = target;
-        if (m_focus_left && (!wake || *m_focus_left + kFocusGoneMs < *wake))
-            wake = *m_focus_left + kFocusGoneMs;
+        for (const std::optional<uint32_t> due :
+             {m_focus_left ? std::optional(*m_focus_left + kFocusGoneMs) : std::nullopt,
+              m_repeat ? std::optional(m_repeat->due) : std::nullopt})
+            if (due && (!wake || static_cast<int32_t>(*due - *wake) < 0))
+                wake = due;
         pump(wake);
     }
 }

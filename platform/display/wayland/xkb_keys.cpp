@@ -128,6 +128,7 @@ XkbKeys::Key XkbKeys::key(uint32_t evdev_code) const
         k.vk = vk_from_keysym(syms[0]);
     if (!k.vk)
         return k;
+    k.repeats = xkb_keymap_key_repeats(m_keymap, code) != 0;
     const bool shift = xkb_state_mod_name_is_active(m_state, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
     const bool control = xkb_state_mod_name_is_active(m_state, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
     const bool alt = xkb_state_mod_name_is_active(m_state, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0;

@@ -28,7 +28,8 @@ public:
 
     struct Key {
         uint16_t vk = 0;
-        uint8_t ch = 0;   // what a press types, 0: nothing
+        uint8_t ch = 0;        // what a press types, 0: nothing
+        bool repeats = false;  // held, it repeats (not a modifier)
     };
     // An evdev key code as wl_keyboard gives it; vk 0 for a key the platform has no name for.
     Key key(uint32_t evdev_code) const;

@@ -112,6 +112,21 @@ bool pointer_to(SwayDesktop& desk, int x, int y)
     return desk.client("at " + std::to_string(x) + " " + std::to_string(y) + " 640 480");
 }
 
+TEST(SettingsOnWayland, AHeldKeyRepeats)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring settings(desk.client_env());
+    ASSERT_TRUE(settings.start({"c"}));
+    ASSERT_TRUE(eventually([&] { return placed(desk, kSettings).has_value(); })) << settings.errors();
+    // The interval's "100" has the focus: Backspace held for a second (sway repeats after 600 ms,
+    // 25 a second) takes all of it, where a single press would leave "10".
+    ASSERT_TRUE(desk.tool({"wtype", "-k", "End", "-P", "BackSpace", "-s", "1000", "-p", "BackSpace", "9", "-k", "Return"}));
+    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+    EXPECT_NE(settings.windir_file("control.ini").find("Speed=9\n"), std::string::npos)
+        << settings.windir_file("control.ini");
+}
+
 TEST(SettingsOnWayland, TheCompositorsCloseIsCancel)
 {
     SwayDesktop desk;
