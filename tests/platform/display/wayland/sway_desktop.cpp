@@ -29,94 +29,14 @@ namespace wl_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test_support::on_path;
+using test_support::read_all;
+using test_support::spawn;
+using test_support::SpawnOptions;
+using test_support::stop;
+using test_support::wait_for;
 
 constexpr const char* kUser = "tessaring-wl";
-
-bool on_path(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string d; std::getline(dirs, d, ':');)
-        if (!d.empty() && access((d + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-struct Child {
-    uid_t uid = 0;   // 0: as we are
-    gid_t gid = 0;
-    bool clear_env = false;
-    int in = -1, out = -1;   // the child's stdin and stdout, or /dev/null and out_file
-};
-
-// Forks and execs argv with extra environment entries (an empty value removes one) and
-// stdout/stderr into files (or /dev/null).
-pid_t spawn(const std::vector<std::string>& argv, const Env& env, const std::string& out_file,
-            const std::string& err_file, const Child& how = {})
-{
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    if (how.clear_env)
-        clearenv();
-    for (const auto& [k, v] : env) {
-        if (v.empty())
-            unsetenv(k.c_str());
-        else
-            setenv(k.c_str(), v.c_str(), 1);
-    }
-    const int in = how.in >= 0 ? how.in : open("/dev/null", O_RDONLY);
-    const int out = how.out >= 0 ? how.out
-                                 : open(out_file.empty() ? "/dev/null" : out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_file.empty() ? "/dev/null" : err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    for (int fd = 3; fd < 1024; ++fd)
-        close(fd);
-    if (how.uid && (setgroups(0, nullptr) != 0 || setgid(how.gid) != 0 || setuid(how.uid) != 0))
-        _exit(126);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-std::optional<int> wait_for(pid_t pid, int timeout_ms)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (r < 0 || Clock::now() >= end)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-void stop(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    if (!wait_for(pid, 3000)) {
-        kill(pid, SIGKILL);
-        wait_for(pid, 3000);
-    }
-    pid = -1;
-}
-
-std::string read_all(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The test user, made when missing (other tests may be making it at the same moment).
 std::optional<std::pair<uid_t, gid_t>> test_user(std::string& why)
@@ -142,18 +62,6 @@ std::string hex_colour(uint32_t rgb)
 
 }  // namespace
 
-bool eventually(const std::function<bool()>& cond, int timeout_ms)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        if (cond())
-            return true;
-        if (Clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 SwayDesktop::SwayDesktop(SwayOptions options) : m_options(std::move(options))
 {
     for (const char* program : {"sway", "grim", "swaymsg", "wtype"})
@@ -162,7 +70,7 @@ SwayDesktop::SwayDesktop(SwayOptions options) : m_options(std::move(options))
             m_problem = std::string(program) + " is not installed (scripts/setup.sh installs it)";
             return;
         }
-    Child as;
+    SpawnOptions as;
     if (getuid() == 0) {
         const auto user = test_user(m_problem);
         if (!user)
@@ -219,7 +127,7 @@ bool SwayDesktop::add_input()
         m_problem = "no pipe";
         return false;
     }
-    Child piped;
+    SpawnOptions piped;
     piped.in = to_client[0];
     piped.out = from_client[1];
     m_client = spawn({TESSARING_WAYLAND_TEST_CLIENT}, client_env(), "", m_dir.file("client.log"), piped);
@@ -354,95 +262,5 @@ Env WestonDesktop::client_env() const
     return {{"XDG_RUNTIME_DIR", m_dir.path()}, {"WAYLAND_DISPLAY", "wayland-test"}, {"DISPLAY", ""},
             {"XSCREENSAVER_WINDOW", ""}, {"SDL_VIDEODRIVER", ""}};
 }
-
-Tessaring::Tessaring(Env desktop_env, const std::string& control_ini) : m_env(std::move(desktop_env))
-{
-    std::filesystem::create_directories(m_dir.file("windir"));
-    if (!control_ini.empty())
-        std::ofstream(m_dir.file("windir/control.ini"), std::ios::binary) << control_ini;
-}
-
-Tessaring::~Tessaring()
-{
-    if (m_pid > 0 && !m_status) {
-        kill(m_pid, SIGTERM);
-        if (!wait_for(m_pid, 2000)) {
-            kill(m_pid, SIGKILL);
-            wait_for(m_pid, 3000);
-        }
-    }
-    m_dir.keep_when_asked();
-}
-
-std::vector<std::string> Tessaring::argv(const std::vector<std::string>& args) const
-{
-    std::vector<std::string> all = {launcher_test::launcher_binary(), "--windir", m_dir.file("windir"), "--trace",
-                                    m_dir.file("trace.txt")};
-    all.insert(all.end(), args.begin(), args.end());
-    return all;
-}
-
-bool Tessaring::start(const std::vector<std::string>& args, const Env& env)
-{
-    Env all = m_env;
-    all.emplace_back("XDG_CONFIG_HOME", m_dir.path());
-    all.insert(all.end(), env.begin(), env.end());
-    m_status.reset();
-    m_pid = spawn(argv(args), all, m_dir.file("stdout.txt"), m_dir.file("stderr.txt"));
-    return m_pid > 0;
-}
-
-std::string Tessaring::command_line(const std::vector<std::string>& args) const
-{
-    // Each word in single quotes; the paths are the test's own, without quotes of their own.
-    std::string line = "XDG_CONFIG_HOME='" + m_dir.path() + "' exec";
-    for (const std::string& a : argv(args))
-        line += " '" + a + "'";
-    return line + " 2>'" + m_dir.file("stderr.txt") + "'";
-}
-
-std::optional<int> Tessaring::wait_exit(int timeout_ms)
-{
-    if (!m_status && m_pid > 0)
-        m_status = wait_for(m_pid, timeout_ms);
-    return m_status;
-}
-
-bool Tessaring::running() { return m_pid > 0 && !wait_exit(0); }
-
-void Tessaring::signal(int sig)
-{
-    if (m_pid > 0 && !m_status)
-        kill(m_pid, sig);
-}
-
-bool Tessaring::wait_until_shown(int timeout_ms) const
-{
-    const std::string lock = m_dir.file("windir/.KORVANE-SCRNSAVE.instance");
-    return eventually(
-        [&] {
-            // Probed under the starters' gate, as another instance would.
-            const int gate = open((lock + ".gate").c_str(), O_RDONLY | O_CLOEXEC);
-            const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-            const bool held = gate >= 0 && fd >= 0 && flock(gate, LOCK_EX) == 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
-            if (fd >= 0)
-                close(fd);
-            if (gate >= 0)
-                close(gate);
-            return held;
-        },
-        timeout_ms);
-}
-
-std::string Tessaring::trace() const { return read_all(m_dir.file("trace.txt")); }
-
-bool Tessaring::wait_for_trace(const std::string& text, int timeout_ms) const
-{
-    return eventually([&] { return trace().find(text) != std::string::npos; }, timeout_ms);
-}
-
-std::string Tessaring::errors() const { return read_all(m_dir.file("stderr.txt")); }
-
-std::string Tessaring::windir_file(const std::string& name) const { return read_all(m_dir.file("windir/" + name)); }
 
 }  // namespace wl_test

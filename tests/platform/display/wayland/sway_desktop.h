@@ -8,21 +8,19 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/surface/surface.h"
+#include "tests/support/desktop_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace wl_test {
 
-using Env = std::vector<std::pair<std::string, std::string>>;
-
-// Polls cond every few milliseconds until it holds or timeout_ms have passed.
-bool eventually(const std::function<bool()>& cond, int timeout_ms = 5000);
+using test_support::Env;
+using test_support::eventually;
 
 struct SwayOptions {
     std::string mode = "640x480";    // HEADLESS-1's
@@ -94,39 +92,8 @@ private:
     pid_t m_weston = -1;
 };
 
-// The program under test on a compositor: its Windows directory, trace, output and exit.
-class Tessaring {
-public:
-    // desktop_env: the compositor's client_env().
-    explicit Tessaring(Env desktop_env, const std::string& control_ini = "");
-    ~Tessaring();   // a run still going is stopped
-    Tessaring(const Tessaring&) = delete;
-    Tessaring& operator=(const Tessaring&) = delete;
-
-    // Starts `tessaring --windir DIR --trace FILE args...` as a client of the compositor.
-    bool start(const std::vector<std::string>& args, const Env& env = {});
-    // The exit status once it has ended within timeout_ms (128 + signal when killed by one).
-    std::optional<int> wait_exit(int timeout_ms = 5000);
-    bool running();
-    void signal(int sig);
-    // Its display is open and showing: the module's task has started (it holds its instance lock).
-    bool wait_until_shown(int timeout_ms = 5000) const;
-
-    std::string trace() const;
-    bool wait_for_trace(const std::string& text, int timeout_ms = 10000) const;
-    std::string errors() const;   // its stderr
-    std::string windir_file(const std::string& name) const;   // "" when there is none
-    // The command line that starts it as start() does, for a shell (an idle daemon's command).
-    std::string command_line(const std::vector<std::string>& args) const;
-
-private:
-    std::vector<std::string> argv(const std::vector<std::string>& args) const;
-
-    Env m_env;
-    test_support::ScratchDir m_dir{"tess-wl"};
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
-};
+// The program under test on a compositor.
+using Tessaring = test_support::DesktopRun;
 
 }  // namespace wl_test
 
