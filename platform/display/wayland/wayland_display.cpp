@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "platform/display/desktop.h"
+#include "platform/display/focus_loss.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
 #include "platform/display/wayland/connection.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int kShowTimeoutMs = 5000;
 constexpr int kDesktopTimeoutMs = 2000;
-// A keyboard focus that left our windows and does not come back to one of them within this long
-// went to another program.
-constexpr uint32_t kFocusGoneMs = 100;
 
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -72,7 +70,7 @@ private:
     wl::Seats m_seats;
     std::vector<std::unique_ptr<wl::SaverSurface>> m_surfaces;
     std::unique_ptr<wl::WaylandWindows> m_windows;   // the settings: no saver surfaces
-    std::optional<uint32_t> m_focus_left;             // when the keyboard left our windows
+    FocusLoss m_focus;
     // A held key repeats as the compositor says (a Wayland client does it itself).
     struct Repeat {
         InputEvent press;
@@ -330,10 +328,10 @@ void WaylandDisplay::on_keyboard_focus(wl_surface* s)
         return;
     const WindowId id = s ? m_windows->by_surface(s) : 0;
     if (!id) {
-        m_focus_left = clock().now_ms();
+        m_focus.left(clock().now_ms());
         return;
     }
-    m_focus_left.reset();
+    m_focus.came_back();
     InputEvent e{InputEvent::Kind::Activated};
     e.window = id;
     push(e);
@@ -399,8 +397,7 @@ WaitResult WaylandDisplay::wait(std::optional<uint32_t> deadline_ms)
             push(m_repeat->press);
             continue;
         }
-        if (m_focus_left && now - *m_focus_left >= kFocusGoneMs) {
-            m_focus_left.reset();
+        if (m_focus.gone(now)) {
             push({InputEvent::Kind::Activated});   // of none: another program has the keyboard
             continue;
         }
@@ -414,8 +411,7 @@ WaitResult WaylandDisplay::wait(std::optional<uint32_t> deadline_ms)
         }
         std::optional<uint32_t> wake = target;
         for (const std::optional<uint32_t> due :
-             {m_focus_left ? std::optional(*m_focus_left + kFocusGoneMs) : std::nullopt,
-              m_repeat ? std::optional(m_repeat->due) : std::nullopt})
+             {m_focus.due(), m_repeat ? std::optional(m_repeat->due) : std::nullopt})
             if (due && (!wake || static_cast<int32_t>(*due - *wake) < 0))
                 wake = due;
         pump(wake);
