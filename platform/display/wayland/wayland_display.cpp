@@ -78,7 +78,6 @@ private:
         uint32_t every_ms;
     };
     std::optional<Repeat> m_repeat;
-    surface::Point m_origin;   // the screen's top-left corner in the layout
     bool m_layout_changed = false;
     std::deque<InputEvent> m_pending;
     std::optional<surface::Point> m_cursor;
@@ -163,7 +162,6 @@ bool WaylandDisplay::open_saver(std::string& error)
         error = "the Wayland compositor has no output to show the saver on";
         return false;
     }
-    m_origin = {l.bounds.left, l.bounds.top};
     const int w = std::clamp(l.bounds.width() / m_pixel, 1, kMaxScreenSide);
     const int h = std::clamp(l.bounds.height() / m_pixel, 1, kMaxScreenSide);
 
@@ -224,7 +222,6 @@ void WaylandDisplay::follow_layout()
     });
     if (l.areas.empty())
         return;   // until an output comes back
-    m_origin = {l.bounds.left, l.bounds.top};
     const int w = std::clamp(l.bounds.width() / m_pixel, 1, kMaxScreenSide);
     const int h = std::clamp(l.bounds.height() / m_pixel, 1, kMaxScreenSide);
     if (w != screen().width() || h != screen().height()) {

@@ -106,6 +106,9 @@ constexpr const char* kSettings = "Korvane: Tessaring";
 constexpr int kCaptionX = 100, kCaptionY = 10;
 constexpr int kOkX = 237, kOkY = 42;
 constexpr int kInfoX = 237, kInfoY = 101;
+// The system menu's box, and its Close item once the menu is open.
+constexpr int kMenuBoxX = 10, kMenuBoxY = 10;
+constexpr int kCloseItemY = 58;
 
 bool pointer_to(SwayDesktop& desk, int x, int y)
 {
@@ -125,6 +128,28 @@ TEST(SettingsOnWayland, AHeldKeyRepeats)
     EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
     EXPECT_NE(settings.windir_file("control.ini").find("Speed=9\n"), std::string::npos)
         << settings.windir_file("control.ini");
+}
+
+TEST(SettingsOnWayland, TheSystemMenuOpensBesideTheCaptionAndItsCloseIsCancel)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring settings(desk.client_env());
+    ASSERT_TRUE(settings.start({"c"}));
+    std::optional<Placed> window;
+    ASSERT_TRUE(eventually([&] { return (window = placed(desk, kSettings)).has_value(); })) << settings.errors();
+    ASSERT_TRUE(pointer_to(desk, window->rect.left + kMenuBoxX, window->rect.top + kMenuBoxY));
+    ASSERT_TRUE(desk.client("click"));
+    // The menu is a popup of the window's, below the box: its second item is Close.
+    const int close_x = window->rect.left + kMenuBoxX + 20, close_y = window->rect.top + kCloseItemY;
+    ASSERT_TRUE(eventually([&] {
+        const auto shot = desk.screenshot();
+        return shot && shot->pixel(close_x, close_y - 6) == 0xFFFFFF;   // the menu's white
+    })) << "the menu did not open";
+    ASSERT_TRUE(pointer_to(desk, close_x, close_y));
+    ASSERT_TRUE(desk.client("click"));
+    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+    EXPECT_EQ(settings.windir_file("control.ini"), "") << "nothing written";
 }
 
 TEST(SettingsOnWayland, TheCompositorsCloseIsCancel)
