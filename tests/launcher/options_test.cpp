@@ -146,6 +146,8 @@ TEST(LauncherOptions, BadUsageIsReportedWithTheOptionNamed)
         {{"--realtime=yes"}, "--realtime"},
         {{"--stop-at", "100", "--snapshot", "200:a.png"}, "after --stop-at"},
         {{"--display", "sdl", "--input", "x"}, "headless"},
+        {{"--display", "wayland", "--snapshot", "100:a.png"}, "headless"},
+        {{"--display", "wayland", "--window-id", "5"}, "sdl display"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

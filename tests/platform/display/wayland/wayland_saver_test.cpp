@@ -239,6 +239,15 @@ TEST(SaverOnWayland, AnIdleDaemonStartsIt)
     kill(daemon, SIGTERM);
 }
 
+TEST(SaverOnWayland, ACompositorThatIsNotThereIsOneLineAndItsOwnStatus)
+{
+    test_support::ScratchDir empty("tess-wl");
+    Tessaring saver({{"XDG_RUNTIME_DIR", empty.path()}, {"WAYLAND_DISPLAY", "wayland-none"}, {"DISPLAY", ""}});
+    ASSERT_TRUE(saver.start({"/s"}));
+    EXPECT_EQ(saver.wait_exit(), 7);
+    EXPECT_EQ(saver.errors(), "tessaring: cannot connect to the Wayland display wayland-none: No such file or directory\n");
+}
+
 TEST(SaverOnWayland, ACompositorWithoutSeatOrScreencopyRunsItWithoutInputAndSaysSo)
 {
     wl_test::WestonDesktop desk;
