@@ -45,7 +45,7 @@ const wl_output_listener kOutput = {
                 out(d).connection->output_done(out(d));
         },
     .scale = [](void* d, wl_output*, int32_t s) { out(d).scale = std::max(1, s); },
-    .name = [](void* d, wl_output*, const char* name) { out(d).name = name; },
+    .name = [](void*, wl_output*, const char*) {},
     .description = [](void*, wl_output*, const char*) {},
 };
 
@@ -57,7 +57,7 @@ const zxdg_output_v1_listener kXdgOutput = {
             if (out(d).done)
                 out(d).connection->output_done(out(d));
         },
-    .name = [](void* d, zxdg_output_v1*, const char* name) { out(d).name = name; },
+    .name = [](void*, zxdg_output_v1*, const char*) {},
     .description = [](void*, zxdg_output_v1*, const char*) {},
 };
 

@@ -27,7 +27,6 @@ struct Output {
     uint32_t global = 0;
     wl_output* output = nullptr;
     zxdg_output_v1* xdg = nullptr;
-    std::string name;
     int scale = 1;
     // From wl_output; the layout's own (logical) place comes from xdg-output where offered.
     surface::Point position;

@@ -1,28 +1,22 @@
-// Starting and stopping the private sway as its test user, the test client and wtype's
-// keyboard beside it, and child processes for the tools and the program.
+// Starting and stopping the private sway as its test user, with the test client and wtype's
+// keyboard beside it, and the headless weston; the tools run as clients of them.
 #include "sway_desktop.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/display/png.h"
-#include "tests/support/launcher_run.h"
 
 namespace wl_test {
 
