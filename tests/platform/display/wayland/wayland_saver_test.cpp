@@ -179,7 +179,7 @@ TEST(SaverOnWayland, TwoOutputsEachShowTheirPartOfTheScreenUnstretched)
     EXPECT_TRUE(same(*right, part(picture, {640, 0, 960, 240})));
 }
 
-TEST(SaverOnWayland, AnOutputThatComesDuringTheRunIsCovered)
+TEST(SaverOnWayland, AnOutputThatComesDuringTheRunIsCoveredAndOneThatGoesIsLetGo)
 {
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
@@ -198,6 +198,15 @@ TEST(SaverOnWayland, AnOutputThatComesDuringTheRunIsCovered)
         return right && right->width() == 320 && right->pixel(300, 200) == 0;
     })) << "the new output shows the saver, not the compositor's background";
     EXPECT_TRUE(saver.running());
+
+    // It goes again: the screen shrinks back, the saver goes on over the first output.
+    ASSERT_TRUE(desk.swaymsg({"output", "HEADLESS-2", "disable"}));
+    ASSERT_TRUE(desk.client("window 00ff00"));
+    const auto left = desk.screenshot("HEADLESS-1");
+    ASSERT_TRUE(left);
+    EXPECT_NE(left->pixel(320, 240), 0x00FF00u) << "the saver still covers the first output";
+    ASSERT_TRUE(desk.tool({"wtype", "x"}));
+    EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
 }
 
 TEST(SaverOnWayland, AnOutputScaleOfTwoShowsEachScreenPixelAsTwoByTwo)
