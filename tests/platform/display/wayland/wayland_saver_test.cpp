@@ -1,6 +1,7 @@
 // The saver on a headless sway, as a user meets it: over every output within a second, from
 // the desktop as it was, above windows that open later; the pointer's rest, a small move and a
 // larger one, a key, a signal and the compositor's end.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@ using wl_test::SwayDesktop;
 using wl_test::Tessaring;
 
 // An intro that keeps the desktop for `speed` ms, then black with circles a tick every `speed` ms.
-std::string ini(int speed)
+std::string ini(int speed, bool protect = false)
 {
     return "[Screen Saver.Korvane]\nintroType=-2\n[Screen Saver.Korvane Tsrg]\nSpeed=" + std::to_string(speed) +
-           "\nPWProtected=0\n";
+           "\nPWProtected=" + (protect ? "1" : "0") + "\n";
 }
 
 bool same(const surface::Surface& a, const surface::Surface& b)
@@ -95,6 +96,27 @@ TEST(SaverOnWayland, AKeyEndsItTenStartsInARow)
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed).count(),
                   200);
     }
+}
+
+TEST(SaverOnWayland, WithAPasswordAKeyOpensThePromptWhichKeepsTheKeyboardAboveANewWindow)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring saver(desk.client_env(), ini(200, true));   // no password stored: an empty one unlocks
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.tool({"wtype", "x"}));
+    constexpr uint32_t kGrey = 0xC0C0C0;   // the prompt's face
+    auto prompt_shown = [&] {
+        const auto shot = desk.screenshot();
+        return shot && std::count(shot->pixels().begin(), shot->pixels().end(), kGrey) > 1000;
+    };
+    ASSERT_TRUE(eventually(prompt_shown)) << "the unlock prompt is on the screen";
+    // A window that opens meanwhile neither covers the prompt nor takes its keyboard.
+    ASSERT_TRUE(desk.client("window 00ff00"));
+    EXPECT_TRUE(prompt_shown());
+    ASSERT_TRUE(desk.tool({"wtype", "-k", "Return"}));
+    EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
 }
 
 TEST(SaverOnWayland, AKeyboardThatComesDuringTheRunIsHeard)
