@@ -176,8 +176,9 @@ bool WaylandDisplay::open_saver(std::string& error)
             error = "the Wayland compositor went away at the start";
             return false;
         }
-        notice("cannot read the screen from this Wayland compositor (it offers no wlr-screencopy): the saver "
-               "starts from the built-in desktop picture (--desktop FILE.png gives another)");
+        notice(std::string("cannot read the screen from this Wayland compositor (") +
+               (m_connection.screencopy() ? "its wlr-screencopy gave no picture" : "it offers no wlr-screencopy") +
+               "): the saver starts from the built-in desktop picture (--desktop FILE.png gives another)");
         desktop = builtin_desktop();
     }
     start_screen(w, h, std::move(desktop));
