@@ -126,6 +126,14 @@ void SaverSurface::show(std::span<const surface::Rect> rects)
         m_buffers.show(m_surface, m_screen, {m_area.left, m_area.top}, local);
 }
 
+void SaverSurface::take_keyboard()
+{
+    if (!m_layer)
+        return;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(m_layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    wl_surface_commit(m_surface);
+}
+
 void SaverSurface::flush()
 {
     if (m_buffers.pending())

@@ -38,6 +38,9 @@ public:
     void show(std::span<const surface::Rect> rects);
     // What waited for a buffer the compositor held.
     void flush();
+    // Asks again for every key: a compositor gives a seat that came after the surface mapped
+    // its keyboard once the layer surface asks anew.
+    void take_keyboard();
 
     // The compositor asks the toplevel to close (a window manager's close).
     std::function<void()> on_close_request;

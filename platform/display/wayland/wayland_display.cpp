@@ -106,7 +106,11 @@ WaylandDisplay::Layout WaylandDisplay::layout() const
 
 bool WaylandDisplay::open(std::string& error)
 {
-    m_connection.on_seat = [this](uint32_t global, wl_seat* seat) { m_seats.add(global, seat); };
+    m_connection.on_seat = [this](uint32_t global, wl_seat* seat) {
+        m_seats.add(global, seat);
+        for (auto& s : m_surfaces)
+            s->take_keyboard();
+    };
     m_connection.on_seat_gone = [this](uint32_t global) { m_seats.remove(global); };
     m_connection.on_outputs_changed = [this] { m_layout_changed = true; };
     m_seats.on_pointer = [this](const wl::PointerEvent& p) { on_pointer(p); };

@@ -134,6 +134,21 @@ TEST(SaverOnWayland, AKeyboardThatComesDuringTheRunIsHeard)
     EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
 }
 
+TEST(SaverOnWayland, ASeatThatComesDuringTheRunIsHeard)
+{
+    SwayDesktop desk;
+    SKIP_WITHOUT_SWAY(desk);
+    Tessaring saver(desk.client_env(), ini(100));
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    // The keyboards go to a seat of their own, which the compositor makes now.
+    ASSERT_TRUE(desk.swaymsg({"seat", "seat1", "attach", "*"}));
+    ASSERT_TRUE(desk.swaymsg({"seat", "seat1", "fallback", "true"}));
+    ASSERT_TRUE(saver.running());
+    ASSERT_TRUE(desk.tool({"wtype", "x"}));
+    EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
+}
+
 TEST(SaverOnWayland, ASignalEndsItWithinATenthOfASecond)
 {
     SwayDesktop desk;
