@@ -1,5 +1,7 @@
 // The settings on a headless sway, as a user meets them: a floating window of the dialog's own
-// size showing the dialog the platform draws, frame and all; Escape ends them.
+// size showing the dialog the platform draws, frame and all; Escape ends them, a held key
+// repeats, the system menu opens beside the caption, the compositor's close is Cancel, the About
+// box floats above them, and the caption drag moves them with clicks following.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -78,6 +80,24 @@ bool shows(const surface::Surface& shot, const surface::Rect& at, const surface:
     return true;
 }
 
+constexpr const char* kSettings = "Korvane: Tessaring";
+// From the settings window's corner: the caption, the OK and Info buttons' middles.
+constexpr int kCaptionX = 100, kCaptionY = 10;
+constexpr int kOkX = 237, kOkY = 42;
+constexpr int kInfoX = 237, kInfoY = 101;
+// The system menu's box, and its Close item once the menu is open.
+constexpr int kMenuBoxX = 10, kMenuBoxY = 10;
+constexpr int kCloseItemY = 58;
+
+// Starts the settings; where sway keeps their window once it is there.
+std::optional<Placed> open_settings(SwayDesktop& desk, Tessaring& settings)
+{
+    std::optional<Placed> window;
+    if (settings.start({"c"}))
+        eventually([&] { return (window = placed(desk, kSettings)).has_value(); });
+    return window;
+}
+
 TEST(SettingsOnWayland, FloatAtTheirSizeShowingThePlatformsFrameAndEscapeEndsThem)
 {
     const auto dialog = headless_dialog();
@@ -85,10 +105,8 @@ TEST(SettingsOnWayland, FloatAtTheirSizeShowingThePlatformsFrameAndEscapeEndsThe
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
     Tessaring settings(desk.client_env());
-    ASSERT_TRUE(settings.start({"c"}));
-    std::optional<Placed> window;
-    ASSERT_TRUE(eventually([&] { return (window = placed(desk, "Korvane: Tessaring")).has_value(); }))
-        << settings.errors();
+    const std::optional<Placed> window = open_settings(desk, settings);
+    ASSERT_TRUE(window) << settings.errors();
     EXPECT_TRUE(window->floating) << "a tiling compositor floats a window of one size";
     EXPECT_EQ(window->rect.width(), dialog->width());
     EXPECT_EQ(window->rect.height(), dialog->height());
@@ -101,15 +119,6 @@ TEST(SettingsOnWayland, FloatAtTheirSizeShowingThePlatformsFrameAndEscapeEndsThe
     EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
 }
 
-constexpr const char* kSettings = "Korvane: Tessaring";
-// From the settings window's corner: the caption, the OK and Info buttons' middles.
-constexpr int kCaptionX = 100, kCaptionY = 10;
-constexpr int kOkX = 237, kOkY = 42;
-constexpr int kInfoX = 237, kInfoY = 101;
-// The system menu's box, and its Close item once the menu is open.
-constexpr int kMenuBoxX = 10, kMenuBoxY = 10;
-constexpr int kCloseItemY = 58;
-
 bool pointer_to(SwayDesktop& desk, int x, int y)
 {
     return desk.client("at " + std::to_string(x) + " " + std::to_string(y) + " 640 480");
@@ -120,8 +129,7 @@ TEST(SettingsOnWayland, AHeldKeyRepeats)
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
     Tessaring settings(desk.client_env());
-    ASSERT_TRUE(settings.start({"c"}));
-    ASSERT_TRUE(eventually([&] { return placed(desk, kSettings).has_value(); })) << settings.errors();
+    ASSERT_TRUE(open_settings(desk, settings)) << settings.errors();
     // The interval's "100" has the focus: Backspace held for a second (sway repeats after 600 ms,
     // 25 a second) takes all of it, where a single press would leave "10".
     ASSERT_TRUE(desk.tool({"wtype", "-k", "End", "-P", "BackSpace", "-s", "1000", "-p", "BackSpace", "9", "-k", "Return"}));
@@ -135,9 +143,8 @@ TEST(SettingsOnWayland, TheSystemMenuOpensBesideTheCaptionAndItsCloseIsCancel)
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
     Tessaring settings(desk.client_env());
-    ASSERT_TRUE(settings.start({"c"}));
-    std::optional<Placed> window;
-    ASSERT_TRUE(eventually([&] { return (window = placed(desk, kSettings)).has_value(); })) << settings.errors();
+    std::optional<Placed> window = open_settings(desk, settings);
+    ASSERT_TRUE(window) << settings.errors();
     ASSERT_TRUE(pointer_to(desk, window->rect.left + kMenuBoxX, window->rect.top + kMenuBoxY));
     ASSERT_TRUE(desk.client("click"));
     // The menu is a popup of the window's, below the box: its second item is Close.
@@ -157,8 +164,7 @@ TEST(SettingsOnWayland, TheCompositorsCloseIsCancel)
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
     Tessaring settings(desk.client_env());
-    ASSERT_TRUE(settings.start({"c"}));
-    ASSERT_TRUE(eventually([&] { return placed(desk, kSettings).has_value(); })) << settings.errors();
+    ASSERT_TRUE(open_settings(desk, settings)) << settings.errors();
     ASSERT_TRUE(desk.swaymsg({"[app_id=tessaring]", "kill"}));
     EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
     EXPECT_EQ(settings.windir_file("control.ini"), "") << "nothing written";
@@ -169,9 +175,8 @@ TEST(SettingsOnWayland, TheAboutBoxFloatsAboveThemAndTheCaptionDragMovesThemClic
     SwayDesktop desk;
     SKIP_WITHOUT_SWAY(desk);
     Tessaring settings(desk.client_env());
-    ASSERT_TRUE(settings.start({"c"}));
-    std::optional<Placed> window;
-    ASSERT_TRUE(eventually([&] { return (window = placed(desk, kSettings)).has_value(); })) << settings.errors();
+    std::optional<Placed> window = open_settings(desk, settings);
+    ASSERT_TRUE(window) << settings.errors();
 
     ASSERT_TRUE(pointer_to(desk, window->rect.left + kInfoX, window->rect.top + kInfoY));
     ASSERT_TRUE(desk.client("click"));
