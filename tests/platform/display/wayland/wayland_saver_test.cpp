@@ -1,6 +1,8 @@
 // The saver on a headless sway, as a user meets it: over every output within a second, from
 // the desktop as it was, above windows that open later; the pointer's rest, a small move and a
-// larger one, a key, a signal and the compositor's end.
+// larger one, a click, a key, the unlock prompt, keyboards and seats that come later, a signal
+// and the compositor's end; two outputs, outputs that come and go, an output scale of 2, an
+// idle daemon; no compositor at all, and one without seat or screencopy (weston).
 #include <algorithm>
 #include <chrono>
 #include <csignal>
