@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the displays as a user's machine sees them: CPU of the saver and the X server while the
-# kaleidoscope runs under Xvfb (beside an installed xscreensaver hack as the reference), bytes
+# kaleidoscope runs under Xvfb (beside an installed xscreensaver hack as the reference), the same
+# with the saver and the compositor on a headless sway (pixman renderer), bytes
 # presented per tick and peak memory at 3840x2160. Each figure is repeated (REPEAT, default 3)
 # and shown as a range: the machine is shared. Times to the first frame and from SIGTERM to the
 # end are bench/display_bench.cpp's.
@@ -29,6 +30,7 @@ start_xvfb() {
   rm -f "$fifo"
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$fifo" 2>/dev/null &
   xvfb_pid=$!
+  server_pid=$xvfb_pid
   for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
   export DISPLAY=:$(head -1 "$fifo")
 }
@@ -36,15 +38,37 @@ stop_xvfb() { kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; }
 
 range() { sort -n | awk '{v[NR]=$1} END {printf "%s .. %s\n", v[1], v[NR]}'; }
 
-# Percent of a core used by a command and by the X server over $seconds, after 2 s to settle.
+# A headless sway at the given size (as a user of its own when we are root: sway refuses root);
+# sets sway_pid, server_pid and the client environment. Returns 1 without sway.
+start_sway() {
+  command -v sway >/dev/null || return 1
+  local run=$work/run as=()
+  mkdir -p "$run"; chmod 700 "$run"
+  printf 'xwayland disable\noutput * bg #203040 solid_color\noutput HEADLESS-1 mode %s\n' "$1" > "$run/config"
+  if [ "$(id -u)" -eq 0 ]; then
+    id tessaring-wl >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin tessaring-wl
+    chmod 711 "$work"; chown -R tessaring-wl "$run"
+    as=(setpriv --reuid=tessaring-wl --regid="$(id -g tessaring-wl)" --clear-groups)
+  fi
+  "${as[@]}" env -i PATH=/usr/bin:/bin HOME="$run" XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$run/config" >/dev/null 2>&1 &
+  sway_pid=$!
+  server_pid=$sway_pid
+  for _ in $(seq 100); do ls "$run"/wayland-? >/dev/null 2>&1 && break; sleep 0.05; done
+  export XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY
+  WAYLAND_DISPLAY=$(basename "$(ls "$run"/wayland-? | head -1)")
+}
+stop_sway() { kill "$sway_pid"; wait "$sway_pid" 2>/dev/null || true; unset WAYLAND_DISPLAY XDG_RUNTIME_DIR; }
+
+# Percent of a core used by a command and by the display server over $seconds, after 2 s to settle.
 cpu_share() {
   "$@" >/dev/null 2>&1 &
   local pid=$!
   sleep 2
   local a0 x0 a1 x1
-  a0=$(ticks "$pid"); x0=$(ticks "$xvfb_pid")
+  a0=$(ticks "$pid"); x0=$(ticks "$server_pid")
   sleep "$seconds"
-  a1=$(ticks "$pid"); x1=$(ticks "$xvfb_pid")
+  a1=$(ticks "$pid"); x1=$(ticks "$server_pid")
   kill "$pid"; wait "$pid" 2>/dev/null || true
   awk -v a=$((a1 - a0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
     'BEGIN {printf "%.2f %.2f %.2f\n", 100 * a / hz / s, 100 * x / hz / s, 100 * (a + x) / hz / s}'
@@ -67,6 +91,15 @@ if [ -s "$work/hack" ]; then
     "$(cut -d' ' -f3 "$work/hack" | range)" "$(cut -d' ' -f1 "$work/hack" | range)" "$(cut -d' ' -f2 "$work/hack" | range)"
 fi
 echo
+
+if start_sway 1920x1080; then
+  echo "CPU, % of one core over ${seconds} s at 1920x1080 on headless sway (program + compositor = total):"
+  for i in $(seq "$repeat"); do cpu_share "$bin" --windir "$windir" /s; done > "$work/wayland"
+  stop_sway
+  printf '  tessaring /s           total %s %%  (program %s, sway %s)\n' "$(cut -d' ' -f3 "$work/wayland" | range)" \
+    "$(cut -d' ' -f1 "$work/wayland" | range)" "$(cut -d' ' -f2 "$work/wayland" | range)"
+  echo
+fi
 
 echo "Bytes presented per kaleidoscope tick at 1920x1080 (headless, 100 ticks; a whole frame is 8294400):"
 "$bin" --display headless --screen 1920x1080 --windir "$windir" --stop-at 10050 --trace "$work/trace" /s >/dev/null 2>&1 || true

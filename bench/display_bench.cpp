@@ -1,8 +1,10 @@
 // Whole-process figures of the displays: how soon after the program starts its first frame is on
 // the screen (headless: a run that stops at 0 ms, start to exit; on an X server: its window
-// mapped, showing the desktop it read), and how soon SIGTERM ends a run. The X figures start an
-// Xvfb of their own. Repeated, with the minimum and maximum beside the mean: the machine is
-// shared and noisy.
+// mapped, showing the desktop it read; on Wayland: a run that stops at 0 ms, its surfaces shown
+// and the desktop read first), and how soon SIGTERM ends a run. The X figures start an Xvfb of
+// their own, the Wayland ones a headless sway (as a user of its own when we are root: sway
+// refuses root). Repeated, with the minimum and maximum beside the mean: the machine is shared
+// and noisy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +16,10 @@
 #include <fstream>
 #include <map>
 #include <poll.h>
+#include <pwd.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -40,7 +45,13 @@ const std::string& windir()
     return dir.path();
 }
 
-pid_t start(std::vector<std::string> args, const std::string& display)
+// A headless sway for the Wayland figures: its runtime directory and socket.
+struct Sway {
+    pid_t pid = -1;
+    std::string runtime, socket;
+};
+
+pid_t start(std::vector<std::string> args, const std::string& display, const Sway* sway = nullptr)
 {
     args.insert(args.begin(), {TESSARING_BINARY, "--windir", windir()});
     const pid_t pid = fork();
@@ -50,6 +61,12 @@ pid_t start(std::vector<std::string> args, const std::string& display)
         unsetenv("DISPLAY");
     else
         setenv("DISPLAY", display.c_str(), 1);
+    if (sway) {
+        setenv("XDG_RUNTIME_DIR", sway->runtime.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", sway->socket.c_str(), 1);
+    } else {
+        unsetenv("WAYLAND_DISPLAY");
+    }
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 1);
     dup2(null, 2);
@@ -136,6 +153,69 @@ void drain(Display* d)
     }
 }
 
+Sway* sway()
+{
+    static Sway s;
+    static bool tried = false;
+    if (tried)
+        return s.pid > 0 ? &s : nullptr;
+    tried = true;
+    static const test_support::ScratchDir dir("tess-bench-wl");
+    chmod(dir.path().c_str(), 0711);
+    s.runtime = dir.file("run");
+    mkdir(s.runtime.c_str(), 0700);
+    std::ofstream(s.runtime + "/config") << "xwayland disable\noutput * bg #203040 solid_color\n"
+                                            "output HEADLESS-1 mode 1920x1080\n";
+    const passwd* user = getuid() == 0 ? getpwnam("tessaring-wl") : nullptr;
+    if (getuid() == 0 && !user)
+        return nullptr;   // the Wayland tests make the user
+    if (user && (chown(s.runtime.c_str(), user->pw_uid, user->pw_gid) != 0 ||
+                 chown((s.runtime + "/config").c_str(), user->pw_uid, user->pw_gid) != 0))
+        return nullptr;
+    s.pid = fork();
+    if (s.pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        clearenv();
+        setenv("PATH", "/usr/bin:/bin", 1);
+        setenv("XDG_RUNTIME_DIR", s.runtime.c_str(), 1);
+        setenv("HOME", s.runtime.c_str(), 1);
+        setenv("WLR_BACKENDS", "headless", 1);
+        setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+        setenv("WLR_RENDERER", "pixman", 1);
+        if (user && (setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0))
+            _exit(126);
+        const std::string config = s.runtime + "/config";
+        execlp("sway", "sway", "-c", config.c_str(), nullptr);
+        _exit(127);
+    }
+    for (int i = 0; i < 200 && s.socket.empty(); ++i) {
+        for (const char* name : {"wayland-0", "wayland-1", "wayland-2"})
+            if (std::filesystem::exists(s.runtime + "/" + name))
+                s.socket = name;
+        usleep(10000);
+    }
+    std::atexit([] { kill(s.pid, SIGTERM); });
+    if (s.socket.empty()) {
+        kill(s.pid, SIGTERM);
+        s.pid = -1;
+        return nullptr;
+    }
+    return &s;
+}
+
+// Whether the run's task has started (it holds its instance lock from then on).
+bool task_started()
+{
+    const std::string lock = windir() + "/.KORVANE-SCRNSAVE.instance";
+    const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0)
+        close(fd);
+    return held;
+}
+
 double ms_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::string size_of(const benchmark::State& s) { return std::to_string(s.range(0)) + "x" + std::to_string(s.range(1)); }
@@ -197,6 +277,41 @@ void BM_SigtermToExitOnX(benchmark::State& state)
     }
 }
 
+void BM_FirstFrameOnWayland(benchmark::State& state)
+{
+    const Sway* s = sway();
+    if (!s) {
+        state.SkipWithError("no headless sway (run the Wayland tests once as root to make its user)");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const pid_t pid = start({"--stop-at", "0", "/s"}, "", s);
+        waitpid(pid, nullptr, 0);
+        state.SetIterationTime(ms_since(t0));
+    }
+}
+
+void BM_SigtermToExitOnWayland(benchmark::State& state)
+{
+    const Sway* s = sway();
+    if (!s) {
+        state.SkipWithError("no headless sway (run the Wayland tests once as root to make its user)");
+        return;
+    }
+    const std::vector<std::string> args[] = {{"/s"}, {"c"}};
+    for (auto _ : state) {
+        const pid_t pid = start(args[state.range(0)], "", s);
+        for (int i = 0; i < 5000 && !task_started(); ++i)
+            usleep(1000);
+        usleep(200000);   // into its event wait
+        const auto t0 = Clock::now();
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        state.SetIterationTime(ms_since(t0));
+    }
+}
+
 double min_of(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double max_of(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -208,5 +323,7 @@ double max_of(const std::vector<double>& v) { return *std::max_element(v.begin()
 FIGURE(BM_FirstFrameHeadless)->Args({1920, 1080})->Args({3840, 2160});
 FIGURE(BM_FirstFrameOnX)->Args({1920, 1080})->Args({3840, 2160});
 FIGURE(BM_SigtermToExitOnX)->ArgName("saver_settings_hack")->DenseRange(0, 2);
+FIGURE(BM_FirstFrameOnWayland);
+FIGURE(BM_SigtermToExitOnWayland)->ArgName("saver_settings")->DenseRange(0, 1);
 
 BENCHMARK_MAIN();

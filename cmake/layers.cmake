@@ -23,6 +23,8 @@ tess_layer(platform/display/record   platform/display platform/surface platform/
 tess_layer(platform/display/sdl      platform/display platform/surface platform/base <SDL.h> <SDL_syswm.h> <SDL2/*> <X11/*>
                                      <poll.h> <fcntl.h> <unistd.h> <sys/*>)
 tess_layer(platform/display/web      platform/display platform/surface platform/base)
+tess_layer(platform/display/wayland platform/display platform/surface platform/base <wayland-*.h> <*-client-protocol.h>
+                                     <xkbcommon/*> <linux/*> <poll.h> <fcntl.h> <unistd.h> <sys/*>)
 tess_layer(platform/user             platform/gdi platform/display platform/surface platform/kernel platform/base platform/api)
 tess_layer(module/frame              platform/api)
 tess_layer(module/saver              module/frame platform/api)

@@ -1,5 +1,6 @@
-// The backend table: headless (always there) and SDL (when this build has it and the
-// environment names a desktop); in the browser build the page's canvas alone.
+// The backend table: headless (always there), Wayland (when this build has it and the
+// environment names a compositor) and SDL (when this build has it and the environment names a
+// desktop); in the browser build the page's canvas alone.
 #include "displays.h"
 
 #include "platform/base/clock.h"
@@ -11,6 +12,9 @@
 #endif
 #ifdef TESSARING_HAVE_SDL
 #include "platform/display/sdl/sdl_display.h"
+#endif
+#ifdef TESSARING_HAVE_WAYLAND
+#include "platform/display/wayland/wayland_display.h"
 #endif
 
 namespace launcher {
@@ -98,10 +102,42 @@ std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup&, std::string& error, 
 }
 #endif
 
+#ifdef TESSARING_HAVE_WAYLAND
+bool wayland_wanted(const RunSetup& setup)
+{
+    // A window handed over by a screen-saver daemon is an X11 one.
+    const Options& o = setup.options;
+    return o.input.empty() && o.snapshots.empty() && !setup.hack && display::wayland_desktop_named();
+}
+
+std::unique_ptr<display::ScreenDisplay> open_wayland(RunSetup& setup, std::string& error, int& status)
+{
+    const Options& o = setup.options;
+    display::WaylandOptions w;
+    w.saver = is_saver_tail(setup.tail);
+    w.screen = o.screen;
+    w.scale = o.scale;
+    w.desktop = std::move(setup.picture);
+    w.stop_at = o.stop_at;
+    w.clock_seconds = o.clock_seconds.value_or(-1);
+    return display::make_wayland_display(std::move(w), error, status);
+}
+#else
+bool wayland_wanted(const RunSetup&) { return false; }
+
+std::unique_ptr<display::ScreenDisplay> open_wayland(RunSetup&, std::string& error, int& status)
+{
+    error = "this build has no Wayland display; use --display sdl or headless";
+    status = display::kStatusBadUsage;
+    return nullptr;
+}
+#endif
+
 constexpr DisplayBackend kBackends[] = {
 #ifdef TESSARING_WEB
     {DisplayChoice::Web, always, open_web},
 #else
+    {DisplayChoice::Wayland, wayland_wanted, open_wayland},
     {DisplayChoice::Sdl, sdl_wanted, open_sdl},
     {DisplayChoice::Headless, always, open_headless},
 #endif

@@ -36,12 +36,12 @@ using Handler = std::string (*)(Options&, const std::string& value);
 
 std::string on_display(Options& o, const std::string& v)
 {
-    for (DisplayChoice c : {DisplayChoice::Headless, DisplayChoice::Sdl})
+    for (DisplayChoice c : {DisplayChoice::Headless, DisplayChoice::Sdl, DisplayChoice::Wayland})
         if (v == display_name(c)) {
             o.display = c;
             return {};
         }
-    return "--display must be headless or sdl, not '" + v + "'";
+    return "--display must be headless, sdl or wayland, not '" + v + "'";
 }
 
 std::string on_screen(Options& o, const std::string& v)
@@ -258,6 +258,7 @@ const char* display_name(DisplayChoice choice)
     switch (choice) {
     case DisplayChoice::Headless: return "headless";
     case DisplayChoice::Sdl: return "sdl";
+    case DisplayChoice::Wayland: return "wayland";
     case DisplayChoice::Web: return "web";
     case DisplayChoice::Auto: break;
     }
@@ -336,12 +337,13 @@ ParseResult parse_options(std::span<const std::string> args)
     }
     o.tail = join_tail(std::span<const std::string>(rest).subspan(i));
 
-    if (o.display == DisplayChoice::Sdl && (!o.input.empty() || !o.snapshots.empty()))
+    if (o.display != DisplayChoice::Auto && o.display != DisplayChoice::Headless &&
+        (!o.input.empty() || !o.snapshots.empty()))
         return fail(given({{!o.input.empty(), "--input"}, {!o.snapshots.empty(), "--snapshot"}}) +
-                    " the headless display, not --display sdl");
-    if (o.display == DisplayChoice::Headless && (o.window_id || o.root))
+                    " the headless display, not --display " + display_name(o.display));
+    if (o.display != DisplayChoice::Auto && o.display != DisplayChoice::Sdl && (o.window_id || o.root))
         return fail(given({{o.window_id.has_value(), "--window-id"}, {o.root, "--root"}}) +
-                    " the sdl display, not --display headless");
+                    " the sdl display, not --display " + display_name(o.display));
     if ((o.record_scale || o.record_fps) && !o.record)
         return fail(std::string(o.record_scale ? "--record-scale" : "--record-fps") + " needs --record FILE.webp");
     if (o.record) {
@@ -372,18 +374,21 @@ the module unchanged, the arguments joined by single blanks:
 The module speaks German (see tessaring(6) for an English key to its dialogs).
 
 Options (also as --option=value):
-  --display headless|sdl  where to show the screen; default: sdl when $DISPLAY
-                          or $WAYLAND_DISPLAY is set (or a window is given),
-                          else headless
+  --display headless|sdl|wayland
+                          where to show the screen; default: wayland when
+                          $WAYLAND_DISPLAY is set, sdl when $DISPLAY is (or
+                          a window is given), else headless
   --screen WxH            screen size (default 640x480 headless and for the
                           settings; the sdl saver covers every monitor unless
                           this is given)
-  --scale N               sdl: show each screen pixel as NxN (1 to 8; default
-                          from the screen's resolution: 2 at 192 dpi)
+  --scale N               show each screen pixel as NxN (1 to 8; sdl's
+                          default from the screen's resolution: 2 at 192 dpi;
+                          wayland's 1, times each output's own scale)
   --windir DIR            the Windows directory holding control.ini
                           (default $XDG_CONFIG_HOME/tessaring)
   --desktop FILE.png      the desktop picture under the saver (default: the
-                          desktop as it was on X11, else a built-in one)
+                          desktop as it was on X11 or a compositor with
+                          screencopy, else a built-in one)
   --clock SECONDS         the wall clock starts at SECONDS since 1970 (this
                           fixes the random seed)
   --input FILE            headless: input script, one event a line (below)

@@ -12,8 +12,8 @@
 
 namespace launcher {
 
-enum class DisplayChoice { Auto, Headless, Sdl, Web };   // Web: only the browser build has it
-const char* display_name(DisplayChoice choice);   // "headless", "sdl", "web"; "" for Auto
+enum class DisplayChoice { Auto, Headless, Sdl, Wayland, Web };   // Web: only the browser build has it
+const char* display_name(DisplayChoice choice);   // "headless", "sdl", "wayland", "web"; "" for Auto
 
 struct Snapshot {
     uint32_t ms;

@@ -167,7 +167,8 @@ int report(const RunSetup& setup, display::ScreenDisplay& d,
         status = d.end_status();
         // SIGTERM is how a screen-saver daemon ends its hack: as expected as the end of a run.
         const bool daemons_stop = setup.hack && display::stop_signal_received() == SIGTERM;
-        if (status == display::kStatusNothingLeft || (status == display::kStatusInterrupted && !daemons_stop))
+        if (status == display::kStatusNothingLeft || status == display::kStatusNoDisplay ||
+            (status == display::kStatusInterrupted && !daemons_stop))
             err << "tessaring: " << base::printable(d.end_reason()) << "\n";
     } else if (const int sig = display::stop_signal_received()) {
         // It came while the module waited for something other than the display (a lock), and

@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev libx11-dev libxext-dev
+  libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev libx11-dev libxext-dev libxrandr-dev
   libpixman-1-dev libwebp-dev libexpat1-dev
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev librust-wayland-protocols-dev
   desktop-file-utils groff-base
   xvfb xserver-xephyr xdotool openbox imagemagick x11-xserver-utils
+  sway grim wtype swayidle weston
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
   debhelper dpkg-dev lintian

@@ -159,6 +159,8 @@ TEST(LauncherOptions, BadUsageIsReportedWithTheOptionNamed)
         {{"--display", "sdl", "--snapshot", "1:a.png", "--input", "x"}, "--input and --snapshot need the headless"},
         {{"--display", "headless", "--window-id", "7"}, "--window-id needs the sdl display, not --display headless"},
         {{"--display", "headless", "--root"}, "--root needs the sdl display"},
+        {{"--display", "wayland", "--snapshot", "100:a.png"}, "--snapshot needs the headless display, not --display wayland"},
+        {{"--display", "wayland", "--window-id", "5"}, "--window-id needs the sdl display, not --display wayland"},
         {{"--record-fps", "5"}, "--record-fps needs --record"},
     };
     for (const Case& c : cases) {

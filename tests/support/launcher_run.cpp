@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/display/png.h"
+#include "tests/support/desktop_run.h"
 
 extern char** environ;
 
@@ -163,22 +164,7 @@ RunResult LauncherRun::run(const std::vector<std::string>& args, const std::stri
     return collect("", std::move(result));
 }
 
-bool LauncherRun::instance_running() const
-{
-    const std::string lock = windir() + "/.KORVANE-SCRNSAVE.instance";
-    // Probing under the starters' gate keeps a starting program from taking the probe for a
-    // running instance.
-    int gate = open((lock + ".gate").c_str(), O_RDONLY | O_CLOEXEC);
-    int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    bool held = false;
-    if (gate >= 0 && fd >= 0 && flock(gate, LOCK_EX) == 0)
-        held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-    if (fd >= 0)
-        close(fd);   // closing drops the probe's own lock, if it got one
-    if (gate >= 0)
-        close(gate);
-    return held;
-}
+bool LauncherRun::instance_running() const { return test_support::instance_running(windir()); }
 
 bool LauncherRun::start_background(const std::vector<std::string>& args, const std::string& input_script)
 {

@@ -10,6 +10,7 @@
 #include <poll.h>
 
 #include "platform/base/cp1252.h"
+#include "platform/display/focus_loss.h"
 #include "platform/display/keys.h"
 #include "platform/display/run_status.h"
 #include "platform/display/sdl/sdl_keys.h"
@@ -29,10 +30,6 @@ constexpr int kShowTimeoutMs = 5000;
 // The saver's hold on the keyboard and the top of the stack is taken back at most this often,
 // so a program that wants the same cannot make us spin.
 constexpr uint32_t kHoldSpacingMs = 100;
-// A focus that left our desktop windows and does not come back to one of them within this long
-// went to another program. (Between two of ours, or through a window manager's own window, it
-// is gone for a moment only.)
-constexpr uint32_t kFocusGoneMs = 100;
 
 Button button_from_sdl(uint8_t b)
 {
@@ -123,7 +120,7 @@ private:
         surface::Point root;
     };
     std::optional<PointerEvent> m_pointer_event;
-    std::optional<uint32_t> m_focus_left;   // when the keyboard left our desktop windows
+    FocusLoss m_focus;
 };
 
 SdlDisplayImpl::~SdlDisplayImpl()
@@ -212,6 +209,12 @@ DesktopSource SdlDisplayImpl::desktop_source()
                     draw_desktop(into);
             };
         }
+    }
+    if (m_x11 && m_x11->xwayland()) {
+        // Its root is black or stale: the Wayland windows are not on it.
+        notice("cannot read the screen through Xwayland: the saver starts from the built-in desktop picture "
+               "(--desktop FILE.png gives another; with $WAYLAND_DISPLAY set it reads the Wayland screen)");
+        return builtin_desktop();
     }
     notice(std::string("cannot read the screen on this desktop (") + SDL_GetCurrentVideoDriver() +
            "): the saver starts from the built-in desktop picture (--desktop FILE.png gives another)");
@@ -460,10 +463,10 @@ void SdlDisplayImpl::on_desktop_window_event(const XEvent& x)
 void SdlDisplayImpl::focus_moved(WindowId to)
 {
     if (!to) {
-        m_focus_left = clock().now_ms();
+        m_focus.left(clock().now_ms());
         return;
     }
-    m_focus_left.reset();
+    m_focus.came_back();
     InputEvent a;
     a.kind = InputEvent::Kind::Activated;
     a.window = to;
@@ -723,8 +726,7 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
         const uint32_t now = clock().now_ms();
         if (m_hold_due && now >= *m_hold_due)
             keep_hold(now);
-        if (m_focus_left && now - *m_focus_left >= kFocusGoneMs) {
-            m_focus_left.reset();
+        if (m_focus.gone(now)) {
             InputEvent gone;
             gone.kind = InputEvent::Kind::Activated;   // of none: another program has the keyboard
             push(gone);
@@ -739,9 +741,7 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
             return r;
         }
         std::optional<uint32_t> wake = target;
-        const std::optional<uint32_t> focus_gone =
-            m_focus_left ? std::optional(*m_focus_left + kFocusGoneMs) : std::nullopt;
-        for (const std::optional<uint32_t> due : {m_hold_due, focus_gone})
+        for (const std::optional<uint32_t> due : {m_hold_due, m_focus.due()})
             if (due && (!wake || *due < *wake))
                 wake = due;
         sleep_until(wake);

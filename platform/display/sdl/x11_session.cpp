@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -216,7 +217,33 @@ int Session::dpi() const { return dpi_of(m_display); }
 bool Session::xwayland() const
 {
     int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(m_display, "XWAYLAND", &opcode, &event, &error);
+    if (XQueryExtension(m_display, "XWAYLAND", &opcode, &event, &error))
+        return true;
+    if (!XRRQueryExtension(m_display, &event, &error))
+        return false;
+    auto named = [&](Atom a) {
+        char* name = XGetAtomName(m_display, a);
+        const bool ours = name && std::strncmp(name, "XWAYLAND", 8) == 0;
+        XFree(name);
+        return ours;
+    };
+    bool found = false;
+    // Its monitors carry the outputs' names; older servers list the outputs only.
+    int count = 0;
+    if (XRRMonitorInfo* monitors = XRRGetMonitors(m_display, root(), True, &count)) {
+        for (int i = 0; i < count && !found; ++i)
+            found = named(monitors[i].name);
+        XRRFreeMonitors(monitors);
+    }
+    if (XRRScreenResources* res = XRRGetScreenResourcesCurrent(m_display, root()); res && !found) {
+        for (int i = 0; i < res->noutput && !found; ++i)
+            if (XRROutputInfo* out = XRRGetOutputInfo(m_display, res, res->outputs[i])) {
+                found = std::strncmp(out->name, "XWAYLAND", 8) == 0;
+                XRRFreeOutputInfo(out);
+            }
+        XRRFreeScreenResources(res);
+    }
+    return found;
 }
 
 std::optional<XId> Session::screenshot_of(XId window) const

@@ -50,7 +50,8 @@ public:
     // The resolution the desktop asks for (Xft.dpi), else the one the screen's size in
     // millimetres gives.
     int dpi() const;
-    // An X server beside a Wayland compositor, which cannot read the other programs' windows.
+    // An X server beside a Wayland compositor, which cannot read the other programs' windows:
+    // its extension where it has one, else its RandR outputs' names ("XWAYLAND0").
     bool xwayland() const;
 
     // The screen saver daemon's picture of the desktop, handed over with its window.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "platform/display/desktop.h"
 #include "tests/platform/display/sdl/x_desktop.h"
 
 namespace {
@@ -267,6 +268,26 @@ TEST(SaverOnX11, TwentyStartsInARowEachShowTheirWindow)
         EXPECT_EQ(saver.wait_exit(), 5) << saver.errors();
         EXPECT_TRUE(eventually([&] { return !desk.find_window("Tessaring", 0); })) << "gone with its program";
     }
+}
+
+TEST(SaverOnX11, UnderXwaylandStartsFromTheBuiltInPictureAndSaysSo)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    desk.fill_root(kRoot);
+    ASSERT_NE(desk.make_window(40, 40, 200, 120, kRed), 0u);
+    // Xwayland names its outputs, and the monitors made from them, XWAYLAND0, XWAYLAND1, ...
+    ASSERT_TRUE(desk.tool({"xrandr", "--setmonitor", "XWAYLAND0", "640/169x480/127+0+0", "none"}));
+    Tessaring saver(desk, ini(30000));
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(desk.find_window("Tessaring")) << saver.errors();
+    const surface::Surface builtin = display::make_desktop(640, 480);
+    EXPECT_TRUE(eventually([&] {
+        const auto shot = desk.screenshot();
+        return shot && shot->pixels() == builtin.pixels();
+    })) << "the root of an Xwayland server is no picture of the desktop";
+    EXPECT_NE(saver.errors().find("tessaring: cannot read the screen through Xwayland"), std::string::npos)
+        << saver.errors();
 }
 
 TEST(SaverOnX11, OneScreenCoversBothMonitors)

@@ -27,81 +27,10 @@ namespace x_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool on_path(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string d; std::getline(dirs, d, ':');)
-        if (!d.empty() && access((d + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-// Forks and execs argv with extra environment entries and stdout/stderr into files (or
-// /dev/null); keep_fd stays open in the child.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-            const std::string& out_file, const std::string& err_file, int keep_fd = -1)
-{
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    for (const auto& [k, v] : env) {
-        if (v.empty())
-            unsetenv(k.c_str());
-        else
-            setenv(k.c_str(), v.c_str(), 1);
-    }
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_file.empty() ? "/dev/null" : out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_file.empty() ? "/dev/null" : err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != keep_fd)
-            close(fd);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-std::optional<int> wait_for(pid_t pid, int timeout_ms)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (r < 0 || Clock::now() >= end)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-void stop(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    if (!wait_for(pid, 3000)) {
-        kill(pid, SIGKILL);
-        wait_for(pid, 3000);
-    }
-    pid = -1;
-}
-
-std::string read_all(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::read_all;
+using test_support::spawn;
+using test_support::stop;
+using test_support::wait_for;
 
 // Xvfb drops a connection made right after another client's went away (about one in ten):
 // clients here try again, as the program does.
@@ -155,7 +84,9 @@ std::string start_server(std::vector<std::string> argv, const std::vector<std::p
         return {};
     }
     argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(fds[1])});
-    pid = spawn(argv, env, "", log, fds[1]);
+    test_support::SpawnOptions keep;
+    keep.keep_fd = fds[1];
+    pid = spawn(argv, env, "", log, keep);
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -179,22 +110,10 @@ std::string start_server(std::vector<std::string> argv, const std::vector<std::p
 
 }  // namespace
 
-bool eventually(const std::function<bool()>& cond, int timeout_ms)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        if (cond())
-            return true;
-        if (Clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
 XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
 {
     XSetErrorHandler(ignore_errors);   // a window a test looks at may go away meanwhile
-    if (!on_path("Xvfb")) {
+    if (!test_support::on_path("Xvfb")) {
         m_xvfb_missing = true;
         m_problem = "Xvfb is not installed (scripts/setup.sh installs it)";
         return;
@@ -206,7 +125,7 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
     if (m_name.empty())
         return;
     if (m_options.resizable) {
-        if (!on_path("Xephyr")) {
+        if (!test_support::on_path("Xephyr")) {
             m_problem = "Xephyr is not installed (scripts/setup.sh installs it)";
             return;
         }
@@ -228,7 +147,7 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
         tool({"xrandr", "--delmonitor", "screen"});   // the one the output had, now their union
     }
     if (m_options.window_manager) {
-        if (!on_path("openbox")) {
+        if (!test_support::on_path("openbox")) {
             m_problem = "openbox is not installed (scripts/setup.sh installs it)";
             return;
         }
@@ -432,75 +351,9 @@ bool XDesktop::pixel_is(int x, int y, uint32_t rgb)
     return shot && shot->pixel(x, y) == rgb;
 }
 
-Tessaring::Tessaring(const XDesktop& desktop, const std::string& control_ini) : m_desktop(desktop)
+Env XDesktop::client_env() const
 {
-    std::filesystem::create_directories(m_dir.file("windir"));
-    if (!control_ini.empty())
-        std::ofstream(m_dir.file("windir/control.ini"), std::ios::binary) << control_ini;
+    return {{"DISPLAY", m_name}, {"WAYLAND_DISPLAY", ""}, {"XSCREENSAVER_WINDOW", ""}, {"SDL_VIDEODRIVER", ""}};
 }
-
-Tessaring::~Tessaring()
-{
-    if (m_pid > 0 && !m_status) {
-        // SIGTERM first: a clean end writes the trace, for whoever looks into a failure.
-        kill(m_pid, SIGTERM);
-        if (!wait_for(m_pid, 2000)) {
-            kill(m_pid, SIGKILL);
-            wait_for(m_pid, 3000);
-        }
-    }
-    m_dir.keep_when_asked();
-}
-
-bool Tessaring::start(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env)
-{
-    std::vector<std::string> argv = {launcher_test::launcher_binary(), "--windir", m_dir.file("windir"), "--trace",
-                                     m_dir.file("trace.txt")};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::pair<std::string, std::string>> all = {{"DISPLAY", m_desktop.name()},
-                                                             {"WAYLAND_DISPLAY", ""},
-                                                             {"XSCREENSAVER_WINDOW", ""},
-                                                             {"SDL_VIDEODRIVER", ""},
-                                                             {"XDG_CONFIG_HOME", m_dir.path()}};
-    all.insert(all.end(), env.begin(), env.end());
-    m_status.reset();
-    m_pid = spawn(argv, all, m_dir.file("stdout.txt"), m_dir.file("stderr.txt"));
-    return m_pid > 0;
-}
-
-std::optional<int> Tessaring::wait_exit(int timeout_ms)
-{
-    if (!m_status && m_pid > 0)
-        m_status = wait_for(m_pid, timeout_ms);
-    return m_status;
-}
-
-bool Tessaring::running() { return m_pid > 0 && !wait_exit(0); }
-
-void Tessaring::signal(int sig)
-{
-    if (m_pid > 0 && !m_status)
-        kill(m_pid, sig);
-}
-
-std::string Tessaring::trace() const { return read_all(m_dir.file("trace.txt")); }
-
-bool Tessaring::wait_for_trace(const std::string& text, int timeout_ms) const
-{
-    return eventually([&] { return trace().find(text) != std::string::npos; }, timeout_ms);
-}
-
-size_t Tessaring::trace_count(const std::string& text) const
-{
-    const std::string t = trace();
-    size_t n = 0;
-    for (size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + 1))
-        ++n;
-    return n;
-}
-
-std::string Tessaring::errors() const { return read_all(m_dir.file("stderr.txt")); }
-
-std::string Tessaring::windir_file(const std::string& name) const { return read_all(m_dir.file("windir/" + name)); }
 
 }  // namespace x_test

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "platform/surface/surface.h"
-#include "tests/support/launcher_run.h"
+#include "tests/support/desktop_run.h"
 #include "tests/support/scratch_dir.h"
 
 struct _XDisplay;
 
 namespace x_test {
 
-// Polls cond every few milliseconds until it holds or timeout_ms have passed.
-bool eventually(const std::function<bool()>& cond, int timeout_ms = 5000);
+using test_support::Env;
+using test_support::eventually;
 
 struct ServerOptions {
     std::string screen = "640x480x24";
@@ -46,6 +46,8 @@ public:
     const std::string& name() const { return m_name; }   // ":5"
     _XDisplay* connection() const { return m_conn; }
     const std::string& dir() const { return m_dir.path(); }     // a temporary directory of the test's
+    // What a client of this server has in its environment.
+    Env client_env() const;
 
     void fill_root(uint32_t rgb);
     // A mapped window of one colour (a managed one gets the window manager's frame), viewable
@@ -91,36 +93,13 @@ private:
     std::optional<int> m_windows_made;
 };
 
-// The program under test on the desktop: its Windows directory, trace, output and exit.
-class Tessaring {
+// The program under test on the desktop.
+class Tessaring : public test_support::DesktopRun {
 public:
-    explicit Tessaring(const XDesktop& desktop, const std::string& control_ini = "");
-    ~Tessaring();   // a run still going is stopped
-    Tessaring(const Tessaring&) = delete;
-    Tessaring& operator=(const Tessaring&) = delete;
-
-    // Starts `tessaring --windir DIR --trace FILE args...` with DISPLAY set to the desktop's.
-    bool start(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env = {});
-    // The exit status once it has ended within timeout_ms (128 + signal when killed by one).
-    std::optional<int> wait_exit(int timeout_ms = 5000);
-    bool running();
-    void signal(int sig);
-    pid_t pid() const { return m_pid; }
-
-    // The trace is written in blocks and holds lines while a call runs (a modal dialog's), so a
-    // run's end is the sure time to read it; a live wait needs a run that keeps tracing.
-    std::string trace() const;
-    bool traced(const std::string& text) const { return trace().find(text) != std::string::npos; }
-    bool wait_for_trace(const std::string& text, int timeout_ms = 20000) const;
-    size_t trace_count(const std::string& text) const;
-    std::string errors() const;   // its stderr
-    std::string windir_file(const std::string& name) const;   // "" when there is none
-
-private:
-    const XDesktop& m_desktop;
-    test_support::ScratchDir m_dir{"tess-x"};
-    pid_t m_pid = -1;
-    std::optional<int> m_status;
+    explicit Tessaring(const XDesktop& desktop, const std::string& control_ini = "")
+        : DesktopRun(desktop.client_env(), control_ini)
+    {
+    }
 };
 
 }  // namespace x_test
