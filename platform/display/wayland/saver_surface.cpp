@@ -114,16 +114,17 @@ void SaverSurface::show_all()
     show(std::span(&all, 1));
 }
 
-void SaverSurface::show(std::span<const surface::Rect> rects)
+bool SaverSurface::show(std::span<const surface::Rect> rects)
 {
     if (!m_configured || !m_buffers.width())
-        return;
+        return false;
     std::vector<surface::Rect> local;
     for (const surface::Rect& r : rects)
         if (const surface::Rect part = r.intersected(m_area); !part.empty())
             local.push_back(part.offset(-m_area.left, -m_area.top));
     if (!local.empty())
         m_buffers.show(m_surface, m_screen, {m_area.left, m_area.top}, local);
+    return true;
 }
 
 void SaverSurface::take_keyboard()

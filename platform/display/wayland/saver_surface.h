@@ -35,7 +35,7 @@ public:
     // A new part of the screen (a new layout): all of it is shown again.
     void set_area(surface::Rect area);
     // Rectangles of the screen that changed.
-    void show(std::span<const surface::Rect> rects);
+    bool show(std::span<const surface::Rect> rects);   // false: not configured yet, dropped
     // What waited for a buffer the compositor held.
     void flush();
     // Asks again for every key: a compositor gives a seat that came after the surface mapped

@@ -248,10 +248,13 @@ void WaylandDisplay::follow_layout()
 void WaylandDisplay::present()
 {
     present_changes([&](WindowId id, const surface::Surface&, const std::vector<surface::Rect>& rects) {
+        // What a surface not yet configured drops, it shows whole once it is.
         if (id)
-            m_windows->present(id, rects);
+            return m_windows->present(id, rects);
+        bool shown = false;
         for (auto& s : m_surfaces)
-            s->show(rects);
+            shown = s->show(rects) || shown;
+        return shown;
     });
 }
 

@@ -200,12 +200,14 @@ void WaylandWindows::set_title(WindowId id, const std::string& title)
         xdg_toplevel_set_title(n->toplevel, base::utf8_from_cp1252(title).c_str());
 }
 
-void WaylandWindows::present(WindowId id, std::span<const surface::Rect> rects)
+bool WaylandWindows::present(WindowId id, std::span<const surface::Rect> rects)
 {
     Native* n = native(id);
     Entry* e = find(id);
-    if (n && e && n->surface && n->configured)
-        n->buffers.show(n->surface, e->surface, {0, 0}, rects);
+    if (!n || !e || !n->surface || !n->configured)
+        return false;
+    n->buffers.show(n->surface, e->surface, {0, 0}, rects);
+    return true;
 }
 
 void WaylandWindows::show_all(WindowId id)

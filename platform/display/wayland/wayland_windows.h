@@ -29,7 +29,7 @@ public:
     void place(WindowId id, const surface::Rect& rect) override;
     void set_title(WindowId id, const std::string& title) override;
 
-    void present(WindowId id, std::span<const surface::Rect> rects);
+    bool present(WindowId id, std::span<const surface::Rect> rects);   // false: dropped
     // All of it, once configured (the listener's) or at a new size.
     void show_all(WindowId id);
     // What waited for a buffer the compositor held.
