@@ -140,8 +140,10 @@ void paint_check_box(Painter& p, const gdi::Rect& r, const ButtonLook& look, Che
     const gdi::Rect text_box = look.text_left ? gdi::Rect{r.left, r.top, bx - 4, r.bottom}
                                          : gdi::Rect{bx + size + 4, r.top, r.right, r.bottom};
     const gdi::Rect covered = place_text(p, text_box, look, DT_LEFT | DT_VCENTER | DT_SINGLELINE, text_colour(look));
+    // One clear pixel between the dots and the text's ink on every side: the first glyph starts
+    // at the left edge, an underline runs to the end of the last and sits on the cell's last row.
     if (look.focused && !covered.empty())
-        p.focus_rect({covered.left - 1, covered.top, covered.right + 1, std::min(covered.bottom, r.bottom)});
+        p.focus_rect(gdi::Rect{covered.left - 2, covered.top - 1, covered.right + 2, covered.bottom + 1}.intersected(r));
 }
 
 void paint_group_box(Painter& p, const gdi::Rect& r, const ButtonLook& look)
