@@ -5,6 +5,7 @@
 
 #include "class.h"
 #include "colours.h"
+#include "control_colour.h"
 #include "control_common.h"
 #include "controls.h"
 #include "painter.h"
@@ -154,15 +155,16 @@ size_t char_at(HWND hwnd, const EditData& e, int x)
 
 void paint(HWND hwnd, const EditData& e)
 {
-    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r, HDC hdc) {
         const DWORD style = style_of(hwnd);
         const bool enabled = IsWindowEnabled(hwnd) != 0;
-        p.fill(r, sys_colour(COLOR_WINDOW));
+        const ControlColours colours = control_colours(hwnd, hdc, CTLCOLOR_EDIT);
+        fill_with(hdc, r, colours.brush);
         const gdi::Font& f = font_of(e.font);
         const std::string s = shown(e, style);
         const std::string_view visible = std::string_view(s).substr(std::min(e.scroll, s.size()));
         const int y = (r.height() - f.metrics().tmHeight) / 2;
-        const COLORREF ink = enabled ? sys_colour(COLOR_WINDOWTEXT) : sys_colour(COLOR_GRAYTEXT);
+        const COLORREF ink = enabled ? colours.text : sys_colour(COLOR_GRAYTEXT);
         const size_t lo = sel_lo(e), hi = sel_hi(e);
         const bool show_sel = (e.focused || (style & ES_NOHIDESEL)) && lo != hi;
         int x = kMargin;
@@ -174,6 +176,8 @@ void paint(HWND hwnd, const EditData& e)
                 p.fill({x, y, x + w, y + f.metrics().tmHeight}, sys_colour(COLOR_HIGHLIGHT));
                 p.text(x, y, f, std::string_view(ch, 1), sys_colour(COLOR_HIGHLIGHTTEXT));
             } else {
+                if (colours.opaque)
+                    p.fill({x, y, x + w, y + f.metrics().tmHeight}, colours.bk);
                 p.text(x, y, f, std::string_view(ch, 1), ink);
             }
             x += w;
