@@ -2,6 +2,9 @@
 // the protection check box, and the About box from its button, its mnemonic and F1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/support/module_run.h"
 
 using module_test::RunOptions;
@@ -282,6 +285,54 @@ TEST(SettingsDialog, InfoButtonMnemonicAndF1OpenTheAboutBox)
         EXPECT_NE(about[0].find("#150"), std::string::npos);
         EXPECT_EQ(r.count("WritePrivateProfileString"), 0u);
     }
+}
+
+// The About box's six paragraphs inside the grey frame stand the same distance apart.
+TEST(SettingsDialog, TheAboutBoxSpacesItsParagraphsAlike)
+{
+    RunOptions o;
+    o.tail = "/c";
+    o.input = "200 key ALT+I\n500 key RETURN\n600 key ESCAPE\n";
+    o.snapshots = { { 400, "about.png" } };
+    RunResult r = module_test::run(o);
+    std::optional<module_test::Picture> p = r.snapshot("about.png");
+    ASSERT_TRUE(p);
+    // The frame: the rows holding a long run of its grey.
+    const module_test::Pixel grey{192, 192, 192}, black{0, 0, 0};
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0, run = 0; x < p->width; ++x) {
+            run = p->at(x, y) == grey ? run + 1 : 0;
+            if (run == 300 && (top < 0 || x - run + 1 == left)) {   // the first one found, top and bottom
+                top = top < 0 ? y : top;
+                bottom = y;
+                left = x - run + 1;
+                right = x;
+            }
+        }
+    ASSERT_GT(bottom, top + 100);
+    // Each line of text as the top row of its ink (every line has a tall letter), and the
+    // steps from one line to the next: one line's height within a paragraph, that and the
+    // paragraph gap between two.
+    std::vector<int> steps;
+    int last_top = -1;
+    bool in_line = false;
+    for (int y = top + 1; y < bottom; ++y) {
+        bool ink = false;
+        for (int x = left + 1; x < right && !ink; ++x)
+            ink = p->at(x, y) == black;
+        if (ink && !in_line) {
+            if (last_top >= 0)
+                steps.push_back(y - last_top);
+            last_top = y;
+        }
+        in_line = ink;
+    }
+    std::sort(steps.begin(), steps.end(), std::greater<>());
+    ASSERT_GE(steps.size(), 6u);
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_LE(steps[0] - steps[i], 1) << "paragraph " << i;
+    EXPECT_LT(steps[5] + 2, steps[4]) << "the lines of one paragraph stand closer";
 }
 
 TEST(SettingsDialog, F1WithoutTheHelpMessageDoesNothing)
