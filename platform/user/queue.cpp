@@ -137,9 +137,10 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, Retrieval how, W
                 return true;
             }
         }
-        if (in_range(WM_TIMER, first, last))
-            if (std::optional<DueTimer> t = take_due_timer(filter, how)) {
-                *out = make_msg(t->hwnd, WM_TIMER, t->id, t->proc ? FarFromProc(t->proc) : 0);
+        if (in_range(WM_TIMER, first, last) || in_range(WM_SYSTIMER, first, last))
+            if (std::optional<DueTimer> t =
+                    take_due_timer(filter, how, in_range(WM_TIMER, first, last), in_range(WM_SYSTIMER, first, last))) {
+                *out = make_msg(t->hwnd, t->system ? WM_SYSTIMER : WM_TIMER, t->id, t->proc ? FarFromProc(t->proc) : 0);
                 return true;
             }
         kernel::task_yields();   // nothing to take: where a Windows 3.1 task lets the others run

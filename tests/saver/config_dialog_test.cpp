@@ -335,6 +335,32 @@ TEST(SettingsDialog, TheAboutBoxSpacesItsParagraphsAlike)
     EXPECT_LT(steps[5] + 2, steps[4]) << "the lines of one paragraph stand closer";
 }
 
+// The first field's caret blinks: on at 1000 ms, off at 1530, on at 2060, and the run goes on to
+// its bound. Between the pictures only the caret's column changes.
+TEST(SettingsDialog, TheCaretBlinksInTheFirstField)
+{
+    RunOptions o;
+    o.tail = "/c";
+    o.stop_at_ms = 2100;
+    o.snapshots = { { 1000, "on.png" }, { 1530, "off.png" }, { 2060, "on-again.png" } };
+    RunResult r = module_test::run(o);
+    EXPECT_EQ(r.status, 3) << r.output;
+    std::optional<module_test::Picture> on = r.snapshot("on.png"), off = r.snapshot("off.png"),
+                                        again = r.snapshot("on-again.png");
+    ASSERT_TRUE(on && off && again);
+    EXPECT_EQ(on->pixels, again->pixels);
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    for (int y = 0; y < on->height; ++y)
+        for (int x = 0; x < on->width; ++x)
+            if (on->at(x, y) != off->at(x, y)) {
+                EXPECT_EQ(on->at(x, y), (module_test::Pixel{0, 0, 0})) << x << "," << y;   // on white
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, right) << "one pixel wide";
+    EXPECT_GE(bottom - top + 1, 10) << "as high as the text";
+}
+
 TEST(SettingsDialog, F1WithoutTheHelpMessageDoesNothing)
 {
     RunResult r = RunSettings("200 key F1\n300 key ESCAPE\n", "", { "RegisterWindowMessage" });
