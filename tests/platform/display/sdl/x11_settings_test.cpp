@@ -198,6 +198,8 @@ TEST_P(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksW
                                 std::to_string(moved.top)}));
     } else {
         const int x = start->left + 150, y = start->top + 10;   // on the caption
+        // Pressed once the window shows active: an earlier press can come before it takes input.
+        ASSERT_TRUE(eventually([&] { return caption_is(*start, kActiveCaption); }));
         ASSERT_TRUE(desk->tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1",
                                 "mousemove", std::to_string(x + 80), std::to_string(y + 60), "sleep", "0.05",
                                 "mousemove", std::to_string(x + 200), std::to_string(y + 150), "sleep", "0.05",
