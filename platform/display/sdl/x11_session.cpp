@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/kernel/api_call.h"
+#include "platform/base/trace.h"
 
 namespace display::x11 {
 
@@ -43,7 +43,7 @@ extern "C" int note_x_error(Display*, XErrorEvent* e)
     ++g_errors.count;
     if (e->resourceid == g_errors.watched && (e->error_code == BadWindow || e->error_code == BadDrawable))
         g_errors.window_gone = true;
-    kernel::trace::note("X error " + std::to_string(e->error_code) + " (request " + std::to_string(e->request_code) +
+    base::trace::note("X error " + std::to_string(e->error_code) + " (request " + std::to_string(e->request_code) +
                         ") about " + hex(e->resourceid));
     return 0;
 }
