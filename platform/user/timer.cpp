@@ -84,7 +84,7 @@ std::optional<DueTimer> take_due_timer(HWND filter, Retrieval how, bool module_t
 void set_system_timer(HWND hwnd, UINT id, uint32_t interval_ms)
 {
     const uint32_t interval = std::max<uint32_t>(interval_ms, kShortestIntervalMs);
-    const uint32_t due = kernel::clock().now_ms() + interval;
+    const uint32_t due = base::clock().now_ms() + interval;
     if (auto it = find_timer(hwnd, id, true); it != timers().end()) {
         it->interval = interval;
         it->due = due;

@@ -24,7 +24,7 @@ public:
         m_shown.present();
     }
     display::WaitResult wait(std::optional<uint32_t> deadline_ms) override { return m_shown.wait(deadline_ms); }
-    kernel::Clock& clock() override { return m_shown.clock(); }
+    base::Clock& clock() override { return m_shown.clock(); }
     std::optional<surface::Point> cursor_position() const override { return m_shown.cursor_position(); }
     void warp_cursor(int x, int y) override { m_shown.warp_cursor(x, y); }
     void set_cursor_visible(bool visible) override { m_shown.set_cursor_visible(visible); }
