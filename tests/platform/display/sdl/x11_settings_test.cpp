@@ -268,6 +268,20 @@ TEST(SettingsRecordedOnX11, TheRecordingShowsTheWindowsWhereTheyAreOverTheScreen
     const surface::Surface& last = recorded->frames.back().picture;
     EXPECT_EQ(last.pixel(shown->left + 150, shown->top + 10), kActiveCaption) << "the dialog at its place";
     EXPECT_EQ(last.pixel(600, 400), display::make_desktop(640, 480).pixel(600, 400)) << "over the screen's picture";
+    // No frame holds the dialog half-painted: where it shows at all, it shows as in the last
+    // frame, but for the blinking caret's one column.
+    const surface::Rect& r = *shown;
+    for (size_t i = 0; i < recorded->frames.size(); ++i) {
+        const surface::Surface& f = recorded->frames[i].picture;
+        if (f.pixel(r.left + 150, r.top + 10) != kActiveCaption)
+            continue;   // not there yet
+        std::set<int> columns;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (f.pixel(x, y) != last.pixel(x, y))
+                    columns.insert(x);
+        EXPECT_LE(columns.size(), 1u) << "frame " << i << " of " << recorded->frames.size();
+    }
 }
 
 }  // namespace
