@@ -38,6 +38,16 @@ RunResult RunSettings(const std::string& input, const std::string& ini = "", std
     return module_test::run(o);
 }
 
+// The screen at ms of a settings run with that input.
+std::optional<module_test::Picture> SettingsPicture(const std::string& input, long ms)
+{
+    RunOptions o;
+    o.tail = "/c";
+    o.input = input;
+    o.snapshots = { { ms, "shot.png" } };
+    return module_test::run(o).snapshot("shot.png");
+}
+
 std::string Value(const RunResult& r, const char* key)
 {
     return module_test::ini_value(r.ini(), Section, key).value_or("(missing)");
@@ -116,12 +126,7 @@ TEST(SettingsDialog, AfterTheChangePasswordDialogOkHasTheFocusAndShowsIt)
 
 TEST(SettingsDialog, EveryFieldShowsItsBorder)
 {
-    RunOptions o;
-    o.tail = "/c";
-    o.input = "500 key ESCAPE\n";
-    o.snapshots = { { 400, "dialog.png" } };
-    RunResult r = module_test::run(o);
-    std::optional<module_test::Picture> picture = r.snapshot("dialog.png");
+    const std::optional<module_test::Picture> picture = SettingsPicture("500 key ESCAPE\n", 400);
     ASSERT_TRUE(picture);
     // The six fields, one below the other; the check box is the only smaller framed box.
     std::vector<Box> fields;
@@ -290,12 +295,7 @@ TEST(SettingsDialog, InfoButtonMnemonicAndF1OpenTheAboutBox)
 // The About box's six paragraphs inside the grey frame stand the same distance apart.
 TEST(SettingsDialog, TheAboutBoxSpacesItsParagraphsAlike)
 {
-    RunOptions o;
-    o.tail = "/c";
-    o.input = "200 key ALT+I\n500 key RETURN\n600 key ESCAPE\n";
-    o.snapshots = { { 400, "about.png" } };
-    RunResult r = module_test::run(o);
-    std::optional<module_test::Picture> p = r.snapshot("about.png");
+    const std::optional<module_test::Picture> p = SettingsPicture("200 key ALT+I\n500 key RETURN\n600 key ESCAPE\n", 400);
     ASSERT_TRUE(p);
     // The frame: the rows holding a long run of its grey.
     const module_test::Pixel grey{192, 192, 192}, black{0, 0, 0};

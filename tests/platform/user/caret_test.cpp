@@ -112,5 +112,4 @@ TEST(Caret, TheBlinkTimeHidingAndTheWindowsEnd)
     DestroyWindow(f.dlg);
     EXPECT_EQ(user::live_timers(), timers_with_caret - 1);
     EXPECT_EQ(user::live_timers(), 0u);
-    SetCaretBlinkTime(530);
 }
