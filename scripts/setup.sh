@@ -10,7 +10,7 @@ packages=(
   libpixman-1-dev libwebp-dev libexpat1-dev
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev librust-wayland-protocols-dev
   desktop-file-utils groff-base
-  xvfb xserver-xephyr xdotool openbox imagemagick x11-xserver-utils
+  xvfb xserver-xephyr xdotool openbox twm imagemagick x11-xserver-utils
   sway grim wtype swayidle weston
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev

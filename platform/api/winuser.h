@@ -116,6 +116,7 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_SYSTIMER = 0x0118;   // USER's own timers, such as the caret's blink
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_INITMENU = 0x0116;
@@ -123,6 +124,14 @@ constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT WM_CTLCOLOR = 0x0019;
+// WM_CTLCOLOR's kinds, in the high word of lParam.
+constexpr WORD CTLCOLOR_MSGBOX = 0;
+constexpr WORD CTLCOLOR_EDIT = 1;
+constexpr WORD CTLCOLOR_LISTBOX = 2;
+constexpr WORD CTLCOLOR_BTN = 3;
+constexpr WORD CTLCOLOR_DLG = 4;
+constexpr WORD CTLCOLOR_SCROLLBAR = 5;
+constexpr WORD CTLCOLOR_STATIC = 6;
 constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -677,6 +686,14 @@ BOOL WINAPI InSendMessage(void);
 // Timers
 UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT id);
+BOOL WINAPI CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+void WINAPI DestroyCaret(void);
+void WINAPI ShowCaret(HWND hwnd);
+void WINAPI HideCaret(HWND hwnd);
+void WINAPI SetCaretPos(int x, int y);
+void WINAPI GetCaretPos(LPPOINT point);
+void WINAPI SetCaretBlinkTime(UINT ms);
+UINT WINAPI GetCaretBlinkTime(void);
 
 // Painting
 HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps);

@@ -41,6 +41,18 @@ void bevel(surface::Surface& s, surface::Rect r)
     fill(s, {r.right - 1, r.top, r.right, r.bottom}, kDarkGrey);
 }
 
+// A solid black triangle centred in a button, pointing up (maximise) or down (minimise).
+void arrow(surface::Surface& s, surface::Rect button, bool up)
+{
+    const int rows = std::max(1, button.height() / 4);
+    const int cx = (button.left + button.right - 1) / 2;
+    const int top = button.top + (button.height() - rows) / 2;
+    for (int i = 0; i < rows; ++i) {
+        const int half = up ? i : rows - 1 - i;
+        fill(s, {cx - half, top + i, cx + half + 1, top + i + 1}, kBlack);
+    }
+}
+
 // A program icon: a coloured tile with a dark outline and a label bar underneath.
 void icon(surface::Surface& s, int x, int y, int size, uint32_t colour, uint32_t label)
 {
@@ -76,8 +88,12 @@ surface::Rect window(surface::Surface& s, const WindowLook& w)
     fill(s, {caption.left + w.title / 4, caption.top + w.title / 2 - 1, caption.left + w.title * 3 / 4,
              caption.top + w.title / 2 + 1},
          kBlack);
-    bevel(s, {caption.right - 2 * w.title, caption.top, caption.right - w.title, caption.bottom});
-    bevel(s, {caption.right - w.title, caption.top, caption.right, caption.bottom});
+    const surface::Rect minimise{caption.right - 2 * w.title, caption.top, caption.right - w.title, caption.bottom};
+    const surface::Rect maximise{caption.right - w.title, caption.top, caption.right, caption.bottom};
+    bevel(s, minimise);
+    arrow(s, minimise, false);
+    bevel(s, maximise);
+    arrow(s, maximise, true);
     // The title text, as a bar centred in the caption.
     const int cx = (caption.left + caption.right) / 2;
     const int half = std::max(4, caption.width() / 6);

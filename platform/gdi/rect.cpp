@@ -48,6 +48,9 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
         gdi::fill_rect(*dc, {box.left, box.top, box.right - 1, box.bottom - 1}, brush, op);
         return call.ret(TRUE);
     }
+    // A 1x1 box has no pixel for a 1-pixel border to leave inside: nothing is drawn.
+    if (pen.width == 1 && box.width() == 1 && box.height() == 1)
+        return call.ret(TRUE);
     if (pen.width == 1 && pen.style >= static_cast<int>(PS_DASH) && pen.style <= static_cast<int>(PS_DASHDOTDOT)) {
         // Styled outlines run their dashes round the border like a closed polyline.
         gdi::fill_rect(*dc, deflate(box, 1), brush, op);

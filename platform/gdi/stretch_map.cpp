@@ -37,7 +37,11 @@ void StretchMap::build(const TransferAxis& a, int avail_lo, int avail_hi, bool k
         m_lo[i] = lo;
         m_hi[i] = hi;
     };
-    if (d <= s) {
+    if (d == 1 && s > 1) {
+        // The one exception to the rule below: a single destination pixel leaves the last
+        // source pixel out.
+        place(0, 0, s - 1);
+    } else if (d <= s) {
         // The step of source step j as a quotient and remainder of (2j + 1)·d − 1 by 2s: the
         // quotient rises by at most one per step since d <= s.
         long long rem = d - 1;

@@ -10,7 +10,8 @@ namespace gdi {
 
 // For each destination pixel of one axis (surface coordinates), the source pixels [lo, hi)
 // that land on it (surface coordinates; empty: none, the pixel stays). Shrinking, source step
-// j goes to destination step floor(((2j + 1)·D − 1) / 2S), so a tie goes to the lower one;
+// j goes to destination step floor(((2j + 1)·D − 1) / 2S), so a tie goes to the lower one, and
+// a destination of one pixel takes steps 0 .. S-2;
 // enlarging, destination step k takes source step floor((2k + 1)·S / 2D). Only source pixels
 // in [avail_lo, avail_hi) count; keep_first (COLORONCOLOR) keeps the first of each group.
 class StretchMap {

@@ -171,6 +171,7 @@ const char* message_name(uint16_t msg)
     case 0x0112: return "WM_SYSCOMMAND";
     case 0x0113: return "WM_TIMER";
     case 0x0115: return "WM_VSCROLL";
+    case 0x0118: return "WM_SYSTIMER";
     case 0x0121: return "WM_ENTERIDLE";
     case 0x0200: return "WM_MOUSEMOVE";
     case 0x0201: return "WM_LBUTTONDOWN";

@@ -2,6 +2,7 @@
 // boxes; clicks by mouse and Space, check states, BN_CLICKED to the parent.
 #include "class.h"
 #include "colours.h"
+#include "control_colour.h"
 #include "control_common.h"
 #include "control_look.h"
 #include "controls.h"
@@ -57,9 +58,11 @@ void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
 void paint(HWND hwnd, const ButtonData& b)
 {
-    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r, HDC hdc) {
         Window* w = find_window(hwnd);
         const DWORD style = w ? w->style : 0;
+        const Kind kind = kind_of(button_kind(style));
+        const ControlColours colours = control_colours(hwnd, hdc, CTLCOLOR_BTN);
         ButtonLook look;
         look.text = w ? std::string_view(w->text) : std::string_view();
         look.font = &font_of(b.font);
@@ -69,13 +72,19 @@ void paint(HWND hwnd, const ButtonData& b)
         look.enabled = IsWindowEnabled(hwnd) != 0;
         look.check = static_cast<int>(b.check);
         look.text_left = (style & BS_LEFTTEXT) != 0;
-        look.parent_bk = sys_colour(COLOR_BTNFACE);
-        switch (kind_of(button_kind(style))) {
+        look.parent_bk = colours.brush_colour;
+        // A push button keeps the button colours; the others take what the parent answered.
+        look.ink = kind == Kind::Push ? sys_colour(COLOR_BTNTEXT) : colours.text;
+        if (kind != Kind::Push && colours.opaque)
+            look.text_bk = &colours.bk;
+        if (kind == Kind::Check || kind == Kind::Radio || kind == Kind::Other)
+            fill_with(hdc, r, colours.brush);
+        switch (kind) {
         case Kind::Push: paint_push_button(p, r, look); break;
         case Kind::Check: paint_check_box(p, r, look, CheckShape::Box); break;
         case Kind::Radio: paint_check_box(p, r, look, CheckShape::Radio); break;
         case Kind::Group: paint_group_box(p, r, look); break;
-        case Kind::Other: p.fill(r, look.parent_bk); break;
+        case Kind::Other: break;
         }
     });
 }

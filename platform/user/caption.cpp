@@ -28,6 +28,8 @@ void paint_caption(HWND hwnd, HDC window_dc, const RECT& rect, bool active)
         p->fill({bx + 1, by + 1, bx + bw + 1, by + bh + 1}, sys_colour(COLOR_BTNSHADOW));
         p->fill({bx, by, bx + bw, by + bh}, sys_colour(COLOR_WINDOW));
         p->frame({bx, by, bx + bw, by + bh}, sys_colour(COLOR_WINDOWFRAME));
+        if (w->system_menu_open)
+            p->invert(box);   // pressed
         bar.left = box.right + 1;
     }
     if (w->text.empty() || bar.empty())

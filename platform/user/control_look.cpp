@@ -15,7 +15,7 @@ namespace {
 
 COLORREF text_colour(const ButtonLook& look)
 {
-    return look.enabled ? sys_colour(COLOR_BTNTEXT) : sys_colour(COLOR_GRAYTEXT);
+    return look.enabled ? look.ink : sys_colour(COLOR_GRAYTEXT);
 }
 
 // The text's layout and the rectangle it covers, for the focus rectangle.
@@ -23,7 +23,7 @@ gdi::Rect place_text(Painter& p, const gdi::Rect& box, const ButtonLook& look, u
 {
     const gdi::Font& font = *look.font;
     const gdi::TextLayout l = gdi::layout_text(font, look.text, box.width(), box.height(), format);
-    p.layout(box, font, l, colour);
+    p.layout(box, font, l, colour, look.text_bk);
     if (l.lines.empty())
         return {};
     int left = box.right, right = box.left;
@@ -93,7 +93,6 @@ int check_box_size(const gdi::Font& font)
 
 void paint_check_box(Painter& p, const gdi::Rect& r, const ButtonLook& look, CheckShape shape)
 {
-    p.fill(r, look.parent_bk);
     if (!look.font)
         return;
     const COLORREF black = sys_colour(COLOR_WINDOWFRAME);
@@ -140,8 +139,10 @@ void paint_check_box(Painter& p, const gdi::Rect& r, const ButtonLook& look, Che
     const gdi::Rect text_box = look.text_left ? gdi::Rect{r.left, r.top, bx - 4, r.bottom}
                                          : gdi::Rect{bx + size + 4, r.top, r.right, r.bottom};
     const gdi::Rect covered = place_text(p, text_box, look, DT_LEFT | DT_VCENTER | DT_SINGLELINE, text_colour(look));
+    // One clear pixel between the dots and the text's ink on every side: the first glyph starts
+    // at the left edge, an underline runs to the end of the last and sits on the cell's last row.
     if (look.focused && !covered.empty())
-        p.focus_rect({covered.left - 1, covered.top, covered.right + 1, std::min(covered.bottom, r.bottom)});
+        p.focus_rect(gdi::Rect{covered.left - 2, covered.top - 1, covered.right + 2, covered.bottom + 1}.intersected(r));
 }
 
 void paint_group_box(Painter& p, const gdi::Rect& r, const ButtonLook& look)
@@ -154,7 +155,7 @@ void paint_group_box(Painter& p, const gdi::Rect& r, const ButtonLook& look)
     const gdi::Rect box{r.left + 8, r.top, r.right - 8, r.top + text_h};
     const int w = std::min(l.width, box.width());
     p.fill({box.left - 2, box.top, box.left + w + 2, box.bottom}, look.parent_bk);
-    p.layout(box, *look.font, l, text_colour(look));
+    p.layout(box, *look.font, l, text_colour(look), look.text_bk);
 }
 
 }  // namespace user

@@ -19,11 +19,14 @@ struct ButtonLook {
     bool enabled = true;
     int check = 0;              // check boxes and radio buttons: 0 off, 1 on, 2 indeterminate
     bool text_left = false;     // BS_LEFTTEXT: the text before the box
-    COLORREF parent_bk = 0xC0C0C0;   // what shows at the cut-off corners and behind boxes
+    COLORREF parent_bk = 0xFFFFFF;   // what shows at the cut-off corners and behind a group's title
+    COLORREF ink = 0;                // the text, while enabled
+    const COLORREF* text_bk = nullptr;   // what each text line stands on; none: the text is see-through
 };
 
 void paint_push_button(Painter& p, const gdi::Rect& client, const ButtonLook& look);
 enum class CheckShape : uint8_t { Box, Radio };
+// Check boxes and group boxes draw over a background their caller has filled.
 void paint_check_box(Painter& p, const gdi::Rect& client, const ButtonLook& look, CheckShape shape);
 void paint_group_box(Painter& p, const gdi::Rect& client, const ButtonLook& look);
 

@@ -1,5 +1,6 @@
 // DefWindowProc: the default answer to every message a window procedure passes on.
 #include "platform/kernel/api_call.h"
+#include "caret.h"
 #include "class.h"
 #include "colours.h"
 #include "desktop_windows.h"
@@ -122,6 +123,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return call.ret(LRESULT(0));
     case WM_SYSCOMMAND: system_command(*w, wParam, lParam); return call.ret(LRESULT(0));
+    case WM_SYSTIMER: caret_timer(hwnd, wParam); return call.ret(LRESULT(0));
     case WM_CLOSE: DestroyWindow(hwnd); return call.ret(LRESULT(0));
     case WM_SYSKEYDOWN: system_key_down(*w, wParam, lParam); return call.ret(LRESULT(0));
     case WM_SYSCHAR: system_char(*w, wParam, lParam); return call.ret(LRESULT(0));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/kernel/api_call.h"
+#include "caret.h"
 #include "class.h"
 #include "desktop_windows.h"
 #include "expose.h"
@@ -35,6 +36,7 @@ void finish_destroy(HWND hwnd)
     w = find_record(hwnd);
     if (!w || w->destroyed)
         return;
+    caret_window_destroyed(hwnd);
     kill_window_timers(hwnd);
     drop_messages_for(hwnd);
     release_window_dcs(hwnd);

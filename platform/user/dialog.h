@@ -26,6 +26,7 @@ struct DialogData : WindowData {
     UINT def_id = 0;            // DM_SETDEFID; 0 when none was set and no button is default
     HWND focus = 0;             // the control to give the focus back to on activation
     LONG msg_result = 0;        // DWL_MSGRESULT
+    bool message_box = false;   // asks for its background as a message box (CTLCOLOR_MSGBOX)
 };
 
 DialogData* dialog_data(HWND hwnd);   // nullptr for a window that is not a dialog
@@ -37,6 +38,7 @@ struct DialogOptions {
     bool module_proc = true;
     bool centre = false;        // on the screen, as message boxes stand
     bool modal = false;
+    bool message_box = false;
 };
 // Creates the dialog and its controls, sends WM_INITDIALOG and shows it when its style says
 // so. 0 when the window or one of its controls cannot be made.

@@ -100,6 +100,7 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
     data->proc = proc;
     data->module_proc = options.module_proc;
     data->modal = options.modal;
+    data->message_box = options.message_box;
     data->font = font;
     data->owns_font = font != 0;
     data->base_x = bx;

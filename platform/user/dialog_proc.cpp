@@ -1,7 +1,7 @@
 // DefDlgProc: the dialog class's procedure. It hands each message to the dialog procedure
 // first and gives what that leaves the dialog manager's default handling.
 #include "platform/kernel/api_call.h"
-#include "colours.h"
+#include "control_colour.h"
 #include "controls.h"
 #include "dialog.h"
 #include "menu.h"
@@ -46,9 +46,15 @@ LRESULT default_handling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     DialogData* d = dialog_data(dlg);
     switch (msg) {
-    case WM_ERASEBKGND:
-        erase_client(dlg, static_cast<HDC>(wParam), sys_colour(COLOR_BTNFACE));
+    case WM_ERASEBKGND: {
+        // The dialog asks itself, so its procedure may answer with a brush of its own.
+        const HDC hdc = static_cast<HDC>(wParam);
+        const ControlColours c = control_colours(dlg, hdc, d && d->message_box ? CTLCOLOR_MSGBOX : CTLCOLOR_DLG);
+        RECT rc;
+        GetClientRect(dlg, &rc);
+        FillRect(hdc, &rc, c.brush);
         return 1;
+    }
     case WM_CLOSE: {
         const HWND cancel = GetDlgItem(dlg, IDCANCEL);
         if (cancel && !IsWindowEnabled(cancel)) {

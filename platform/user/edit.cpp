@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "caret.h"
 #include "class.h"
 #include "colours.h"
+#include "control_colour.h"
 #include "control_common.h"
 #include "controls.h"
 #include "focus.h"
@@ -58,6 +60,26 @@ size_t sel_hi(const EditData& e) { return std::max(e.anchor, e.caret); }
 
 void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
+// The text's top row: centred in the field.
+int text_top(HWND hwnd, const gdi::Font& f)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return (rc.bottom - rc.top - f.metrics().tmHeight) / 2;
+}
+
+// The system caret follows the insertion point while the field has the focus.
+void place_caret(HWND hwnd, const EditData& e)
+{
+    if (!e.focused)
+        return;
+    const gdi::Font& f = font_of(e.font);
+    const std::string s = shown(e, style_of(hwnd));
+    const size_t from = std::min(e.scroll, s.size());
+    const int x = kMargin + f.text_width(std::string_view(s).substr(from, std::max(e.caret, from) - from));
+    SetCaretPos(x, text_top(hwnd, f));
+}
+
 // Keeps the caret in view when the field scrolls; a field that does not scroll always starts
 // at its first character.
 void scroll_to_caret(HWND hwnd, EditData& e)
@@ -81,6 +103,7 @@ void changed(HWND hwnd, EditData& e)
     scroll_to_caret(hwnd, e);
     notify_parent(hwnd, EN_UPDATE);
     redraw(hwnd);
+    place_caret(hwnd, e);
     notify_parent(hwnd, EN_CHANGE);
 }
 
@@ -137,6 +160,7 @@ void move_caret(HWND hwnd, EditData& e, size_t to, Selection selection)
         e.anchor = to;
     scroll_to_caret(hwnd, e);
     redraw(hwnd);
+    place_caret(hwnd, e);
 }
 
 size_t char_at(HWND hwnd, const EditData& e, int x)
@@ -155,15 +179,16 @@ size_t char_at(HWND hwnd, const EditData& e, int x)
 
 void paint(HWND hwnd, const EditData& e)
 {
-    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r, HDC hdc) {
         const DWORD style = style_of(hwnd);
         const bool enabled = IsWindowEnabled(hwnd) != 0;
-        p.fill(r, sys_colour(COLOR_WINDOW));
+        const ControlColours colours = control_colours(hwnd, hdc, CTLCOLOR_EDIT);
+        fill_with(hdc, r, colours.brush);
         const gdi::Font& f = font_of(e.font);
         const std::string s = shown(e, style);
         const std::string_view visible = std::string_view(s).substr(std::min(e.scroll, s.size()));
-        const int y = (r.height() - f.metrics().tmHeight) / 2;
-        const COLORREF ink = enabled ? sys_colour(COLOR_WINDOWTEXT) : sys_colour(COLOR_GRAYTEXT);
+        const int y = text_top(hwnd, f);
+        const COLORREF ink = enabled ? colours.text : sys_colour(COLOR_GRAYTEXT);
         const size_t lo = sel_lo(e), hi = sel_hi(e);
         const bool show_sel = (e.focused || (style & ES_NOHIDESEL)) && lo != hi;
         int x = kMargin;
@@ -175,13 +200,11 @@ void paint(HWND hwnd, const EditData& e)
                 p.fill({x, y, x + w, y + f.metrics().tmHeight}, sys_colour(COLOR_HIGHLIGHT));
                 p.text(x, y, f, std::string_view(ch, 1), sys_colour(COLOR_HIGHLIGHTTEXT));
             } else {
+                if (colours.opaque)
+                    p.fill({x, y, x + w, y + f.metrics().tmHeight}, colours.bk);
                 p.text(x, y, f, std::string_view(ch, 1), ink);
             }
             x += w;
-        }
-        if (e.focused && e.caret >= e.scroll) {
-            const int cx = kMargin + f.text_width(std::string_view(s).substr(e.scroll, e.caret - e.scroll));
-            p.invert({cx, y, cx + 1, y + f.metrics().tmHeight});
         }
     });
 }
@@ -263,6 +286,7 @@ LRESULT set_text(HWND hwnd, EditData& e, LPCSTR text)
     e.modified = false;
     notify_parent(hwnd, EN_UPDATE);
     redraw(hwnd);
+    place_caret(hwnd, e);
     notify_parent(hwnd, EN_CHANGE);
     return TRUE;
 }
@@ -273,9 +297,28 @@ void on_create(EditData& e, LPARAM lParam)
     e.text = (cs && cs->lpszName) ? cs->lpszName : "";
 }
 
+// After a key or a click the caret is on, whatever its blink was.
+void show_caret_now(const EditData& e)
+{
+    if (e.focused)
+        caret_show_now();
+}
+
+// One pixel wide, the font's height, shown where the insertion point is.
+void make_caret(HWND hwnd, const EditData& e)
+{
+    CreateCaret(hwnd, 0, 1, font_of(e.font).metrics().tmHeight);
+    place_caret(hwnd, e);
+    ShowCaret(hwnd);
+}
+
 void on_focus(HWND hwnd, EditData& e, WORD notification)
 {
     e.focused = notification == EN_SETFOCUS;
+    if (e.focused)
+        make_caret(hwnd, e);
+    else
+        DestroyCaret();
     redraw(hwnd);
     notify_parent(hwnd, notification);
 }
@@ -340,6 +383,8 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFONT:
         e->font = static_cast<HFONT>(wParam);
+        if (e->focused)
+            make_caret(hwnd, *e);
         if (lParam)
             redraw(hwnd);
         return 0;
@@ -351,14 +396,23 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS: on_focus(hwnd, *e, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS: on_focus(hwnd, *e, EN_KILLFOCUS); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: on_press(hwnd, *e, wParam, lParam); return 0;
+    case WM_LBUTTONDBLCLK:
+        on_press(hwnd, *e, wParam, lParam);
+        show_caret_now(*e);
+        return 0;
     case WM_MOUSEMOVE:
         if (e->tracking)
             move_caret(hwnd, *e, char_at(hwnd, *e, mouse_x(lParam)), Selection::Extend);
         return 0;
     case WM_LBUTTONUP: on_release(*e); return 0;
-    case WM_KEYDOWN: key_down(hwnd, *e, wParam); return 0;
-    case WM_CHAR: char_typed(hwnd, *e, static_cast<uint8_t>(wParam)); return 0;
+    case WM_KEYDOWN:
+        key_down(hwnd, *e, wParam);
+        show_caret_now(*e);
+        return 0;
+    case WM_CHAR:
+        char_typed(hwnd, *e, static_cast<uint8_t>(wParam));
+        show_caret_now(*e);
+        return 0;
     case EM_GETSEL: return MAKELONG(static_cast<WORD>(sel_lo(*e)), static_cast<WORD>(sel_hi(*e)));
     case EM_SETSEL: set_selection(hwnd, *e, lParam); return TRUE;
     case EM_REPLACESEL:

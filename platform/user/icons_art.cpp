@@ -1,6 +1,6 @@
 // The platform's own 32x32 pictures for the standard icons, drawn in the bold flat colours of
-// the early nineties: a red stop disc, a yellow warning triangle, a question balloon, an
-// information disc and a plain application window.
+// the early nineties: a red octagonal stop sign, round signs for the exclamation, the question
+// and the information, and a plain application window.
 #include "icons_art.h"
 
 #include <algorithm>
@@ -46,17 +46,16 @@ public:
             }
     }
 
-    // A line of the given thickness between pixel centres.
-    void line(double x0, double y0, double x1, double y1, double thick, uint32_t c)
+    // A regular octagon with flat sides at distance a from the centre: a black rim, a white
+    // ring inside it, the rest in fill.
+    void octagon(double a, uint32_t fill)
     {
-        const double len2 = (x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0);
         for (int y = 0; y < kIconSize; ++y)
             for (int x = 0; x < kIconSize; ++x) {
-                double t = ((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / len2;
-                t = std::clamp(t, 0.0, 1.0);
-                const double px = x0 + t * (x1 - x0) - x, py = y0 + t * (y1 - y0) - y;
-                if (px * px + py * py <= thick * thick / 4.0)
-                    set(x, y, c);
+                const double dx = std::abs(x + 0.5 - 16.0), dy = std::abs(y + 0.5 - 16.0);
+                const double d = std::max({dx, dy, (dx + dy) / std::sqrt(2.0)});
+                if (d <= a)
+                    set(x, y, d > a - 1.0 ? kBlack : d > a - 2.5 ? kWhite : fill);
             }
     }
 
@@ -76,6 +75,26 @@ public:
             for (int x = 0; x < g.width; ++x)
                 if (g.mask[static_cast<size_t>(y * g.width + x)])
                     set(x0 + x, y0 + y, c);
+    }
+
+    // A word of bold capitals of that cell height, centred on (cx, cy).
+    void word(const char* text, int cell, int cx, int cy, uint32_t c)
+    {
+        LOGFONT lf{};
+        lf.lfHeight = static_cast<int16_t>(cell);
+        lf.lfWeight = FW_BOLD;
+        std::strcpy(lf.lfFaceName, "Arial");
+        const gdi::Font& f = gdi::realize_font(lf);
+        int x = cx - f.text_width(text) / 2;
+        for (const char* p = text; *p; ++p) {
+            const gdi::Glyph& g = f.glyph(static_cast<uint8_t>(*p));
+            const int y0 = cy - g.height / 2;
+            for (int y = 0; y < g.height; ++y)
+                for (int gx = 0; gx < g.width; ++gx)
+                    if (g.mask[static_cast<size_t>(y * g.width + gx)])
+                        set(x + gx, y0 + y, c);
+            x += f.char_width(static_cast<uint8_t>(*p));
+        }
     }
 
     IconObject take() { return std::move(m_icon); }
@@ -100,23 +119,16 @@ namespace {
 IconObject hand()
 {
     Canvas c;
-    c.disc(15.5, kRed);
-    c.line(10, 10, 21, 21, 3.6, kWhite);
-    c.line(21, 10, 10, 21, 3.6, kWhite);
+    c.octagon(15.5, kRed);
+    c.word("STOP", 11, 16, 16, kWhite);
     return c.take();
 }
 
 IconObject exclamation()
 {
     Canvas c;
-    // A triangle standing on the bottom edge, apex at the top centre, black rim.
-    for (int y = 1; y < 31; ++y) {
-        const double half = (y - 1) * 15.5 / 29.0 + 0.5;
-        const int l = static_cast<int>(std::floor(16.0 - half)), r = static_cast<int>(std::ceil(16.0 + half));
-        for (int x = l; x < r; ++x)
-            c.set(x, y, (x == l || x == r - 1 || y >= 29) ? kBlack : kYellow);
-    }
-    c.glyph('!', 24, 16, 19, kBlack);
+    c.disc(15.5, kYellow);
+    c.glyph('!', 26, 16, 16, kBlack);
     return c.take();
 }
 
@@ -124,15 +136,15 @@ IconObject question()
 {
     Canvas c;
     c.disc(15.5, kWhite);
-    c.glyph('?', 30, 16, 16, kNavy);
+    c.glyph('?', 28, 16, 16, kNavy);
     return c.take();
 }
 
 IconObject asterisk()
 {
     Canvas c;
-    c.disc(15.5, kBlue);
-    c.glyph('i', 30, 16, 16, kWhite);
+    c.disc(15.5, kWhite);
+    c.glyph('i', 28, 16, 16, kBlue);
     return c.take();
 }
 

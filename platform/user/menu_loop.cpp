@@ -180,6 +180,15 @@ bool still_open(const MenuLoop& l)
     return !l.done && IsWindow(l.popup) && IsWindow(l.owner) && find_menu(l.menu) && GetActiveWindow() == l.owner;
 }
 
+// The system-menu box shows pressed while its menu is open.
+void show_box_pressed(HWND hwnd, bool pressed)
+{
+    if (Window* w = find_window(hwnd); w && w->system_menu_open != pressed) {
+        w->system_menu_open = pressed;
+        draw_frame(*w, w->caption_active);
+    }
+}
+
 }  // namespace
 
 void track_system_menu(HWND hwnd, OpenedBy by)
@@ -207,6 +216,7 @@ void track_system_menu(HWND hwnd, OpenedBy by)
     l.popup = open_menu_popup(hwnd, l.menu, layout_system_menu(*owner, *m));
     if (!l.popup)
         return;
+    show_box_pressed(hwnd, true);
     if (!l.by_mouse)
         step(l, +1);   // from the keyboard the first entry is highlighted
     SetCapture(l.popup);
@@ -218,6 +228,7 @@ void track_system_menu(HWND hwnd, OpenedBy by)
         ReleaseCapture();
     if (IsWindow(l.popup))
         DestroyWindow(l.popup);
+    show_box_pressed(hwnd, false);
     if (l.command && IsWindow(hwnd))
         PostMessage(hwnd, WM_SYSCOMMAND, l.command, l.command_pos);
 }

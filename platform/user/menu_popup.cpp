@@ -78,7 +78,7 @@ void paint_item(Painter& p, const MenuItem& item, const gdi::Rect& row, bool sel
 
 void paint_popup(HWND popup)
 {
-    paint_window(popup, [&](Painter& p, const gdi::Rect& r) {
+    paint_window(popup, [&](Painter& p, const gdi::Rect& r, HDC) {
         const PopupData* d = popup_data(popup);
         const MenuObject* menu = d ? find_menu(d->menu) : nullptr;
         if (!menu)

@@ -209,6 +209,7 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     options.module_proc = false;
     options.centre = true;
     options.modal = true;
+    options.message_box = true;
     const HWND dlg = user::create_dialog(0, tpl, owner, &user::message_box_proc, options);
     if (!dlg)
         return call.ret(0);

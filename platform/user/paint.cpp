@@ -4,6 +4,7 @@
 
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/fixme.h"
+#include "caret.h"
 #include "geometry.h"
 #include "send.h"
 #include "surface_map.h"
@@ -155,9 +156,12 @@ HDC WINAPI BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     w->update.clear();
     w->erase_owed = false;
     *ps = PAINTSTRUCT{};
+    caret_paint_begins(hwnd);   // painted over, it would invert the fresh pixels on its next blink
     const HDC hdc = make_dc(hwnd, Area::Client, DcUse::Paint, area);
-    if (!hdc)
+    if (!hdc) {
+        caret_paint_ends(hwnd);   // no EndPaint follows
         return call.ret_handle(HDC(0));
+    }
     ps->hdc = hdc;
     ps->rcPaint = to_RECT(area.bounds().offset(-w->client_rect.left, -w->client_rect.top));
     if (erase)
@@ -172,6 +176,7 @@ void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
     kernel::ApiCall call("EndPaint", kernel::Hnd{hwnd}, kernel::Ptr{ps});
     if (ps)
         release_dc(ps->hdc, DcUse::Paint);
+    caret_paint_ends(hwnd);
 }
 
 void WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase)

@@ -125,13 +125,11 @@ void Painter::icon(int x, int y, const IconObject& icon)
     });
 }
 
-void erase_client(HWND hwnd, HDC hdc, COLORREF colour)
+void fill_with(HDC hdc, const gdi::Rect& r, HBRUSH brush)
 {
-    if (std::optional<Painter> p = Painter::from_dc(hdc)) {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        p->fill({rc.left, rc.top, rc.right, rc.bottom}, colour);
-    }
+    const RECT rc{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
+                  static_cast<int16_t>(r.bottom)};
+    FillRect(hdc, &rc, brush);
 }
 
 }  // namespace user

@@ -47,7 +47,8 @@ private:
     gdi::Point m_origin;
 };
 
-// A window's WM_PAINT: draw gets a painter on the BeginPaint DC and the client rectangle.
+// A window's WM_PAINT: draw gets a painter on the BeginPaint DC, the client rectangle and the
+// DC itself.
 template <class Draw>
 void paint_window(HWND hwnd, Draw&& draw)
 {
@@ -56,12 +57,12 @@ void paint_window(HWND hwnd, Draw&& draw)
     if (std::optional<Painter> p = Painter::from_dc(hdc)) {
         RECT rc;
         GetClientRect(hwnd, &rc);
-        draw(*p, gdi::Rect{rc.left, rc.top, rc.right, rc.bottom});
+        draw(*p, gdi::Rect{rc.left, rc.top, rc.right, rc.bottom}, hdc);
     }
     EndPaint(hwnd, &ps);
 }
 
-// WM_ERASEBKGND in one colour: the client area on the DC the message brought.
-void erase_client(HWND hwnd, HDC hdc, COLORREF colour);
+// The brush over r on the DC (what a control's parent answered to WM_CTLCOLOR).
+void fill_with(HDC hdc, const gdi::Rect& r, HBRUSH brush);
 
 }  // namespace user

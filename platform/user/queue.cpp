@@ -68,7 +68,6 @@ void poll_display()
     display::Display* d = display::current();
     if (!d)
         return;
-    d->present();
     // Like the system queue of Windows, raw input becomes a message only when the one before it
     // has been taken: the key state and the focus that route it are those its predecessors left.
     while (queue().input.empty() && !run_ended()) {
@@ -81,6 +80,14 @@ void poll_display()
             break;
         }
     }
+}
+
+// As Windows shows a finished WM_PAINT: the screen (or a desktop window) is shown once no
+// window waits to be painted, never halfway through a dialog's painting.
+void present_if_painted()
+{
+    if (display::Display* d = display::current(); d && !find_window_to_paint(0))
+        d->present();
 }
 
 // Nothing to do: sleep in the display until input, the next timer, or the end of the run.
@@ -137,9 +144,11 @@ bool next_message(MSG* out, HWND filter, UINT first, UINT last, Retrieval how, W
                 return true;
             }
         }
-        if (in_range(WM_TIMER, first, last))
-            if (std::optional<DueTimer> t = take_due_timer(filter, how)) {
-                *out = make_msg(t->hwnd, WM_TIMER, t->id, t->proc ? FarFromProc(t->proc) : 0);
+        present_if_painted();
+        if (in_range(WM_TIMER, first, last) || in_range(WM_SYSTIMER, first, last))
+            if (std::optional<DueTimer> t =
+                    take_due_timer(filter, how, in_range(WM_TIMER, first, last), in_range(WM_SYSTIMER, first, last))) {
+                *out = make_msg(t->hwnd, t->system ? WM_SYSTIMER : WM_TIMER, t->id, t->proc ? FarFromProc(t->proc) : 0);
                 return true;
             }
         kernel::task_yields();   // nothing to take: where a Windows 3.1 task lets the others run

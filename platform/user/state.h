@@ -107,6 +107,18 @@ struct Timer {
     uint32_t interval;
     TIMERPROC proc;
     uint32_t due;
+    bool system = false;   // USER's own (the caret's blink): WM_SYSTIMER, out of SetTimer's reach
+};
+
+struct CaretState {
+    HWND hwnd = 0;             // the owner; 0: no caret
+    int x = 0, y = 0;          // client coordinates of its top-left corner
+    int width = 0, height = 0;
+    int hide_count = 0;        // shown at 0
+    bool drawn = false;        // inverted on the screen now
+    bool painting = false;     // taken off while its window paints
+    bool drawn_before_paint = false;
+    UINT blink_ms = 530;       // GetCaretBlinkTime
 };
 
 struct TimerState {
@@ -159,6 +171,7 @@ struct UserState {
     FocusState focus;
     DesktopWindowState desktop_windows;
     TimerState timers;
+    CaretState caret;
     HookState hooks;
     std::vector<UserDc> dcs;
     MenuState menus;

@@ -1,6 +1,7 @@
 // The STATIC class: text (left, centred, right; wrapped, with mnemonics), icons, frames and
 // filled rectangles.
 #include "colours.h"
+#include "control_colour.h"
 #include "control_common.h"
 #include "controls.h"
 #include "icons.h"
@@ -22,23 +23,28 @@ void redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
 void paint(HWND hwnd, const StaticData& s)
 {
-    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r) {
+    paint_window(hwnd, [&](Painter& p, const gdi::Rect& r, HDC hdc) {
         const Window* w = find_window(hwnd);
         if (!w)
             return;
         const DWORD kind = static_kind(w->style);
-        const COLORREF face = sys_colour(COLOR_BTNFACE);
+        // Frames and rectangles are the system's colours; what shows text or an icon asks its
+        // parent for the background.
+        switch (kind) {
+        case SS_BLACKRECT: p.fill(r, sys_colour(COLOR_WINDOWFRAME)); return;
+        case SS_GRAYRECT: p.fill(r, sys_colour(COLOR_BACKGROUND)); return;
+        case SS_WHITERECT: p.fill(r, sys_colour(COLOR_WINDOW)); return;
+        case SS_BLACKFRAME: p.frame(r, sys_colour(COLOR_WINDOWFRAME)); return;
+        case SS_GRAYFRAME: p.frame(r, sys_colour(COLOR_BACKGROUND)); return;
+        case SS_WHITEFRAME: p.frame(r, sys_colour(COLOR_WINDOW)); return;
+        }
+        const ControlColours colours = control_colours(hwnd, hdc, CTLCOLOR_STATIC);
+        fill_with(hdc, r, colours.brush);
         switch (kind) {
         case SS_ICON:
             if (const IconObject* icon = find_icon(s.icon))
                 p.icon(0, 0, *icon);
             break;
-        case SS_BLACKRECT: p.fill(r, sys_colour(COLOR_WINDOWFRAME)); break;
-        case SS_GRAYRECT: p.fill(r, sys_colour(COLOR_BTNSHADOW)); break;
-        case SS_WHITERECT: p.fill(r, sys_colour(COLOR_WINDOW)); break;
-        case SS_BLACKFRAME: p.frame(r, sys_colour(COLOR_WINDOWFRAME)); break;
-        case SS_GRAYFRAME: p.frame(r, sys_colour(COLOR_BTNSHADOW)); break;
-        case SS_WHITEFRAME: p.frame(r, sys_colour(COLOR_WINDOW)); break;
         default: {
             UINT format = DT_WORDBREAK | DT_EXPANDTABS;
             if (kind == SS_CENTER)
@@ -49,11 +55,10 @@ void paint(HWND hwnd, const StaticData& s)
                 format = DT_SINGLELINE | DT_EXPANDTABS;
             if (w->style & SS_NOPREFIX)
                 format |= DT_NOPREFIX;
-            p.fill(r, face);
             const gdi::Font& f = font_of(s.font);
             const gdi::TextLayout l = gdi::layout_text(f, w->text, r.width(), r.height(), format);
-            const COLORREF ink = IsWindowEnabled(hwnd) ? sys_colour(COLOR_WINDOWTEXT) : sys_colour(COLOR_GRAYTEXT);
-            p.layout(r, f, l, ink);
+            const COLORREF ink = IsWindowEnabled(hwnd) ? colours.text : sys_colour(COLOR_GRAYTEXT);
+            p.layout(r, f, l, ink, colours.opaque ? &colours.bk : nullptr);
             break;
         }
         }
@@ -86,13 +91,10 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         paint(hwnd, *s);
         return 0;
-    case WM_ERASEBKGND: {
-        // A frame leaves what it encloses alone: other controls stand inside it.
-        if (kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME)
-            return 1;
-        erase_client(hwnd, static_cast<HDC>(wParam), sys_colour(COLOR_BTNFACE));
+    case WM_ERASEBKGND:
+        // WM_PAINT covers the rest; a frame leaves what it encloses alone, as other controls
+        // stand inside it.
         return 1;
-    }
     case WM_NCHITTEST:
         return HTTRANSPARENT;
     case WM_GETDLGCODE:

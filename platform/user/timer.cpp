@@ -21,9 +21,10 @@ constexpr size_t kTimerLimit = 256;
 
 std::vector<Timer>& timers() { return state().timers.timers; }
 
-std::vector<Timer>::iterator find_timer(HWND hwnd, UINT id)
+std::vector<Timer>::iterator find_timer(HWND hwnd, UINT id, bool system = false)
 {
-    return std::find_if(timers().begin(), timers().end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    return std::find_if(timers().begin(), timers().end(),
+                        [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && t.system == system; });
 }
 
 bool is_due(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
@@ -60,17 +61,17 @@ void kill_window_timers(HWND hwnd)
 
 size_t live_timers() { return timers().size(); }
 
-std::optional<DueTimer> take_due_timer(HWND filter, Retrieval how)
+std::optional<DueTimer> take_due_timer(HWND filter, Retrieval how, bool module_timers, bool system_timers)
 {
     const uint32_t now = base::clock().now_ms();
     Timer* best = nullptr;
     for (Timer& t : timers())
-        if (timer_matches(t, filter) && is_due(now, t.due) &&
+        if ((t.system ? system_timers : module_timers) && timer_matches(t, filter) && is_due(now, t.due) &&
             (!best || static_cast<int32_t>(t.due - best->due) < 0))
             best = &t;
     if (!best)
         return std::nullopt;
-    DueTimer out{best->hwnd, best->id, best->proc};
+    DueTimer out{best->hwnd, best->id, best->proc, best->system};
     // One WM_TIMER stands for however many intervals have passed, and the ticks stay on the
     // schedule SetTimer started: a late retrieval neither delays the next tick nor owes a burst.
     if (how == Retrieval::Remove) {
@@ -78,6 +79,24 @@ std::optional<DueTimer> take_due_timer(HWND filter, Retrieval how)
         best->due += (late / best->interval + 1) * best->interval;
     }
     return out;
+}
+
+void set_system_timer(HWND hwnd, UINT id, uint32_t interval_ms)
+{
+    const uint32_t interval = std::max<uint32_t>(interval_ms, kShortestIntervalMs);
+    const uint32_t due = base::clock().now_ms() + interval;
+    if (auto it = find_timer(hwnd, id, true); it != timers().end()) {
+        it->interval = interval;
+        it->due = due;
+        return;
+    }
+    timers().push_back(Timer{hwnd, id, interval, nullptr, due, true});
+}
+
+void kill_system_timer(HWND hwnd, UINT id)
+{
+    if (auto it = find_timer(hwnd, id, true); it != timers().end())
+        timers().erase(it);
 }
 
 std::optional<uint32_t> next_timer_deadline()

@@ -47,6 +47,7 @@ struct Window {
     bool erase_owed = false;      // WM_ERASEBKGND due before the next paint
     bool frame_owed = false;      // WM_NCPAINT due
     bool caption_active = false;  // how the frame was last drawn
+    bool system_menu_open = false;   // the system-menu box is drawn pressed meanwhile
 
     // Top-levels on a display with desktop windows: the one that shows this window and its
     // children (0: it draws on the screen).

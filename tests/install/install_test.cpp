@@ -58,7 +58,7 @@ TEST(DesktopEntry, IsValidAndItsCommandOpensTheSettings)
     const size_t tail = exec + std::string("\nExec=tessaring ").size();
     launcher_test::LauncherRun run;
     const auto r = run.run({"--stop-at", "500", "--trace", run.path("trace.txt"), entry.substr(tail, entry.find('\n', tail) - tail)});
-    EXPECT_EQ(r.status, 4) << r.err;   // the settings dialog waits for a user who never comes
+    EXPECT_EQ(r.status, 3) << r.err;   // the settings dialog waits, its caret blinking, until the bound
     EXPECT_NE(run.read_file("trace.txt").value_or("").find("DialogBox(0xB001, #2003"), std::string::npos);
 }
 

@@ -22,7 +22,8 @@ std::vector<std::string> with(std::vector<std::string> extra)
 }
 
 // "/s" runs the saver, which never runs out of timer ticks; "/s " with its blank opens the
-// settings, which in virtual time without input have nothing left to happen.
+// settings, whose caret blinks in the first field until the bound. In the About box over them
+// nothing blinks: in virtual time without input nothing is left to happen.
 TEST(LauncherRunTest, TheTailDecidesTheModeAndTheBoundOrTheHangEndsTheRun)
 {
     LauncherRun run;
@@ -30,8 +31,11 @@ TEST(LauncherRunTest, TheTailDecidesTheModeAndTheBoundOrTheHangEndsTheRun)
     EXPECT_EQ(saver.status, 3) << saver.err;
 
     const auto settings = run.run(with({"--stop-at", "3000", "/s "}));
-    EXPECT_EQ(settings.status, 4) << settings.err;
-    EXPECT_NE(settings.err.find("nothing left to happen"), std::string::npos) << settings.err;
+    EXPECT_EQ(settings.status, 3) << settings.err;
+
+    const auto about = run.run(with({"--stop-at", "3000", "/s "}), "100 key ALT+I\n");
+    EXPECT_EQ(about.status, 4) << about.err;
+    EXPECT_NE(about.err.find("nothing left to happen"), std::string::npos) << about.err;
 }
 
 TEST(LauncherRunTest, MovingTheMouseEndsTheSaverWithItsOwnStatus)

@@ -87,6 +87,8 @@ private:
     ::Display* x_connection() const;
     void on_resized(int window_width, int window_height);
     void push(InputEvent e);
+    // A motion of the pointer over a desktop window that SDL does not pass on, as our own.
+    void motion_sdl_drops(unsigned long xwindow);
     surface::Point to_screen(int x, int y) const;
     void keep_hold(uint32_t now);
     void sleep_until(std::optional<uint32_t> wake);
@@ -120,6 +122,10 @@ private:
         surface::Point root;
     };
     std::optional<PointerEvent> m_pointer_event;
+    // Where SDL last said the pointer was in a desktop window: a motion that leaves it there in
+    // the window is one SDL drops, though the pointer moved (the window moved with it, as in a
+    // caption drag).
+    std::optional<PointerEvent> m_sdl_motion;
     FocusLoss m_focus;
 };
 
@@ -433,6 +439,9 @@ void SdlDisplayImpl::on_desktop_window_event(const XEvent& x)
     switch (x.type) {
     case MotionNotify:
         m_pointer_event = {x.xmotion.window, false, x.xmotion.x, x.xmotion.y, {x.xmotion.x_root, x.xmotion.y_root}};
+        if (m_sdl_motion && m_sdl_motion->window == x.xmotion.window && m_sdl_motion->x == x.xmotion.x &&
+            m_sdl_motion->y == x.xmotion.y)
+            motion_sdl_drops(x.xmotion.window);
         break;
     case EnterNotify:
     case LeaveNotify:
@@ -458,6 +467,20 @@ void SdlDisplayImpl::on_desktop_window_event(const XEvent& x)
         break;
     }
     }
+}
+
+void SdlDisplayImpl::motion_sdl_drops(unsigned long xwindow)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseMove;
+    e.window = m_windows->by_x_window(xwindow);
+    if (!e.window || !m_pointer_event)
+        return;
+    const PointerEvent& p = *m_pointer_event;
+    m_cursor = m_windows->to_screen(e.window, p.x, p.y, surface::Point{p.root.x - p.x, p.root.y - p.y});
+    e.x = m_cursor.x;
+    e.y = m_cursor.y;
+    push(e);
 }
 
 void SdlDisplayImpl::focus_moved(WindowId to)
@@ -576,6 +599,8 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         return;
     case SDL_MOUSEMOTION:
         e.kind = InputEvent::Kind::MouseMove;
+        if (m_windows && m_pointer_event)   // the X event behind it names the window
+            m_sdl_motion = PointerEvent{m_pointer_event->window, false, ev.motion.x, ev.motion.y, {}};
         if (locate(e, ev.motion.windowID, ev.motion.x, ev.motion.y, false))
             push(e);
         return;

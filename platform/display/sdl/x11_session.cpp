@@ -505,7 +505,11 @@ void Session::hide()
 
 void Session::move(int x, int y)
 {
-    XMoveWindow(m_display, m_window, x, y);
+    // A window manager's frame round the window goes where a move asks (the north-west gravity
+    // of the conventions between clients), so the window itself would land lower and further
+    // right by the frame's edge: ask for the frame's place instead.
+    const surface::Point edge = frame_edge();
+    XMoveWindow(m_display, m_window, x - edge.x, y - edge.y);
     XFlush(m_display);
 }
 
@@ -528,6 +532,32 @@ void Session::put(const surface::Rect& place)
     XMoveResizeWindow(m_display, m_window, place.left, place.top, static_cast<unsigned>(std::max(1, place.width())),
                       static_cast<unsigned>(std::max(1, place.height())));
     XFlush(m_display);
+}
+
+surface::Point Session::frame_edge() const
+{
+    // The root's child that holds the window: itself, or a frame round it.
+    Window top = m_window, root = 0, parent = 0;
+    for (;;) {
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, top, &root, &parent, &children, &count))
+            return {0, 0};
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    if (top == m_window)
+        return {0, 0};
+    // From the frame's inside corner: its own X border (twm's) is not counted in the move.
+    int wx = 0, wy = 0, fx = 0, fy = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(m_display, m_window, root, 0, 0, &wx, &wy, &child) ||
+        !XTranslateCoordinates(m_display, top, root, 0, 0, &fx, &fy, &child))
+        return {0, 0};
+    return {wx - fx, wy - fy};
 }
 
 std::pair<int, int> Session::window_size() const

@@ -100,6 +100,9 @@ public:
     bool window_gone() const;
 
 private:
+    // From a window manager's frame round the window to the window itself; 0, 0 without one.
+    surface::Point frame_edge() const;
+
     _XDisplay* m_display;
     XId m_window;
     void* m_visual = nullptr;

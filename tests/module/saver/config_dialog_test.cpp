@@ -2,6 +2,9 @@
 // the protection check box, and the About box from its button, its mnemonic and F1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/support/module_run.h"
 
 using module_test::RunOptions;
@@ -33,6 +36,16 @@ RunResult RunSettings(const std::string& input, const std::string& ini = "", std
     o.control_ini = ini;
     o.fails = std::move(fails);
     return module_test::run(o);
+}
+
+// The screen at ms of a settings run with that input.
+std::optional<module_test::Picture> SettingsPicture(const std::string& input, long ms)
+{
+    RunOptions o;
+    o.tail = "/c";
+    o.input = input;
+    o.snapshots = { { ms, "shot.png" } };
+    return module_test::run(o).snapshot("shot.png");
 }
 
 std::string Value(const RunResult& r, const char* key)
@@ -113,12 +126,7 @@ TEST(SettingsDialog, AfterTheChangePasswordDialogOkHasTheFocusAndShowsIt)
 
 TEST(SettingsDialog, EveryFieldShowsItsBorder)
 {
-    RunOptions o;
-    o.tail = "/c";
-    o.input = "500 key ESCAPE\n";
-    o.snapshots = { { 400, "dialog.png" } };
-    RunResult r = module_test::run(o);
-    std::optional<module_test::Picture> picture = r.snapshot("dialog.png");
+    const std::optional<module_test::Picture> picture = SettingsPicture("500 key ESCAPE\n", 400);
     ASSERT_TRUE(picture);
     // The six fields, one below the other; the check box is the only smaller framed box.
     std::vector<Box> fields;
@@ -282,6 +290,75 @@ TEST(SettingsDialog, InfoButtonMnemonicAndF1OpenTheAboutBox)
         EXPECT_NE(about[0].find("#150"), std::string::npos);
         EXPECT_EQ(r.count("WritePrivateProfileString"), 0u);
     }
+}
+
+// The About box's six paragraphs inside the grey frame stand the same distance apart.
+TEST(SettingsDialog, TheAboutBoxSpacesItsParagraphsAlike)
+{
+    const std::optional<module_test::Picture> p = SettingsPicture("200 key ALT+I\n500 key RETURN\n600 key ESCAPE\n", 400);
+    ASSERT_TRUE(p);
+    // The frame: the rows holding a long run of its grey.
+    const module_test::Pixel grey{192, 192, 192}, black{0, 0, 0};
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0, run = 0; x < p->width; ++x) {
+            run = p->at(x, y) == grey ? run + 1 : 0;
+            if (run == 300 && (top < 0 || x - run + 1 == left)) {   // the first one found, top and bottom
+                top = top < 0 ? y : top;
+                bottom = y;
+                left = x - run + 1;
+                right = x;
+            }
+        }
+    ASSERT_GT(bottom, top + 100);
+    // Each line of text as the top row of its ink (every line has a tall letter), and the
+    // steps from one line to the next: one line's height within a paragraph, that and the
+    // paragraph gap between two.
+    std::vector<int> steps;
+    int last_top = -1;
+    bool in_line = false;
+    for (int y = top + 1; y < bottom; ++y) {
+        bool ink = false;
+        for (int x = left + 1; x < right && !ink; ++x)
+            ink = p->at(x, y) == black;
+        if (ink && !in_line) {
+            if (last_top >= 0)
+                steps.push_back(y - last_top);
+            last_top = y;
+        }
+        in_line = ink;
+    }
+    std::sort(steps.begin(), steps.end(), std::greater<>());
+    ASSERT_GE(steps.size(), 6u);
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_LE(steps[0] - steps[i], 1) << "paragraph " << i;
+    EXPECT_LT(steps[5] + 2, steps[4]) << "the lines of one paragraph stand closer";
+}
+
+// The first field's caret blinks: on at 1000 ms, off at 1530, on at 2060, and the run goes on to
+// its bound. Between the pictures only the caret's column changes.
+TEST(SettingsDialog, TheCaretBlinksInTheFirstField)
+{
+    RunOptions o;
+    o.tail = "/c";
+    o.stop_at_ms = 2100;
+    o.snapshots = { { 1000, "on.png" }, { 1530, "off.png" }, { 2060, "on-again.png" } };
+    RunResult r = module_test::run(o);
+    EXPECT_EQ(r.status, 3) << r.output;
+    std::optional<module_test::Picture> on = r.snapshot("on.png"), off = r.snapshot("off.png"),
+                                        again = r.snapshot("on-again.png");
+    ASSERT_TRUE(on && off && again);
+    EXPECT_EQ(on->pixels, again->pixels);
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    for (int y = 0; y < on->height; ++y)
+        for (int x = 0; x < on->width; ++x)
+            if (on->at(x, y) != off->at(x, y)) {
+                EXPECT_EQ(on->at(x, y), (module_test::Pixel{0, 0, 0})) << x << "," << y;   // on white
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, right) << "one pixel wide";
+    EXPECT_GE(bottom - top + 1, 10) << "as high as the text";
 }
 
 TEST(SettingsDialog, F1WithoutTheHelpMessageDoesNothing)

@@ -168,4 +168,29 @@ TEST(Desktop, FillsAnySizeAndShowsMoreThanOneColour)
     }
 }
 
+// The caption's minimise and maximise boxes show their arrows: a black triangle pointing down,
+// one pointing up. At 640x480 the program manager's caption runs from 57,44 to 422,64 with
+// 20-pixel boxes at its right end.
+TEST(Desktop, TheSizeBoxesShowTheirArrows)
+{
+    const surface::Surface s = display::make_desktop(640, 480);
+    // The black pixels of each row of a box, inside its bevel.
+    auto widths = [&](int left) {
+        std::vector<int> out;
+        for (int y = 45; y < 63; ++y) {
+            int n = 0;
+            for (int x = left + 1; x < left + 19; ++x)
+                n += s.pixel(x, y) == 0u;
+            if (n)
+                out.push_back(n);
+        }
+        return out;
+    };
+    const std::vector<int> down = widths(382), up = widths(402);
+    ASSERT_GE(down.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend())) << "widest at the top";
+    EXPECT_EQ(down.back(), 1);
+    EXPECT_EQ(up, std::vector<int>(down.rbegin(), down.rend()));
+}
+
 }  // namespace

@@ -102,6 +102,28 @@ TEST(GdiRect, ZeroWidthOrHeightDrawsNothing)
     EXPECT_TRUE(c.surface().take_changes().empty());
 }
 
+// A 1x1 box with a 1-pixel pen has no pixel for the border to leave to the inside: nothing at
+// all is drawn, with a hollow or a solid brush; every box larger on either side is drawn whole.
+TEST(GdiRect, OneByOneBoxWithAThinPenDrawsNothing)
+{
+    struct Case { int w, h; const char* picture; };
+    const Case cases[] = {
+        {1, 1, "....\n....\n....\n"},
+        {2, 1, "....\n.##.\n....\n"},
+        {1, 2, "....\n.#..\n.#..\n"},
+        {2, 2, "....\n.##.\n.##.\n"},
+    };
+    for (int brush : {HOLLOW_BRUSH, WHITE_BRUSH, BLACK_BRUSH}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h) + " brush " + std::to_string(brush));
+            Canvas c(4, 3, 0x808080);
+            SelectObject(c.dc(), GetStockObject(brush));
+            EXPECT_TRUE(Rectangle(c.dc(), 1, 1, 1 + k.w, 1 + k.h));
+            EXPECT_EQ(c.picture(kBlack), k.picture);
+        }
+    }
+}
+
 TEST(GdiRect, InvertRectTwiceRestoresAndReversedShiftsByOne)
 {
     Canvas c(40, 30);

@@ -83,6 +83,29 @@ TEST(GdiStretch, ShrinkMergesTheGroupsTheAxisRuleGives)
     }
 }
 
+// A destination one pixel wide (or high) takes source pixels 0 .. S-2 on that axis and leaves
+// the last one out; from two pixels on the axis rule holds (the test above).
+TEST(GdiStretch, OnePixelDestinationLeavesTheLastSourcePixelOut)
+{
+    for (int s : {2, 3, 5, 17, 40, 65}) {
+        SCOPED_TRACE(s);
+        for (bool across : {true, false}) {
+            // Black only in the last source column (row): it must not reach the destination.
+            Canvas src(across ? s : 3, across ? 3 : s), dst(across ? 1 : 3, across ? 3 : 1, 0x808080);
+            for (int i = 0; i < 3; ++i)
+                across ? src.surface().set_pixel(s - 1, i, kBlack) : src.surface().set_pixel(i, s - 1, kBlack);
+            const int w = across ? 1 : 3, h = across ? 3 : 1, sw = across ? s : 3, sh = across ? 3 : s;
+            ASSERT_TRUE(StretchBlt(dst.dc(), 0, 0, w, h, src.dc(), 0, 0, sw, sh, SRCCOPY));
+            EXPECT_EQ(dst.picture(kWhite), across ? "#\n#\n#\n" : "###\n");
+            // Black in the first pixel: the AND keeps it.
+            for (int i = 0; i < 3; ++i)
+                across ? src.surface().set_pixel(0, i, kBlack) : src.surface().set_pixel(i, 0, kBlack);
+            ASSERT_TRUE(StretchBlt(dst.dc(), 0, 0, w, h, src.dc(), 0, 0, sw, sh, SRCCOPY));
+            EXPECT_EQ(dst.picture(kBlack), across ? "#\n#\n#\n" : "###\n");
+        }
+    }
+}
+
 // A clip that cuts the destination into pieces leaves the pixels inside them as they are
 // without it, for shrinks that copy long runs and shrinks that go pixel by pixel.
 TEST(GdiStretch, AClipCutsTheStretchWithoutChangingItsPixels)

@@ -41,12 +41,38 @@ TEST(ControlIcons, StandardIconsAreSharedDistinctPictures)
     EXPECT_EQ(user::standard_icon(123), 0);
     EXPECT_EQ(user::live_icons(), 0u);
 
-    const user::IconObject& hand = *user::find_icon(user::standard_icon(IDI_HAND_ID));
-    EXPECT_GT(count(hand, 0xFFFF0000), 300);   // a red disc
-    EXPECT_GT(count(hand, 0xFFFFFFFF), 40);    // with a white cross
-    EXPECT_EQ(hand.argb[16 * 32 + 16], 0xFFFFFFFFu);
-    const user::IconObject& warn = *user::find_icon(user::standard_icon(IDI_EXCLAMATION_ID));
-    EXPECT_GT(count(warn, 0xFFFFFF00), 150);
+}
+
+// The 3.1 designs: the stop icon is a red octagonal sign, so its sides are flat (a wide top
+// row, diagonals cut straight); the other three are round signs, narrow at the top.
+TEST(ControlIcons, TheStopSignIsAnOctagonAndTheOthersAreRound)
+{
+    auto opaque_width = [](const user::IconObject& icon, int y) {
+        int n = 0;
+        for (int x = 0; x < 32; ++x)
+            n += (icon.argb[static_cast<size_t>(y * 32 + x)] >> 24) != 0;
+        return n;
+    };
+    const user::IconObject& stop = *user::find_icon(user::standard_icon(IDI_HAND_ID));
+    EXPECT_GT(count(stop, 0xFFFF0000), 300);          // red
+    EXPECT_GT(count(stop, 0xFFFFFFFF), 100);          // a white ring and lettering
+    EXPECT_GE(opaque_width(stop, 0), 12);    // the flat top
+    EXPECT_EQ(opaque_width(stop, 16), 32);   // the flat sides
+    // The diagonals: one pixel more on each side per row, from the top edge to the sides.
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(opaque_width(stop, y + 1) - opaque_width(stop, y), 2) << y;
+    for (WORD id : {IDI_QUESTION_ID, IDI_EXCLAMATION_ID, IDI_ASTERISK_ID}) {
+        SCOPED_TRACE(id);
+        const user::IconObject& icon = *user::find_icon(user::standard_icon(id));
+        EXPECT_LT(opaque_width(icon, 0), 12);
+        EXPECT_GT(opaque_width(icon, 2), opaque_width(icon, 0) + 4);   // a curve, no flat edge
+        for (int y = 0; y < 32; ++y) {
+            EXPECT_EQ(opaque_width(icon, y), opaque_width(icon, 31 - y)) << y;   // round, not a triangle
+            EXPECT_EQ(icon.argb[static_cast<size_t>(y * 32 + 16)] >> 24 != 0,
+                      icon.argb[static_cast<size_t>(16 * 32 + y)] >> 24 != 0) << y;
+        }
+    }
+    EXPECT_GT(count(*user::find_icon(user::standard_icon(IDI_EXCLAMATION_ID)), 0xFFFFFF00), 300);
 }
 
 TEST(ControlIcons, DrawingKeepsTheBackgroundWhereTheIconIsClearAndHonoursTheClip)

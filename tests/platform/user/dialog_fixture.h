@@ -82,6 +82,14 @@ public:
             press(*it, 0, false, at);
     }
     uint32_t input_end() const { return m_next; }
+    // Lets the clock run to at, a millisecond at a time, with everything due handled on the way.
+    void run_until(HWND dlg, uint32_t at)
+    {
+        while (now() < at) {
+            m_clock.advance_to(now() + 1);
+            pump(dlg);
+        }
+    }
     void type(const std::string& text, uint32_t at = 0)
     {
         for (char c : text) {

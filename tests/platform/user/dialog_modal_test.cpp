@@ -159,17 +159,19 @@ TEST(DialogModal, MessageBoxShowsItsTextAndReturnsTheButton)
     UnhookWindowsHook(WH_MSGFILTER, filter_hook);
     EXPECT_EQ(g.caption_at_enter, "\xC4ndere Kennwort...");
     EXPECT_EQ(std::count(g.codes.begin(), g.codes.end(), MSGF_DIALOGBOX), static_cast<long>(g.codes.size()));
-    // The picture: a grey box in the middle with the red stop icon and black text in it.
+    // The picture: a white box in the middle with the red stop icon and black text in it.
     const gdi::Surface& s = g.screen_at_enter;
     ASSERT_EQ(s.width(), 640);
-    int red = 0, black = 0;
+    int red = 0, black = 0, white = 0;
     for (int y = 120; y < 360; ++y)
         for (int x = 100; x < 540; ++x) {
             red += s.pixel(x, y) == 0xFF0000;
             black += s.pixel(x, y) == 0x000000;
+            white += s.pixel(x, y) == 0xFFFFFF;
         }
     EXPECT_GT(red, 300);
     EXPECT_GT(black, 300);
+    EXPECT_GT(white, 10000);
     EXPECT_EQ(s.pixel(320, 240) == 0x008080, false);   // the box stands over the centre
 
     struct Case { UINT type; WPARAM key; uint8_t ch; int expected; };

@@ -272,10 +272,20 @@ TEST(SystemMenu, LooksLikeAWindows31MenuAndLeavesNoTrace)
             }
         }
 
-        // Gone again: the dialog is painted where the menu stood.
+        // The system-menu box shows pressed, inverted, while the menu is open.
+        const gdi::Rect box = user::system_menu_box(*user::find_window(d.dlg()));
+        ASSERT_FALSE(box.empty());
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                ASSERT_EQ(s.pixel(x, y), before.pixel(x, y) ^ 0xFFFFFF) << x << "," << y;
+
+        // Gone again: the dialog is painted where the menu stood, the box as it was.
         const gdi::Surface& after = d.env().screen();
         for (int y = w.top; y < w.bottom; ++y)
             for (int x = w.left; x < w.right; ++x)
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
                 ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
     }
 }

@@ -20,7 +20,7 @@ using x_test::XDesktop;
 constexpr uint32_t kRoot = 0x203040;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
-constexpr uint32_t kGrey = 0xC0C0C0;   // a dialog's face
+constexpr uint32_t kDialogWhite = 0xFFFFFF;   // a dialog's background
 
 // Black at once, then a tick every `speed` ms.
 std::string ini(int speed, bool protect = false)
@@ -173,7 +173,7 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     ASSERT_TRUE(desk.tool({"xdotool", "key", "alt+F4"}));
     ASSERT_TRUE(eventually([&] {
         const auto shot = desk.screenshot();
-        return shot && count(*shot, kGrey) > 1000;
+        return shot && count(*shot, kDialogWhite) > 1000;
     })) << "the unlock prompt is on the screen";
 
     // The prompt swallows the close too: the Enter after it still reaches its OK (an empty

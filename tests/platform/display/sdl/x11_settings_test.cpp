@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "platform/display/desktop.h"
 #include "tests/platform/display/record/webp_frames.h"
@@ -66,7 +67,7 @@ struct OneScreen {
 
 std::optional<OneScreen> settings_on_one_screen()
 {
-    // On the virtual clock the dialog waits for input that never comes: the run ends there (4).
+    // On the virtual clock the dialog waits, its caret blinking, until the bound.
     launcher_test::LauncherRun run;
     run.run({"--stop-at", "500", "--snapshot", "400:" + run.path("one.png"), "c"});
     std::optional<surface::Surface> picture = run.snapshot("one.png");
@@ -117,11 +118,17 @@ TEST_P(SettingsOnX11, AWindowOfTheDialogsSizeTitledWithItsCaptionWhereTypedValue
     ASSERT_TRUE(eventually([&] { return caption_is(r, kActiveCaption); }));
     const auto shot = desk->screenshot();
     ASSERT_TRUE(shot);
+    // Alike but for the caret, which blinks on its own time: at most one column of it.
+    std::set<int> columns;
     int differing = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            differing += shot->pixel(x, y) != one->picture.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+            if (shot->pixel(x, y) != one->picture.pixel(x, y)) {
+                ++differing;
+                columns.insert(x);
+            }
+    EXPECT_LE(columns.size(), 1u);
+    EXPECT_LE(differing, 20);
 
     ASSERT_TRUE(desk->tool({"xdotool", "type", "250"}));   // over the selected interval
     ASSERT_TRUE(desk->tool({"xdotool", "key", "Return"}));
@@ -207,6 +214,8 @@ TEST_P(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksW
                                 std::to_string(moved.top)}));
     } else {
         const int x = start->left + 150, y = start->top + 10;   // on the caption
+        // Pressed once the window shows active: an earlier press can come before it takes input.
+        ASSERT_TRUE(eventually([&] { return caption_is(*start, kActiveCaption); }));
         ASSERT_TRUE(desk->tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1",
                                 "mousemove", std::to_string(x + 80), std::to_string(y + 60), "sleep", "0.05",
                                 "mousemove", std::to_string(x + 200), std::to_string(y + 150), "sleep", "0.05",
@@ -219,6 +228,35 @@ TEST_P(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksW
     EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
     EXPECT_NE(settings->windir_file("control.ini").find("Speed=100"), std::string::npos) << "OK wrote them";
     EXPECT_TRUE(settings->traced("WM_MOVE"));
+}
+
+// Each motion of a caption drag moves the window at once, with no later event to push it on;
+// under twm's frame, the window lands where the pointer went, on a bare server as well.
+TEST(DragOnX11, EveryMotionMovesTheWindowWhereThePointerWentFramedOrNot)
+{
+    for (bool twm : {false, true}) {
+        SCOPED_TRACE(twm ? "twm" : "bare X");
+        x_test::ServerOptions o;
+        o.twm = twm;
+        XDesktop desk(o);
+        SKIP_WITHOUT_DESKTOP(desk);
+        Tessaring settings(desk);
+        const auto window = open_settings(desk, settings, {"c"});
+        ASSERT_TRUE(window) << settings.errors();
+        const auto start = desk.geometry(*window);
+        ASSERT_TRUE(start);
+        const int x = start->left + 150, y = start->top + 10;   // on the caption
+        ASSERT_TRUE(eventually([&] { return desk.pixel_is(x, y, kActiveCaption); })) << "shown and active";
+        ASSERT_TRUE(desk.tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}));
+        for (int step = 1; step <= 4; ++step) {
+            ASSERT_TRUE(desk.tool({"xdotool", "mousemove", std::to_string(x + 10 * step), std::to_string(y + 7 * step)}));
+            const surface::Rect want = start->offset(10 * step, 7 * step);
+            EXPECT_TRUE(eventually([&] { return desk.geometry(*window) == want; }, 2000)) << "step " << step;
+        }
+        ASSERT_TRUE(desk.tool({"xdotool", "mouseup", "1"}));
+        ASSERT_TRUE(desk.tool({"xdotool", "key", "Escape"}));
+        EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
+    }
 }
 
 TEST_P(SettingsOnX11, AWindowManagersCloseOfTheirFrameEndsThemAsTheirCancelDoes)
@@ -281,6 +319,20 @@ TEST(SettingsRecordedOnX11, TheRecordingShowsTheWindowsWhereTheyAreOverTheScreen
     const surface::Surface& last = recorded->frames.back().picture;
     EXPECT_EQ(last.pixel(shown->left + 150, shown->top + 10), kActiveCaption) << "the dialog at its place";
     EXPECT_EQ(last.pixel(600, 400), display::make_desktop(640, 480).pixel(600, 400)) << "over the screen's picture";
+    // No frame holds the dialog half-painted: where it shows at all, it shows as in the last
+    // frame, but for the blinking caret's one column.
+    const surface::Rect& r = *shown;
+    for (size_t i = 0; i < recorded->frames.size(); ++i) {
+        const surface::Surface& f = recorded->frames[i].picture;
+        if (f.pixel(r.left + 150, r.top + 10) != kActiveCaption)
+            continue;   // not there yet
+        std::set<int> columns;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (f.pixel(x, y) != last.pixel(x, y))
+                    columns.insert(x);
+        EXPECT_LE(columns.size(), 1u) << "frame " << i << " of " << recorded->frames.size();
+    }
 }
 
 }  // namespace

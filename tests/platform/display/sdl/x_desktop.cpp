@@ -167,6 +167,20 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
         if (!ready)
             m_problem = "openbox did not start: " + read_all(m_dir.file("openbox.log"));
     }
+    if (m_options.twm) {
+        if (!on_path("twm")) {
+            m_problem = "twm is not installed (scripts/setup.sh installs it)";
+            return;
+        }
+        m_wm = spawn({"twm"}, {{"DISPLAY", m_name}}, "", m_dir.file("twm.log"));
+        // Ready once it puts its frame round a window.
+        const unsigned long probe = make_window(0, 0, 20, 20, 0);
+        if (!probe || !eventually([&] { return frame_of(probe) != probe; }))
+            m_problem = "twm did not start: " + read_all(m_dir.file("twm.log"));
+        if (probe)
+            XDestroyWindow(m_conn, probe);
+        XSync(m_conn, False);
+    }
 }
 
 XDesktop::~XDesktop()

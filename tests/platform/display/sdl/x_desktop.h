@@ -27,6 +27,7 @@ struct ServerOptions {
     std::string screen = "640x480x24";
     int dpi = 0;                          // 0: Xvfb's own
     bool window_manager = false;          // openbox, ready before the constructor returns
+    bool twm = false;                     // twm instead: a frame with a title bar round each window
     std::vector<std::string> monitors;    // xrandr --setmonitor geometries, "640/169x480/127+0+0"
     // A screen whose size xrandr can change (xrandr -s WxH, up to 1600x1200): an Xephyr in the
     // Xvfb, since Xvfb's own cannot.
