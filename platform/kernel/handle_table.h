@@ -40,9 +40,14 @@ public:
     HandleTable() : m_slots(kSlotsPerTable + 1) {}
 
     // 0 when full: the API returns NULL. Slots are handed out round-robin, so a handle that
-    // was just freed is not given out again at once and a stale copy of it is refused.
+    // was just freed is not given out again at once and a stale copy of it is refused. DCs
+    // are the exception: as from Windows' own cache of display contexts, the lowest free one
+    // comes back, so how many paints went before (a key typed into a password field each)
+    // does not show in the handle a program is given.
     uint16_t add(std::unique_ptr<Object> obj)
     {
+        if constexpr (Kind == HandleKind::Dc)
+            m_next = 1;
         for (uint16_t tries = 0; tries < kSlotsPerTable; ++tries) {
             uint16_t slot = m_next;
             m_next = static_cast<uint16_t>(m_next % kSlotsPerTable + 1);

@@ -214,7 +214,7 @@ TEST(SaverOnX11, SuperIsAKeyPressAndSuperWithALetterTypesNothing)
     ASSERT_TRUE(desk.tool({"xdotool", "key", "super"}));
     ASSERT_TRUE(eventually([&] {
         const auto shot = desk.screenshot();
-        return shot && count(*shot, kGrey) > 1000;
+        return shot && count(*shot, kDialogWhite) > 1000;
     })) << "Super opened the unlock prompt";
     // The letter types nothing into it, so Enter confirms the empty password (an "a" there
     // would be a wrong one, and the run would go on).

@@ -168,7 +168,7 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
             m_problem = "openbox did not start: " + read_all(m_dir.file("openbox.log"));
     }
     if (m_options.twm) {
-        if (!on_path("twm")) {
+        if (!test_support::on_path("twm")) {
             m_problem = "twm is not installed (scripts/setup.sh installs it)";
             return;
         }
