@@ -1,7 +1,7 @@
 # Checks the layers against the build's own link edges (the file cmake/layer_edges.cmake
 # writes): no link edge breaks a rule of cmake/house_rules.cmake or closes a circle, and every
 # #include of our code reaches only its own folder and the folders and libraries its target
-# links (a header only those it passes on). Each refusal is named with its file and line, or
+# links or gets passed on through them (a header: only what its target passes on). Each refusal is named with its file and line, or
 # its target and edge. The test suite runs it on the tree:
 #   cmake -DROOT=<source tree> -DEDGES=<build>/layer_edges.cmake -P cmake/check_layers.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -128,23 +128,33 @@ foreach(file IN LISTS all_files)
   endforeach()
 endforeach()
 
-# What the files of folder may reach: with passed_only, what its targets pass on (for headers,
-# whose includes reach every user), else everything they link. Sets <out>_FOLDERS, <out>_HEADERS.
+# What the files of folder may reach, as the compiler sees it: what its targets link and,
+# through them, what those pass on; with passed_only (for headers, whose includes reach every
+# user) only what its targets pass on. Sets <out>_FOLDERS and <out>_HEADERS.
 function(reach folder passed_only out)
-  set(folders ${folder})
-  set(headers "")
+  set(seen "")
+  set(pending "")
   foreach(target IN LISTS TARGETS_IN_${folder})
     if(passed_only)
-      set(links ${TESS_PASSES_${target}})
+      list(APPEND pending ${TESS_PASSES_${target}})
     else()
-      set(links ${TESS_LINKS_${target}})
+      list(APPEND pending ${TESS_LINKS_${target}})
     endif()
-    foreach(link IN LISTS links)
-      if(DEFINED TESS_FOLDER_${link})
-        list(APPEND folders ${TESS_FOLDER_${link}})
-      endif()
-      list(APPEND headers ${TESS_HEADERS_${link}})
-    endforeach()
+  endforeach()
+  while(pending)
+    list(POP_FRONT pending link)
+    if(NOT link IN_LIST seen)
+      list(APPEND seen ${link})
+      list(APPEND pending ${TESS_PASSES_${link}})
+    endif()
+  endwhile()
+  set(folders ${folder})
+  set(headers "")
+  foreach(link IN LISTS seen)
+    if(DEFINED TESS_FOLDER_${link})
+      list(APPEND folders ${TESS_FOLDER_${link}})
+    endif()
+    list(APPEND headers ${TESS_HEADERS_${link}})
   endforeach()
   set(${out}_FOLDERS "${folders}" PARENT_SCOPE)
   set(${out}_HEADERS "${headers}" PARENT_SCOPE)

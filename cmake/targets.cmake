@@ -33,8 +33,8 @@ endif()
 add_library(tess_os INTERFACE)    # POSIX: files, locks, processes, poll (the C library has them)
 add_library(tess_cpu INTERFACE)   # x86 vector intrinsics, for the rasteriser's row loops
 
-# target's sources live in folder. The include check (cmake/check_layers.cmake) lets a file of
-# the folder include its own folder and the folders of the targets it links directly.
+# target's sources live in folder. The layer check (cmake/check_layers.cmake) lets a file of the
+# folder include its own folder and what the folder's targets link, as the compiler sees it.
 function(tess_target target folder)
   set_property(GLOBAL APPEND PROPERTY TESS_TARGETS ${target})
   set_target_properties(${target} PROPERTIES TESS_FOLDER ${folder})

@@ -1,6 +1,8 @@
-// The backend table: headless (always there) and SDL (when this build has it and the
-// environment names a desktop).
+// The backend table: SDL (when this build has it and the environment names a desktop), then
+// headless, which is always there.
 #include "displays.h"
+
+#include <algorithm>
 
 #include "platform/base/clock.h"
 #include "platform/display/headless/headless_display.h"
@@ -17,7 +19,7 @@ constexpr std::pair<int, int> kDefaultScreen{640, 480};
 
 bool always(const RunSetup&) { return true; }
 
-std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::string&, int&)
+std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, display::OpenError&)
 {
     const Options& o = setup.options;
     const auto [w, h] = o.screen.value_or(kDefaultScreen);
@@ -39,18 +41,18 @@ std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::stri
 }
 
 #ifdef TESSARING_HAVE_SDL
-bool sdl_wanted(const RunSetup& setup)
+bool sdl_runs_here(const RunSetup& setup)
 {
     // Scripted input and snapshots only exist headless.
     const Options& o = setup.options;
     return o.input.empty() && o.snapshots.empty() && (setup.hack || display::sdl_desktop_named());
 }
 
-std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, std::string& error, int& status)
+std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, display::OpenError& error)
 {
     const Options& o = setup.options;
     display::SdlOptions s;
-    s.saver = setup.hack || is_saver_tail(setup.tail);
+    s.saver = setup.saver;
     s.screen = o.screen;
     s.window_id = setup.window_id;
     s.root_window = o.root && !setup.window_id;
@@ -58,40 +60,52 @@ std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, std::string& e
     s.desktop = std::move(setup.picture);
     s.stop_at = o.stop_at;
     s.clock_seconds = o.clock_seconds.value_or(-1);
-    display::OpenError e;
-    std::unique_ptr<display::SdlDisplay> d = display::make_sdl_display(std::move(s), e);
-    if (!d) {
-        error = e.message;
-        status = e.status;
-    }
-    return d;
-}
-#else
-bool sdl_wanted(const RunSetup&) { return false; }
-
-std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup&, std::string& error, int& status)
-{
-    error = "this build has no SDL display; use --display headless";
-    status = display::kStatusBadUsage;
-    return nullptr;
+    return display::make_sdl_display(std::move(s), error);
 }
 #endif
 
 constexpr DisplayBackend kBackends[] = {
-    {DisplayChoice::Sdl, sdl_wanted, open_sdl},
-    {DisplayChoice::Headless, always, open_headless},
+#ifdef TESSARING_HAVE_SDL
+    {.name = "sdl", .scripted = false, .foreign_window = true, .visible = true, .runs_here = sdl_runs_here,
+     .open = open_sdl},
+#endif
+    {.name = "headless", .scripted = true, .foreign_window = false, .visible = false, .runs_here = always,
+     .open = open_headless},
 };
 
 }  // namespace
 
 std::span<const DisplayBackend> display_backends() { return kBackends; }
 
-bool is_saver_tail(const std::string& tail)
+const DisplayBackend* find_display_backend(std::string_view name)
 {
-    std::string lower;
-    for (char c : tail)
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower == "/s" || lower == "-s" || lower == "s";
+    for (const DisplayBackend& b : kBackends)
+        if (name == b.name)
+            return &b;
+    return nullptr;
+}
+
+const char* display_taking(bool DisplayBackend::*what)
+{
+    for (const DisplayBackend& b : kBackends)
+        if (b.*what)
+            return b.name;
+    return "";
+}
+
+std::string display_names(std::string_view separator, std::string_view last_separator)
+{
+    std::vector<std::string_view> names;
+    for (const DisplayBackend& b : kBackends)
+        names.emplace_back(b.name);
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? last_separator : separator;
+        text += names[i];
+    }
+    return text;
 }
 
 }  // namespace launcher

@@ -2,8 +2,10 @@
 // was wrong with it.
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "launcher/displays.h"
 #include "platform/base/whole_number.h"
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
@@ -36,12 +38,17 @@ using Handler = std::string (*)(Options&, const std::string& value);
 
 std::string on_display(Options& o, const std::string& v)
 {
-    for (DisplayChoice c : {DisplayChoice::Headless, DisplayChoice::Sdl})
-        if (v == display_name(c)) {
-            o.display = c;
-            return {};
-        }
-    return "--display must be headless or sdl, not '" + v + "'";
+    if (!find_display_backend(v))
+        return "--display must be " + display_names(", ", " or ") + ", not '" + v + "'";
+    o.display = v;
+    return {};
+}
+
+// "the sdl display": the backend that takes what an option asks for.
+std::string display_for(bool DisplayBackend::*what)
+{
+    const std::string name = display_taking(what);
+    return name.empty() ? "a display this build lacks" : "the " + name + " display";
 }
 
 std::string on_screen(Options& o, const std::string& v)
@@ -224,16 +231,6 @@ std::string option_name(const std::string& arg) { return arg.substr(0, arg.find(
 
 }  // namespace
 
-const char* display_name(DisplayChoice choice)
-{
-    switch (choice) {
-    case DisplayChoice::Headless: return "headless";
-    case DisplayChoice::Sdl: return "sdl";
-    case DisplayChoice::Auto: break;
-    }
-    return "";
-}
-
 std::optional<unsigned long> parse_window_id(const std::string& v)
 {
     unsigned long id = 0;
@@ -300,10 +297,11 @@ ParseResult parse_options(std::span<const std::string> args)
     }
     o.tail = join_tail(std::span<const std::string>(rest).subspan(i));
 
-    if (o.display == DisplayChoice::Sdl && (!o.input.empty() || !o.snapshots.empty()))
-        return fail("--input and --snapshot need the headless display");
-    if (o.display == DisplayChoice::Headless && (o.window_id || o.root))
-        return fail("--window-id and --root need the sdl display");
+    const DisplayBackend* chosen = find_display_backend(o.display);
+    if (chosen && !chosen->scripted && (!o.input.empty() || !o.snapshots.empty()))
+        return fail("--input and --snapshot need " + display_for(&DisplayBackend::scripted));
+    if (chosen && !chosen->foreign_window && (o.window_id || o.root))
+        return fail("--window-id and --root need " + display_for(&DisplayBackend::foreign_window));
     if ((o.record_scale || o.record_fps) && !o.record)
         return fail(std::string(o.record_scale ? "--record-scale" : "--record-fps") + " needs --record FILE.webp");
     if (o.record) {
@@ -323,6 +321,11 @@ ParseResult parse_options(std::span<const std::string> args)
 
 std::string usage_text()
 {
+    // The descriptions start in column 26; a longer option stands on a line of its own.
+    std::string display_option = "  --display " + display_names("|", "|");
+    display_option.resize(std::max<size_t>(display_option.size() + 2, 26), ' ');
+    if (display_option.size() > 26)
+        display_option.replace(display_option.size() - 2, 2, "\n" + std::string(26, ' '));
     return R"(Usage: tessaring [platform options] [--] [command tail]
 
 Runs the screen saver module. Options come first; the first argument that is not an option
@@ -333,7 +336,7 @@ arguments joined by single blanks:
   anything else  open the settings without owner
 
 Options (also as --option=value):
-  --display headless|sdl  where to show the screen; default: sdl when $DISPLAY or
+)" + display_option + R"(where to show the screen; default: sdl when $DISPLAY or
                           $WAYLAND_DISPLAY is set (or a window is given), else headless
   --screen WxH            screen size (default 640x480 headless and for the settings; the
                           sdl saver covers every monitor unless given)

@@ -8,6 +8,7 @@
 
 #include "displays.h"
 #include "input_script.h"
+#include "module/frame/run_mode.h"
 #include "platform/base/clock.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/printable.h"
@@ -60,7 +61,8 @@ std::string prepare(RunSetup& setup)
             return "tessaring: --desktop " + error;
     }
     setup.window_id = o.window_id;
-    if (const char* daemon = std::getenv("XSCREENSAVER_WINDOW"); daemon && *daemon && o.display != DisplayChoice::Headless) {
+    const DisplayBackend* chosen = find_display_backend(o.display);
+    if (const char* daemon = std::getenv("XSCREENSAVER_WINDOW"); daemon && *daemon && (!chosen || chosen->foreign_window)) {
         const std::optional<unsigned long> id = parse_window_id(daemon);
         if (!id)
             return std::string("tessaring: $XSCREENSAVER_WINDOW is not a window number: '") + daemon + "'";
@@ -70,6 +72,8 @@ std::string prepare(RunSetup& setup)
     // A daemon's window or the root: the saver, whatever else the tail says.
     setup.hack = setup.window_id || o.root;
     setup.tail = setup.hack ? "/s" : o.tail;
+    // Asked before the trace opens and faults are armed: the question is the launcher's own.
+    setup.saver = ChooseRunMode(setup.tail.c_str()) == RunMode::Saver;
     if (!o.windir.empty()) {
         kernel::set_windows_directory(o.windir);
         if (!kernel::ensure_windows_directory())
@@ -97,17 +101,17 @@ std::unique_ptr<display::ScreenDisplay> open_display(RunSetup& setup, std::ostre
 {
     const Options& o = setup.options;
     for (const DisplayBackend& b : display_backends()) {
-        if (o.display != DisplayChoice::Auto ? b.choice != o.display : !b.wanted(setup))
+        if (!o.display.empty() ? o.display != b.name : !b.runs_here(setup))
             continue;
         // Chosen for want of a desktop, an unbounded run would otherwise sit there in silence.
-        if (o.display == DisplayChoice::Auto && b.choice == DisplayChoice::Headless && setup.input.empty() &&
-            o.snapshots.empty() && !o.stop_at)
-            err << "tessaring: no desktop to show on; running headless in real time until interrupted "
+        if (o.display.empty() && !b.visible && setup.input.empty() && o.snapshots.empty() && !o.stop_at)
+            err << "tessaring: no desktop to show on; running " << b.name << " in real time until interrupted "
                    "(see --help: --display, --stop-at, --snapshot)\n";
-        std::string error;
-        std::unique_ptr<display::ScreenDisplay> d = b.open(setup, error, status);
+        display::OpenError error;
+        std::unique_ptr<display::ScreenDisplay> d = b.open(setup, error);
         if (!d) {
-            err << "tessaring: " << base::printable(error) << "\n";
+            err << "tessaring: " << base::printable(error.message) << "\n";
+            status = error.status;
             return nullptr;
         }
         for (const std::string& line : d->take_notices())

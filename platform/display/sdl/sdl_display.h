@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/display/open_error.h"
 #include "platform/display/screen_display.h"
 
 namespace display {
@@ -21,11 +22,6 @@ struct SdlOptions {
     std::optional<surface::Surface> desktop;      // none: the desktop as it was (saver), or built in
     std::optional<uint32_t> stop_at;
     int64_t clock_seconds = -1;                   // the wall clock at the start; -1: the system's
-};
-
-struct OpenError {
-    std::string message;
-    int status = 0;   // run_status.h: kStatusBadUsage for a bad window, kStatusNoDisplay otherwise
 };
 
 // Ends a run at its bound (status 3) or on a stop signal (5); a desktop close request is an
