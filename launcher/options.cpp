@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "launcher/displays.h"
+#include "launcher/record_options.h"
 #include "platform/base/whole_number.h"
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
@@ -130,21 +131,21 @@ std::string on_root(Options& o, const std::string&)
 std::string on_record(Options& o, const std::string& v)
 {
     std::string error;
-    o.record = display::parse_record_target(v, error);
+    o.record = parse_record_target(v, error);
     return error;
 }
 
 std::string on_record_scale(Options& o, const std::string& v)
 {
     std::string error;
-    o.record_scale = display::parse_record_scale(v, error);
+    o.record_scale = parse_record_scale(v, error);
     return error;
 }
 
 std::string on_record_fps(Options& o, const std::string& v)
 {
     std::string error;
-    o.record_fps = display::parse_record_fps(v, error);
+    o.record_fps = parse_record_fps(v, error);
     return error;
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/base/ascii.h"
 #include "platform/base/cp1252.h"
 
 namespace gdi {
@@ -56,17 +57,9 @@ const char* family_name(Family f)
     return "Liberation Sans";
 }
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 Family family_for(const LOGFONT& lf)
 {
-    const std::string face = lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+    const std::string face = base::ascii_lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
     for (const FaceAlias& a : kAliases)
         if (face == a.name)
             return a.family;
@@ -283,7 +276,7 @@ namespace {
 
 std::string cache_key(const LOGFONT& lf)
 {
-    std::string key = lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+    std::string key = base::ascii_lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
     key += '|';
     key += std::to_string(lf.lfHeight) + '|' + std::to_string(lf.lfWeight >= 600) + '|' +
            std::to_string(lf.lfItalic != 0) + '|' + std::to_string(lf.lfUnderline != 0) + '|' +

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "class.h"
+#include "platform/base/ascii.h"
 #include "colours.h"
 #include "control_common.h"
 #include "controls.h"
@@ -313,7 +314,7 @@ void set_selection(HWND hwnd, EditData& e, LPARAM lParam)
 bool is_password_edit(HWND hwnd)
 {
     Window* w = find_window(hwnd);
-    return w && w->cls && equal_nocase(w->cls->name, "EDIT") && (w->style & ES_PASSWORD);
+    return w && w->cls && base::ascii_equal_nocase(w->cls->name, "EDIT") && (w->style & ES_PASSWORD);
 }
 
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
