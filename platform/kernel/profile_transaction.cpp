@@ -6,23 +6,13 @@
 #include "platform/base/diagnostics.h"
 #include "profile.h"
 #include "profile_file.h"
+#include "state.h"
 #include "task.h"
 
 namespace kernel {
 
 namespace {
-
-struct Transaction {
-    std::string path;                   // canonical: every name of the file finds it
-    std::optional<LockedProfile> file;  // nullopt: the transaction failed
-    IniDocument doc;
-    bool changed = false;
-};
-
-// One file at a time: a task never waits for a lock while it holds another, so two tasks can
-// never wait for each other.
-std::optional<Transaction> g_open;
-
+std::optional<ProfileTransaction>& pending() { return state().profile.open; }
 }  // namespace
 
 bool update_profile_file(const std::string& path, const std::function<bool(IniDocument&)>& change)
@@ -33,21 +23,21 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
         base::report_once(problem);
         return false;
     }
-    if (g_open && g_open->path != target->path)
+    if (pending() && pending()->path != target->path)
         commit_profile_writes();
-    if (!g_open) {
-        Transaction t;
+    if (!pending()) {
+        ProfileTransaction t;
         t.path = target->path;
         t.file = LockedProfile::open(*target, problem);
         if (t.file)
             t.doc = IniDocument(t.file->take_bytes());
         else
             base::report_once(problem);
-        g_open = std::move(t);
+        pending() = std::move(t);
     }
-    bool ok = g_open->file.has_value();
-    if (ok && change(g_open->doc))
-        g_open->changed = true;
+    bool ok = pending()->file.has_value();
+    if (ok && change(pending()->doc))
+        pending()->changed = true;
     if (!current_instance())
         ok = commit_profile_writes() && ok;
     return ok;
@@ -55,19 +45,19 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
 
 const IniDocument* pending_profile(const std::string& path)
 {
-    if (!g_open || !g_open->file)
+    if (!pending() || !pending()->file)
         return nullptr;
     std::string ignored;
     std::optional<ProfileTarget> target = profile_target(path, ignored);
-    return target && target->path == g_open->path ? &g_open->doc : nullptr;
+    return target && target->path == pending()->path ? &pending()->doc : nullptr;
 }
 
 bool commit_profile_writes()
 {
-    if (!g_open)
+    if (!pending())
         return true;
-    Transaction t = std::move(*g_open);
-    g_open.reset();
+    ProfileTransaction t = std::move(*pending());
+    pending().reset();
     if (!t.file || !t.changed)
         return t.file.has_value();
     std::string problem;
