@@ -19,7 +19,7 @@ constexpr std::pair<int, int> kDefaultScreen{640, 480};
 
 bool always(const RunSetup&) { return true; }
 
-std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, display::OpenError&)
+base::Result<std::unique_ptr<display::ScreenDisplay>> open_headless(RunSetup& setup)
 {
     const Options& o = setup.options;
     const auto [w, h] = o.screen.value_or(kDefaultScreen);
@@ -37,7 +37,7 @@ std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, display::
     for (const Snapshot& s : o.snapshots)
         d->schedule_snapshot(s.ms, s.path);
     d->set_stop_at(o.stop_at);
-    return d;
+    return std::unique_ptr<display::ScreenDisplay>(std::move(d));
 }
 
 #ifdef TESSARING_HAVE_SDL
@@ -48,7 +48,7 @@ bool sdl_runs_here(const RunSetup& setup)
     return o.input.empty() && o.snapshots.empty() && (setup.hack || display::sdl_desktop_named());
 }
 
-std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, display::OpenError& error)
+base::Result<std::unique_ptr<display::ScreenDisplay>> open_sdl(RunSetup& setup)
 {
     const Options& o = setup.options;
     display::SdlOptions s;
@@ -60,7 +60,10 @@ std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, display::OpenE
     s.desktop = std::move(setup.picture);
     s.stop_at = o.stop_at;
     s.clock_seconds = o.clock_seconds.value_or(-1);
-    return display::make_sdl_display(std::move(s), error);
+    base::Result<std::unique_ptr<display::SdlDisplay>> d = display::make_sdl_display(std::move(s));
+    if (!d)
+        return d.error();
+    return std::unique_ptr<display::ScreenDisplay>(std::move(*d));
 }
 #endif
 

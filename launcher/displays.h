@@ -12,7 +12,7 @@
 
 #include "options.h"
 #include "platform/display/display.h"
-#include "platform/display/open_error.h"
+#include "platform/base/error.h"
 #include "platform/display/screen_display.h"
 
 namespace launcher {
@@ -36,8 +36,8 @@ struct DisplayBackend {
     bool visible;           // someone can see it (an automatic choice of one that is not says so)
     // Whether an automatic choice takes it here, decided without opening anything.
     bool (*runs_here)(const RunSetup& setup);
-    // nullptr, with error set, when it cannot be opened.
-    std::unique_ptr<display::ScreenDisplay> (*open)(RunSetup& setup, display::OpenError& error);
+    // The display, or why it cannot be opened and the run's exit status.
+    base::Result<std::unique_ptr<display::ScreenDisplay>> (*open)(RunSetup& setup);
 };
 
 std::span<const DisplayBackend> display_backends();

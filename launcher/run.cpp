@@ -55,10 +55,10 @@ std::string prepare(RunSetup& setup)
         setup.input = std::move(script.events);
     }
     if (!o.desktop.empty()) {
-        std::string error;
-        setup.picture = display::read_png(o.desktop, error);
-        if (!setup.picture)
-            return "tessaring: --desktop " + error;
+        base::Result<surface::Surface> picture = display::read_png(o.desktop);
+        if (!picture)
+            return "tessaring: --desktop " + picture.error().message;
+        setup.picture = std::move(*picture);
     }
     setup.window_id = o.window_id;
     const DisplayBackend* chosen = find_display_backend(o.display);
@@ -107,13 +107,13 @@ std::unique_ptr<display::ScreenDisplay> open_display(RunSetup& setup, std::ostre
         if (o.display.empty() && !b.visible && setup.input.empty() && o.snapshots.empty() && !o.stop_at)
             err << "tessaring: no desktop to show on; running " << b.name << " in real time until interrupted "
                    "(see --help: --display, --stop-at, --snapshot)\n";
-        display::OpenError error;
-        std::unique_ptr<display::ScreenDisplay> d = b.open(setup, error);
-        if (!d) {
-            err << "tessaring: " << base::printable(error.message) << "\n";
-            status = error.status;
+        base::Result<std::unique_ptr<display::ScreenDisplay>> opened = b.open(setup);
+        if (!opened) {
+            err << "tessaring: " << base::printable(opened.error().message) << "\n";
+            status = opened.error().status;
             return nullptr;
         }
+        std::unique_ptr<display::ScreenDisplay> d = std::move(*opened);
         for (const std::string& line : d->take_notices())
             err << "tessaring: " << base::printable(line) << "\n";
         return d;

@@ -9,10 +9,10 @@
 
 namespace display {
 
-std::string write_png(const surface::Surface& surface, const std::string& path)
+base::Result<void> write_png(const surface::Surface& surface, const std::string& path)
 {
     if (surface.width() <= 0 || surface.height() <= 0)
-        return path + ": cannot write an empty picture";
+        return base::Error{path + ": cannot write an empty picture"};
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -28,38 +28,39 @@ std::string write_png(const surface::Surface& surface, const std::string& path)
         *out++ = static_cast<png_byte>(p);
     }
     if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        std::string error = path + ": " + (image.message[0] ? image.message : "cannot write PNG");
+        base::Error error{path + ": " + (image.message[0] ? image.message : "cannot write PNG")};
         png_image_free(&image);
         return error;
     }
     return {};
 }
 
-std::optional<surface::Surface> read_png(const std::string& path, std::string& error)
+base::Result<surface::Surface> read_png(const std::string& path)
 {
+    base::Error error;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = path + ": " + (image.message[0] ? image.message : "not a readable PNG file");
+        error.message = path + ": " + (image.message[0] ? image.message : "not a readable PNG file");
         png_image_free(&image);
-        return std::nullopt;
+        return error;
     }
     // Decided on the header alone: a few kilobytes can claim a picture of gigabytes.
     if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
-        error = path + ": the picture is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+        error.message = path + ": the picture is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                 "; at most " + std::to_string(kMaxPictureSide) + " pixels each way are shown";
         png_image_free(&image);
-        return std::nullopt;
+        return error;
     }
     // Decoded straight into the surface: bytes B, G, R, A in memory are an XRGB pixel with
     // alpha in the top byte, which the compositing below turns to zero.
     image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     surface::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, surface.pixels().data(), 0, nullptr)) {
-        error = path + ": " + (image.message[0] ? image.message : "damaged PNG data");
+        error.message = path + ": " + (image.message[0] ? image.message : "damaged PNG data");
         png_image_free(&image);
-        return std::nullopt;
+        return error;
     }
     for (uint32_t& p : surface.pixels()) {
         const unsigned a = p >> 24;

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/display/open_error.h"
+#include "platform/base/error.h"
 #include "platform/display/screen_display.h"
 
 namespace display {
@@ -34,8 +34,9 @@ protected:
 // The environment names a desktop (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER).
 bool sdl_desktop_named();
 
-// Opens the window and shows the first frame; nullptr with error set when it cannot.
-std::unique_ptr<SdlDisplay> make_sdl_display(SdlOptions options, OpenError& error);
+// Opens the window and shows the first frame; the error says why it cannot, with the run's
+// exit status (bad usage for a bad window, no display otherwise).
+base::Result<std::unique_ptr<SdlDisplay>> make_sdl_display(SdlOptions options);
 
 // The scale a screen of this resolution wants: 2 at 192 dpi, at least 1.
 int scale_for_dpi(int dpi);
