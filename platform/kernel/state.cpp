@@ -6,21 +6,12 @@
 namespace kernel {
 
 namespace detail {
-
-// Constant-initialised: there before any static initialiser of another file could ask.
-constinit std::unique_ptr<KernelState> g_state;
-
-KernelState& first_state()
-{
-    g_state = std::make_unique<KernelState>();
-    return *g_state;
+constinit base::StateSlot<KernelState> g_state;
 }
-
-}  // namespace detail
 
 void reset_for_tests()
 {
-    detail::g_state = std::make_unique<KernelState>();
+    detail::g_state.reset();
     detail::g_guard = detail::GuardState{};
 }
 

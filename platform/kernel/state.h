@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,6 +19,7 @@
 #include "module_image.h"
 #include "platform/api/penwin.h"
 #include "platform/api/windef.h"
+#include "platform/base/state_slot.h"
 #include "profile_file.h"
 
 namespace kernel {
@@ -88,11 +88,10 @@ struct KernelState {
 };
 
 namespace detail {
-extern std::unique_ptr<KernelState> g_state;
-KernelState& first_state();
+extern base::StateSlot<KernelState> g_state;
 }
 
-inline KernelState& state() { return detail::g_state ? *detail::g_state : detail::first_state(); }
+inline KernelState& state() { return detail::g_state.get(); }
 
 // A fresh state and cleared guard counters, for tests: no task, no overrides, no faults armed,
 // the default Windows directory. An open transaction is dropped unwritten.
