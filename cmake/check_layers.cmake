@@ -1,8 +1,8 @@
 # Checks the layers against the build's own link edges (the file cmake/layer_edges.cmake
 # writes): no link edge breaks a rule of cmake/house_rules.cmake or closes a circle, and every
 # #include of our code reaches only its own folder and the folders and libraries its target
-# links or gets passed on through them (a header: only what its target passes on). Each refusal is named with its file and line, or
-# its target and edge. The test suite runs it on the tree:
+# links or gets passed on through them (a header: only what its target passes on). Each refusal
+# is named with its file and line, or its target and edge. The test suite runs it on the tree:
 #   cmake -DROOT=<source tree> -DEDGES=<build>/layer_edges.cmake -P cmake/check_layers.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT ROOT OR NOT EDGES)
@@ -118,7 +118,12 @@ endforeach()
 
 # ---- Includes ------------------------------------------------------------------------------
 # Names our code #defines: an include spelled with one of them is computed, and refused.
-file(GLOB_RECURSE all_files ${ROOT}/*.cpp ${ROOT}/*.h)
+set(all_files "")
+foreach(folder IN LISTS FOLDERS)
+  file(GLOB_RECURSE found ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  list(APPEND all_files ${found})
+endforeach()
+list(REMOVE_DUPLICATES all_files)
 set(DEFINED_NAMES "")
 foreach(file IN LISTS all_files)
   file(STRINGS ${file} defines REGEX "^[ \t]*#[ \t]*define[ \t]+[A-Za-z_]")

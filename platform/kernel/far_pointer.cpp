@@ -1,7 +1,4 @@
 // Far addresses: 32-bit stand-ins for native pointers carried in LPARAMs and LONGs.
-#include <unordered_map>
-#include <vector>
-
 #include "platform/api/windef.h"
 #include "state.h"
 
