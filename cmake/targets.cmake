@@ -9,8 +9,17 @@ if(TESSARING_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "TESSARING_FUZZ needs clang: configure with CC=clang CXX=clang++")
 endif()
 
+# -Werror reaches the compiler through a response file that holds it or nothing, so the compile
+# commands are the same either way and switching TESSARING_WERROR rebuilds nothing. An object
+# compiled while it was off keeps its warnings until it is compiled again (CI builds afresh).
+set(TESS_WERROR_FILE ${CMAKE_BINARY_DIR}/warnings_as_errors.rsp)
+if(TESSARING_WERROR)
+  file(CONFIGURE OUTPUT ${TESS_WERROR_FILE} CONTENT "-Werror\n")
+else()
+  file(CONFIGURE OUTPUT ${TESS_WERROR_FILE} CONTENT "\n")
+endif()
 add_library(tess_warnings INTERFACE)
-target_compile_options(tess_warnings INTERFACE -Wall -Wextra $<$<BOOL:${TESSARING_WERROR}>:-Werror>)
+target_compile_options(tess_warnings INTERFACE -Wall -Wextra @${TESS_WERROR_FILE})
 # GCC 12 at -O3 reports "literal" + std::string as overlapping memcpy (its bug 105329).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(tess_warnings INTERFACE -Wno-restrict)

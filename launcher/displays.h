@@ -26,6 +26,7 @@ struct RunSetup {
     std::optional<unsigned long> window_id;      // --window-id, else $XSCREENSAVER_WINDOW
     bool hack = false;                           // saver mode in a given window
     bool saver = false;                          // the module runs its saver (the module's rule)
+    bool beside_instance = false;                // another instance of the module runs
     std::string tail;                            // what the module gets
 };
 

@@ -1,14 +1,11 @@
 // Turns script lines into the press/release sequences a keyboard and mouse would produce.
 #include "input_script.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 
 #include "platform/base/cp1252.h"
+#include "platform/base/file_access.h"
 #include "platform/base/whole_number.h"
 #include "platform/display/keys.h"
 
@@ -43,6 +40,14 @@ bool parse_int(const std::string& text, T& out)
     return ec == std::errc() && p == text.data() + text.size();
 }
 
+// A word of the script in quotes, cut to kMaxQuoted bytes: a line of a binary file is no word,
+// and a message quoting all of it would fill the terminal.
+constexpr size_t kMaxQuoted = 60;
+std::string quoted(std::string_view word)
+{
+    return "'" + std::string(word.substr(0, kMaxQuoted)) + (word.size() > kMaxQuoted ? "...'" : "'");
+}
+
 std::string too_many_events() { return "more than " + std::to_string(kMaxInputEvents) + " input events"; }
 
 InputEvent key_event(Kind kind, uint16_t vk, uint8_t ch, uint32_t ms)
@@ -68,7 +73,7 @@ public:
             return verb + (needs_button ? " needs X Y BUTTON" : " needs X Y");
         int x = 0, y = 0;
         if (!parse_int(w[2], x) || !parse_int(w[3], y) || x < -32768 || x > 32767 || y < -32768 || y > 32767)
-            return "bad position '" + w[2] + " " + w[3] + "'";
+            return "bad position " + quoted(w[2] + " " + w[3]);
         Button button = Button::Left;
         if (needs_button) {
             if (w[4] == "left")
@@ -78,7 +83,7 @@ public:
             else if (w[4] == "middle")
                 button = Button::Middle;
             else
-                return "unknown button '" + w[4] + "' (left, right or middle)";
+                return "unknown button " + quoted(w[4]) + " (left, right or middle)";
         }
         auto push = [&](Kind kind) {
             InputEvent e;
@@ -109,13 +114,13 @@ public:
             const std::string_view part = chord.substr(0, plus);
             auto vk = display::vk_from_name(part);
             if (!vk)
-                return "unknown key '" + std::string(part) + "'";
+                return "unknown key " + quoted(part);
             keys.push_back(*vk);
             if (plus == std::string_view::npos)
                 break;
             chord = chord.substr(plus + 1);
             if (chord.empty())
-                return "key chord '" + w[2] + "' ends in +";
+                return "key chord " + quoted(w[2]) + " ends in +";
         }
         const uint16_t main = keys.back();
         bool shift = false, control = false;
@@ -198,7 +203,7 @@ ScriptResult parse_input_script(std::string_view text, const std::string& name)
             continue;
         const std::optional<uint32_t> at = base::whole_number<uint32_t>(w[0]);
         if (!at)
-            return fail("'" + w[0] + "' is not a time in milliseconds");
+            return fail(quoted(w[0]) + " is not a time in milliseconds");
         const uint32_t ms = *at;
         if (ms < last_ms)
             return fail("time " + w[0] + " is before the previous event's " + std::to_string(last_ms));
@@ -218,7 +223,7 @@ ScriptResult parse_input_script(std::string_view text, const std::string& name)
             const size_t at = line.find("char") + 4;
             error = at < line.size() ? parser.text(line.substr(at + 1)) : parser.text({});
         } else {
-            error = "unknown event '" + verb + "' (move, down, up, click, key or char)";
+            error = "unknown event " + quoted(verb) + " (move, down, up, click, key or char)";
         }
         if (error.empty() && result.events.size() > kMaxInputEvents)
             error = too_many_events();
@@ -235,23 +240,12 @@ ScriptResult read_input_script(const std::string& path)
         r.error = path + ":0: " + why;
         return r;
     };
-    // A pipe is fine (a script made on the fly); a directory would read as an empty script.
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return failed("is a directory, not an input script");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return failed("cannot read the input script: " + std::string(std::strerror(errno)));
-    std::string text;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxInputScriptBytes)
-            return failed("the input script is larger than " + std::to_string(kMaxInputScriptBytes >> 20) + " MiB");
-    }
-    if (in.bad())
-        return failed("cannot read the input script");
-    return parse_input_script(text, path);
+    // Only a regular file: a FIFO would wait at the open for a writer that may never come.
+    std::string why;
+    const std::optional<std::string> text = base::read_regular(path, kMaxInputScriptBytes, why);
+    if (!text)
+        return failed((why.starts_with("it is") ? "not an input script: " : "cannot read the input script: ") + why);
+    return parse_input_script(*text, path);
 }
 
 }  // namespace launcher

@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     const launcher::ParseResult parsed = launcher::parse_options(args);
     if (!parsed.error.empty()) {
-        std::cerr << "tessaring: " << base::printable(parsed.error) << "\n";
+        std::cerr << "tessaring: " << base::printable(parsed.error) << "\n"
+                  << "Try 'tessaring --help' for more information.\n";
         return display::kStatusBadUsage;
     }
     return launcher::run(parsed.options, std::cout, std::cerr);

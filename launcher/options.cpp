@@ -107,12 +107,19 @@ std::string on_fail(Options& o, const std::string& v)
 std::string on_window_id(Options& o, const std::string& v)
 {
     o.window_id = parse_window_id(v);
-    return o.window_id ? "" : "--window-id needs a window number (decimal or 0x hex), not '" + v + "'";
+    return o.window_id ? ""
+                       : "--window-id needs a window number of at most 32 bits (decimal or 0x hex), not '" + v + "'";
 }
 
 std::string on_help(Options& o, const std::string&)
 {
     o.help = true;
+    return {};
+}
+
+std::string on_version(Options& o, const std::string&)
+{
+    o.version = true;
     return {};
 }
 
@@ -128,24 +135,34 @@ std::string on_root(Options& o, const std::string&)
     return {};
 }
 
+// A run makes one recording: a second one given would silently win over the first.
+template <class T>
+std::string given_twice(const std::optional<T>& field, const char* name)
+{
+    return field ? std::string(name) + " given twice: a run makes one recording" : std::string();
+}
+
 std::string on_record(Options& o, const std::string& v)
 {
-    std::string error;
-    o.record = parse_record_target(v, error);
+    std::string error = given_twice(o.record, "--record");
+    if (error.empty())
+        o.record = parse_record_target(v, error);
     return error;
 }
 
 std::string on_record_scale(Options& o, const std::string& v)
 {
-    std::string error;
-    o.record_scale = parse_record_scale(v, error);
+    std::string error = given_twice(o.record_scale, "--record-scale");
+    if (error.empty())
+        o.record_scale = parse_record_scale(v, error);
     return error;
 }
 
 std::string on_record_fps(Options& o, const std::string& v)
 {
-    std::string error;
-    o.record_fps = parse_record_fps(v, error);
+    std::string error = given_twice(o.record_fps, "--record-fps");
+    if (error.empty())
+        o.record_fps = parse_record_fps(v, error);
     return error;
 }
 
@@ -175,6 +192,7 @@ constexpr OptionEntry kOptions[] = {
     {"--record-scale", true, on_record_scale},
     {"--record-fps", true, on_record_fps},
     {"--help", false, on_help},
+    {"--version", false, on_version},
 };
 
 const OptionEntry* find_option(const std::string& name)
@@ -230,6 +248,17 @@ std::string apply_setting(const SettingOption& setting, std::span<const std::str
 
 std::string option_name(const std::string& arg) { return arg.substr(0, arg.find('=')); }
 
+// "--a needs" or "--a and --b need": the start of a message about the options the user gave.
+std::string given(std::initializer_list<std::pair<bool, const char*>> options)
+{
+    std::string names;
+    int count = 0;
+    for (const auto& [present, name] : options)
+        if (present)
+            names += (count++ ? " and " : "") + std::string(name);
+    return names + (count > 1 ? " need" : " needs");
+}
+
 }  // namespace
 
 std::optional<unsigned long> parse_window_id(const std::string& v)
@@ -238,7 +267,8 @@ std::optional<unsigned long> parse_window_id(const std::string& v)
     const bool hex = v.starts_with("0x") || v.starts_with("0X");
     const std::string digits = hex ? v.substr(2) : v;
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id, hex ? 16 : 10);
-    if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || id == 0)
+    // X11 window numbers are 32 bits: a larger one would name another window once cut down.
+    if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || id == 0 || id > 0xFFFFFFFFul)
         return std::nullopt;
     return id;
 }
@@ -282,7 +312,12 @@ ParseResult parse_options(std::span<const std::string> args)
             ++i;
             break;
         }
-        // Only "--" opens an option: "-s", "-c" and "/s" belong to the module.
+        // Only "--" opens an option: "-s", "-c" and "/s" belong to the module; "-h" is the one
+        // short option, as users of other programs expect it.
+        if (arg == "-h") {
+            o.help = true;
+            continue;
+        }
         if (!arg.starts_with("--"))
             break;
         const std::string name = option_name(arg);
@@ -292,7 +327,7 @@ ParseResult parse_options(std::span<const std::string> args)
         else if (const SettingOption* setting = find_setting_option(name))
             error = apply_setting(*setting, rest, i, o);
         else
-            error = "unknown option " + name + " (see --help)";
+            error = "unknown option " + name;
         if (!error.empty())
             return fail(error);
     }
@@ -300,9 +335,11 @@ ParseResult parse_options(std::span<const std::string> args)
 
     const DisplayBackend* chosen = find_display_backend(o.display);
     if (chosen && !chosen->scripted && (!o.input.empty() || !o.snapshots.empty()))
-        return fail("--input and --snapshot need " + display_for(&DisplayBackend::scripted));
+        return fail(given({{!o.input.empty(), "--input"}, {!o.snapshots.empty(), "--snapshot"}}) + " " +
+                    display_for(&DisplayBackend::scripted) + ", not --display " + o.display);
     if (chosen && !chosen->foreign_window && (o.window_id || o.root))
-        return fail("--window-id and --root need " + display_for(&DisplayBackend::foreign_window));
+        return fail(given({{o.window_id.has_value(), "--window-id"}, {o.root, "--root"}}) + " " +
+                    display_for(&DisplayBackend::foreign_window) + ", not --display " + o.display);
     if ((o.record_scale || o.record_fps) && !o.record)
         return fail(std::string(o.record_scale ? "--record-scale" : "--record-fps") + " needs --record FILE.webp");
     if (o.record) {
@@ -327,78 +364,102 @@ std::string usage_text()
     display_option.resize(std::max<size_t>(display_option.size() + 2, 26), ' ');
     if (display_option.size() > 26)
         display_option.replace(display_option.size() - 2, 2, "\n" + std::string(26, ' '));
-    return R"(Usage: tessaring [platform options] [--] [command tail]
+    return R"(Usage: tessaring [options] [--] [command tail]
 
-Runs the screen saver module. Options come first; the first argument that is not an option
-(or everything after --) starts the command tail, which is handed to the module unchanged, the
-arguments joined by single blanks:
+Runs the screen saver module. Options come first; the first argument that is
+not an option (or everything after --) starts the command tail, which goes to
+the module unchanged, the arguments joined by single blanks:
   /s, -s, s      run the saver
   /c, -c, c      open the settings, owned by the active window
   anything else  open the settings without owner
+The module speaks German (see tessaring(6) for an English key to its dialogs).
 
 Options (also as --option=value):
-)" + display_option + R"(where to show the screen; default: sdl when $DISPLAY or
-                          $WAYLAND_DISPLAY is set (or a window is given), else headless
-  --screen WxH            screen size (default 640x480 headless and for the settings; the
-                          sdl saver covers every monitor unless given)
-  --scale N               sdl: show each screen pixel as NxN (1 to 8; default from the
-                          screen's resolution: 2 at 192 dpi)
+)" + display_option + R"(where to show the screen; default: sdl when $DISPLAY
+                          or $WAYLAND_DISPLAY is set (or a window is given),
+                          else headless
+  --screen WxH            screen size (default 640x480 headless and for the
+                          settings; the sdl saver covers every monitor unless
+                          this is given)
+  --scale N               sdl: show each screen pixel as NxN (1 to 8; default
+                          from the screen's resolution: 2 at 192 dpi)
   --windir DIR            the Windows directory holding control.ini
                           (default $XDG_CONFIG_HOME/tessaring)
-  --desktop FILE.png      the desktop picture under the saver (default: the desktop as it
-                          was on X11, else a built-in one)
-  --clock SECONDS         the wall clock starts at SECONDS since 1970 (fixes the random seed)
-  --input FILE            headless: input script, one event a line (see below)
-  --snapshot MS:FILE.png  headless: write the screen at MS ms (repeatable); snapshots not
-                          reached when the module ends show the final screen
+  --desktop FILE.png      the desktop picture under the saver (default: the
+                          desktop as it was on X11, else a built-in one)
+  --clock SECONDS         the wall clock starts at SECONDS since 1970 (this
+                          fixes the random seed)
+  --input FILE            headless: input script, one event a line (below)
+  --snapshot MS:FILE.png  headless: write the screen at MS ms (repeatable);
+                          one not reached when the module ends shows the
+                          final screen
   --stop-at MS            end the run when the clock reaches MS ms (status 3)
-  --realtime              headless: real time even with --stop-at (default: virtual time
-                          with --stop-at, real time without)
+  --realtime              headless: real time even with --stop-at (default:
+                          virtual time with --stop-at, real time without)
   --trace FILE            write every platform call of the module to FILE
-  --fail NAME[:N[+]]      testing aid: make the Nth call (default 1st) of the API function
-                          NAME fail, with + that one and all later ones (repeatable)
-  --window-id ID          hack mode: run the saver in this X11 window (decimal or 0x hex)
-  --root                  hack mode: run the saver in $XSCREENSAVER_WINDOW, else on the
-                          root window
+  --fail NAME[:N[+]]      testing aid: make the Nth call (default 1st) of the
+                          API function NAME fail, with + that one and all
+                          later ones (repeatable)
+  --window-id ID          hack mode: run the saver in this X11 window
+                          (decimal or 0x hex)
+  --root                  hack mode: run the saver in $XSCREENSAVER_WINDOW,
+                          else on the root window
   --record FILE.webp[:FROM-TO]
-                          record what the screen shows as an animated lossless WebP, each
-                          frame as long as it stood; FROM-TO: only those milliseconds
-  --record-scale S        scale the recording: 2 to 8 repeat each pixel, 1/2 to 1/8 (0.5,
-                          0.25, 1/3) average boxes of pixels (default 1)
-  --record-fps F          at most F frames a second, 1 to 50, merging closer ones (default 50)
+                          record what the screen shows as an animated
+                          lossless WebP, each frame as long as it stood;
+                          FROM-TO: only those milliseconds
+  --record-scale S        scale the recording: 2 to 8 repeat each pixel, 1/2
+                          to 1/8 (0.5, 0.25, 1/3) average boxes of pixels
+                          (default 1)
+  --record-fps F          at most F frames a second, 1 to 50, merging closer
+                          ones (default 50)
+  -h, --help              show this text
+  --version               show the version and the licence
 
 Settings for this run only, read over control.ini, which they do not change:
-  --interval MS           the timer interval, 1 to 65535 ms (control.ini: Speed)
+  --interval MS           the timer interval, 1 to 65535 ms (Speed)
   --circles N             the number of circles, 1 to 32 (usedObjects)
   --x-velocity N          the horizontal step per tick, 1 to 64 (xVelocity)
   --y-velocity N          the vertical step per tick, 1 to 64 (yVelocity)
-  --intro N               the intro: 0 to 13 one effect, -1 random, -2 black at once, -3 none
-                          (introType)
-  --help                  show this text
+  --intro N               the intro: 0 to 13 one effect, -1 random, -2 black
+                          at once, -3 none (introType)
 
---window-id and --root count wherever they stand, the command tail included, and so does
-$XSCREENSAVER_WINDOW: each means the saver in that window, whatever the tail says.
+--window-id and --root count wherever they stand, the command tail included,
+and so does $XSCREENSAVER_WINDOW: each means the saver in that window,
+whatever the tail says.
 
-Input script lines (MS: milliseconds since the start on the run's clock, non-decreasing):
+Input script lines (MS: milliseconds since the start on the run's clock,
+never decreasing):
   MS move X Y             MS down X Y BUTTON      MS up X Y BUTTON
   MS click X Y BUTTON     (down then up; BUTTON is left, right or middle)
-  MS key NAME             press and release a virtual key: RETURN, ESCAPE, TAB, SPACE, BACK,
-                          DELETE, LEFT, RIGHT, UP, DOWN, HOME, END, F1..F24, A..Z, 0..9, ...
-                          with modifiers: SHIFT+TAB, ALT+K, CONTROL+A
-  MS char TEXT            type TEXT (UTF-8, must exist in Windows-1252) key by key
+  MS key NAME             press and release a virtual key: RETURN, ESCAPE,
+                          TAB, SPACE, BACK, DELETE, LEFT, RIGHT, UP, DOWN,
+                          HOME, END, F1..F24, A..Z, 0..9, ...; with
+                          modifiers: SHIFT+TAB, ALT+K, CONTROL+A
+  MS char TEXT            type TEXT (UTF-8, must exist in Windows-1252) key
+                          by key
   # comment, blank lines
 
 Exit status:
   0, 1  the module's result (0 after a saver run, 1 after a settings run)
-  2     bad usage, unreadable input script or desktop picture, a snapshot not written, a
-        window id that names no window, or a Windows directory that other users can write to
+  2     bad usage, an unreadable input script or desktop picture, a snapshot
+        not written, a window id that names no window, or a Windows directory
+        that other users can write to or own
   3     the --stop-at bound was reached
-  4     virtual-time run with nothing left to happen (no timer, no input, nothing to paint)
+  4     a virtual-time run with nothing left to happen (no timer, no input,
+        nothing to paint)
   5     interrupted by SIGINT or SIGTERM
   6     the --record file could not be written (a full disk, a write error)
-  7     the desktop cannot be used: no X server answers at $DISPLAY, or the saver's
-        window did not appear
+  7     the desktop cannot be used: no X server answers at $DISPLAY, or the
+        saver's window did not appear
 )";
+}
+
+std::string version_text()
+{
+    return "tessaring " TESSARING_VERSION "\n"
+           "Copyright (c) 2027 The Tessaring developers\n"
+           "MIT License: free software, with no warranty; see the LICENSE file.\n";
 }
 
 }  // namespace launcher

@@ -38,7 +38,8 @@ struct Options {
     std::optional<display::RecordScale> record_scale;   // as given; folded into record after parsing
     std::optional<int> record_fps;
     std::vector<SettingValue> settings;          // saver settings over control.ini, for this run
-    bool help = false;
+    bool help = false;                           // --help or -h
+    bool version = false;
     std::string tail;                            // handed to the module unchanged
 };
 
@@ -53,8 +54,10 @@ ParseResult parse_options(std::span<const std::string> args);
 // The command tail: the arguments joined by single blanks, each kept as it is.
 std::string join_tail(std::span<const std::string> args);
 
-// --help.
+// --help: the usage, at most 79 columns wide.
 std::string usage_text();
+// --version: the program's name and version, then its licence.
+std::string version_text();
 
 // A window number as --window-id and $XSCREENSAVER_WINDOW give it: decimal or 0x hex, not 0.
 std::optional<unsigned long> parse_window_id(const std::string& text);

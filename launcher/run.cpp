@@ -2,8 +2,12 @@
 // exit status.
 #include "run.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "displays.h"
@@ -11,9 +15,11 @@
 #include "module/frame/run_mode.h"
 #include "platform/base/clock.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_lock.h"
 #include "platform/base/printable.h"
 #include "platform/display/png.h"
 #include "platform/display/record/recording_display.h"
+#include "platform/display/run_end.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
 #include "platform/gdi/dc.h"
@@ -41,6 +47,7 @@ struct PlatformGuard {
         (void)base::trace::close();   // early returns are bad usage already; the end checks its own
         base::set_report_sink(nullptr);
         kernel::clear_profile_overrides();
+        base::set_lock_wait_stop(-1);
     }
 };
 
@@ -51,7 +58,7 @@ std::string prepare(RunSetup& setup)
     if (!o.input.empty()) {
         ScriptResult script = read_input_script(o.input);
         if (!script.error.empty())
-            return script.error;
+            return "tessaring: " + script.error;
         setup.input = std::move(script.events);
     }
     if (!o.desktop.empty()) {
@@ -91,20 +98,27 @@ std::string arm_diagnostics(const Options& o)
     for (const std::string& f : o.faults)
         if (!kernel::faults::arm_from_text(f))
             return "--fail " + f + ": " + f.substr(0, f.find(':')) +
-                   " is not an API function that can be made to fail (see docs/launcher.md)";
-    if (!o.trace.empty() && !base::trace::open(o.trace))
-        return "--trace " + o.trace + " cannot be written";
+                   " is not an API function that can be made to fail (tessaring(6) lists those that can)";
+    if (!o.trace.empty())
+        if (std::string error = base::trace::open(o.trace); !error.empty())
+            return "--trace: " + error;
     return {};
 }
 
 std::unique_ptr<display::ScreenDisplay> open_display(RunSetup& setup, std::ostream& err, int& status)
 {
     const Options& o = setup.options;
+    // A saver beside a running instance ends at once and shows nothing: given no desktop window
+    // at all, it cannot flash over the running saver or take its keyboard for a moment.
+    const bool shows_nothing = setup.beside_instance && setup.saver;
     for (const DisplayBackend& b : display_backends()) {
-        if (!o.display.empty() ? o.display != b.name : !b.runs_here(setup))
+        if (shows_nothing ? b.visible
+            : !o.display.empty() ? o.display != b.name
+                                 : !b.runs_here(setup))
             continue;
         // Chosen for want of a desktop, an unbounded run would otherwise sit there in silence.
-        if (o.display.empty() && !b.visible && setup.input.empty() && o.snapshots.empty() && !o.stop_at)
+        if (o.display.empty() && !b.visible && !shows_nothing && setup.input.empty() && o.snapshots.empty() &&
+            !o.stop_at)
             err << "tessaring: no desktop to show on; running " << b.name << " in real time until interrupted "
                    "(see --help: --display, --stop-at, --snapshot)\n";
         base::Result<std::unique_ptr<display::ScreenDisplay>> opened = b.open(setup);
@@ -123,16 +137,14 @@ std::unique_ptr<display::ScreenDisplay> open_display(RunSetup& setup, std::ostre
     return nullptr;
 }
 
-int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
+int run_module(const RunSetup& setup, const kernel::TaskScope& task, const display::ScreenDisplay& d)
 {
     override_settings(setup.options.settings, tessaring_module_image());
     // Every drawing step creates and deletes its own objects; the trace says whether any
     // outlived the run, so a leak of one pen per tick shows as thousands.
     const size_t gdi_objects_before = gdi::live_gdi_objects();
     const size_t dcs_before = gdi::live_dcs();
-    // Each hack window is a saver of its own: the daemon decides how many run, and one started
-    // while the one it replaces is still going must not leave its window empty.
-    const int status = kernel::run_task(tessaring_module_image(), setup.tail, kShowNormal, !setup.hack) & 0xFF;
+    const int status = kernel::run_task(task, tessaring_module_image(), setup.tail, kShowNormal) & 0xFF;
     user::release_system_brushes();
     base::trace::note("presented " + std::to_string(d.presented_bytes()) + " bytes in " +
                         std::to_string(d.present_count()) + " presents");
@@ -141,9 +153,10 @@ int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
     return status;
 }
 
-int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std::optional<uint32_t> stop_at, int status,
+int report(const RunSetup& setup, display::ScreenDisplay& d, display::RecordingDisplay* recording, int status,
            std::ostream& err)
 {
+    const std::optional<uint32_t> stop_at = setup.options.stop_at;
     // A real-time run is over at its bound, however late the last wake-up came.
     uint32_t end_ms = d.clock().now_ms();
     if (stop_at && *stop_at < end_ms)
@@ -153,8 +166,15 @@ int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std:
     // the module made of the end of its loops.
     if (d.ended()) {
         status = d.end_status();
-        if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
+        // SIGTERM is how a screen-saver daemon ends its hack: as expected as the end of a run.
+        const bool daemons_stop = setup.hack && display::stop_signal_received() == SIGTERM;
+        if (status == display::kStatusNothingLeft || (status == display::kStatusInterrupted && !daemons_stop))
             err << "tessaring: " << base::printable(d.end_reason()) << "\n";
+    } else if (const int sig = display::stop_signal_received()) {
+        // It came while the module waited for something other than the display (a lock), and
+        // the module ended before its next wait.
+        status = display::kStatusInterrupted;
+        err << "tessaring: " << display::interrupted_by(sig) << "\n";
     }
     if (!record_error.empty()) {
         err << "tessaring: " << record_error << "\n";
@@ -181,6 +201,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         out << usage_text();
         return 0;
     }
+    if (o.version) {
+        out << version_text();
+        return 0;
+    }
     // Before the guard, so the platform lets go of them first.
     std::unique_ptr<display::ScreenDisplay> d;
     std::unique_ptr<display::RecordingDisplay> recording;
@@ -196,7 +220,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         return display::kStatusBadUsage;
     }
     display::install_stop_signals();
+    base::set_lock_wait_stop(display::stop_signal_fd());
 
+    // Whether another instance runs is known before any window is made. Each hack window is a
+    // saver of its own: the daemon decides how many run, and one started while the one it
+    // replaces is still going must not leave its window empty.
+    std::optional<kernel::TaskScope> task(std::in_place, tessaring_module_image(), !setup.hack);
+    setup.beside_instance = task->previous() != 0;
     int status = display::kStatusBadUsage;
     d = open_display(setup, err, status);
     if (!d)
@@ -212,7 +242,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         }
         display::set_current(recording.get());
     }
-    return report(*d, recording.get(), o.stop_at, run_module(setup, *d), err);
+    const int result = run_module(setup, *task, *d);
+    task.reset();   // the task's last profile writes go to disk as it ends
+    return report(setup, *d, recording.get(), result, err);
 }
 
 }  // namespace launcher

@@ -9,9 +9,10 @@ packages=(
   libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev libx11-dev libxext-dev
   libpixman-1-dev libwebp-dev libexpat1-dev
   desktop-file-utils groff-base
-  xvfb xdotool openbox imagemagick x11-xserver-utils
+  xvfb xserver-xephyr xdotool openbox imagemagick x11-xserver-utils
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
+  debhelper dpkg-dev lintian
 )
 
 missing=()

@@ -1,28 +1,37 @@
-// Bounded flock waits: try, sleep a little longer each time, give up when the lock has not
-// changed hands for the limit.
+// Bounded flock waits: try, sleep a little longer each time on the stop descriptor, give up
+// when the lock has not changed hands for the limit or at the ceiling.
 #include "file_lock.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <poll.h>
 #include <sys/file.h>
-#include <thread>
 #include <unistd.h>
 
 namespace base {
 
 namespace {
 std::chrono::milliseconds g_limit{3000};
+std::chrono::milliseconds g_ceiling{10000};
+int g_stop_fd = -1;
+
+std::string duration_text(std::chrono::milliseconds d)
+{
+    return d.count() % 1000 == 0 ? std::to_string(d.count() / 1000) + " s" : std::to_string(d.count()) + " ms";
+}
 }  // namespace
 
 std::chrono::milliseconds lock_wait_limit() { return g_limit; }
 
 void set_lock_wait_limit(std::chrono::milliseconds limit) { g_limit = limit; }
 
-std::string lock_wait_limit_text()
-{
-    return g_limit.count() % 1000 == 0 ? std::to_string(g_limit.count() / 1000) + " s"
-                                       : std::to_string(g_limit.count()) + " ms";
-}
+std::chrono::milliseconds lock_wait_ceiling() { return g_ceiling; }
+
+void set_lock_wait_ceiling(std::chrono::milliseconds ceiling) { g_ceiling = ceiling; }
+
+std::string lock_wait_text(LockWait result) { return duration_text(result == LockWait::TooLong ? g_ceiling : g_limit); }
+
+void set_lock_wait_stop(int fd) { g_stop_fd = fd; }
 
 namespace {
 
@@ -41,6 +50,15 @@ void count_hand(int fd)
     (void)!pwrite(fd, &n, sizeof n, 0);   // only a waiter's patience depends on it
 }
 
+// Sleeps for the pause unless the stop descriptor is or becomes readable; true when it is.
+bool stopped_within(std::chrono::steady_clock::duration pause)
+{
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(pause).count();
+    const timespec span{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    pollfd fd{g_stop_fd, POLLIN, 0};
+    return ppoll(&fd, g_stop_fd >= 0 ? 1 : 0, &span, nullptr) > 0 && (fd.revents & POLLIN);
+}
+
 }  // namespace
 
 // flock has no timeout of its own; a signal to interrupt it would reach every thread of SDL's
@@ -49,6 +67,7 @@ void count_hand(int fd)
 LockWait lock_within_limit(int fd, int operation)
 {
     using Clock = std::chrono::steady_clock;
+    const Clock::time_point ceiling = Clock::now() + g_ceiling;
     Clock::time_point give_up = Clock::now() + g_limit;
     uint64_t seen = hand_count(fd);
     auto pause = std::chrono::microseconds(200);
@@ -65,9 +84,12 @@ LockWait lock_within_limit(int fd, int operation)
             seen = n;
             give_up = now + g_limit;
         }
+        if (now >= ceiling)
+            return LockWait::TooLong;
         if (now >= give_up)
             return LockWait::TimedOut;
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, give_up - now));
+        if (stopped_within(std::min<Clock::duration>(pause, std::min(give_up, ceiling) - now)))
+            return LockWait::Stopped;
         pause = std::min(pause * 2, std::chrono::microseconds(2'000));
     }
 }

@@ -1,9 +1,12 @@
-// Temporary file, write, fsync, mode, rename, and the directory's fsync.
+// Temporary file, write, fsync, mode, rename, the directory's fsync; dead writers' leftovers removed.
 #include "file_replacement.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,41 @@ bool write_all(int fd, std::string_view bytes)
     return true;
 }
 
+constexpr size_t kTempRandom = 6;   // mkstemp's XXXXXX
+
+bool is_temp_of(std::string_view name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kTempRandom || !name.starts_with(prefix))
+        return false;
+    for (char c : name.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// A writer holds a lock on its temporary file for as long as it lives, which the system drops
+// when it dies however it dies: one that can be locked has nobody left to rename it.
+void remove_dead_temps(const std::string& dir, const std::string& prefix)
+{
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    const int dfd = dirfd(d);
+    while (const dirent* e = readdir(d)) {
+        struct stat st;
+        if (!is_temp_of(e->d_name, prefix) || fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        const int fd = openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(dfd, e->d_name, 0);
+        close(fd);
+    }
+    closedir(d);
+}
+
 }  // namespace
 
 std::pair<std::string, std::string> split_path(const std::string& path)
@@ -41,12 +79,19 @@ std::pair<std::string, std::string> split_path(const std::string& path)
 FileReplacement::FileReplacement(const std::string& dir, const std::string& base, std::string_view tag)
     : m_dir(dir), m_path((dir == "/" ? "" : dir) + "/" + base)
 {
-    m_temp = (dir == "/" ? "" : dir) + "/." + base + std::string(tag) + "XXXXXX";
+    const std::string prefix = "." + base + std::string(tag);
+    remove_dead_temps(dir, prefix);
+    m_temp = (dir == "/" ? "" : dir) + "/" + prefix + "XXXXXX";
     m_fd = mkstemp(m_temp.data());
     if (m_fd < 0) {
         m_error = errno;
         m_temp.clear();
+        return;
     }
+    // A file no one else has opened yet: the lock is always ours. A second descriptor keeps it
+    // from the close before the rename until the rename is done.
+    flock(m_fd, LOCK_EX | LOCK_NB);
+    m_hold = dup(m_fd);
 }
 
 FileReplacement::~FileReplacement()
@@ -55,6 +100,8 @@ FileReplacement::~FileReplacement()
         close(m_fd);
     if (!m_temp.empty())
         unlink(m_temp.c_str());
+    if (m_hold >= 0)
+        close(m_hold);
 }
 
 bool FileReplacement::fail(const char* step, Naming naming)
@@ -69,6 +116,8 @@ bool FileReplacement::fail(const char* step, Naming naming)
     if (!m_temp.empty())
         unlink(m_temp.c_str());
     m_temp.clear();
+    if (m_hold >= 0)
+        close(std::exchange(m_hold, -1));
     return false;
 }
 
@@ -89,6 +138,8 @@ bool FileReplacement::commit(std::string_view bytes, mode_t mode)
     if (rename(m_temp.c_str(), m_path.c_str()) != 0)
         return fail("rename from ", Naming::WithTemp);
     m_temp.clear();
+    if (m_hold >= 0)
+        close(std::exchange(m_hold, -1));
     const int dfd = open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);   // the rename itself survives a crash

@@ -1,6 +1,6 @@
 // A new version of a file, written under a temporary name beside it and renamed over it only
 // once every byte is on disk: a reader of the name sees the old file or the whole new one, and
-// a crash leaves at worst the temporary file.
+// a crash leaves at worst the temporary file, which the next replacement of the file removes.
 #pragma once
 
 #include <sys/types.h>
@@ -17,8 +17,8 @@ std::pair<std::string, std::string> split_path(const std::string& path);
 
 class FileReplacement {
 public:
-    // Makes DIR/.BASE<tag>XXXXXX, mode 0600; ok() is false, and error() says why, when it
-    // cannot be made.
+    // Makes DIR/.BASE<tag>XXXXXX, mode 0600, after removing the user's ones of writers that
+    // died before their rename; ok() is false, and error() says why, when it cannot be made.
     FileReplacement(const std::string& dir, const std::string& base, std::string_view tag);
     ~FileReplacement();   // removes the temporary file unless committed
     FileReplacement(const FileReplacement&) = delete;
@@ -45,6 +45,7 @@ private:
     std::string m_path;
     std::string m_temp;
     int m_fd = -1;
+    int m_hold = -1;   // the temporary file's lock, which says its writer lives
     std::string m_step;
     int m_error = 0;
 };

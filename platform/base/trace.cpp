@@ -2,12 +2,18 @@
 #include "trace.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "clock.h"
+#include "file_access.h"
+#include "file_replacement.h"
 
 namespace base::trace {
 
@@ -26,6 +32,8 @@ struct TraceState {
     std::vector<std::optional<std::string>> lines;   // nullopt: an event still running
     size_t flushed = 0;                              // lines[0..flushed) already written
     int depth = 0;                                   // nesting, for indentation
+    int hidden = 0;                                  // Hidden scopes that hide
+    bool said_hidden = false;                        // their note is written
 };
 TraceState g_trace;
 
@@ -57,14 +65,63 @@ void flush_ready()
 
 }  // namespace
 
-bool open(const std::string& path)
+namespace {
+
+// A terminal is written as it is; anything else the path names must be a regular file or
+// nothing yet: a FIFO without a reader would block the open. A file is made new, private (it
+// may hold what a user typed) and put in place at once, so the trace can be read as it grows;
+// a link someone else planted must not lead the trace over another file.
+std::string open_file(const std::string& path, TraceState& t)
+{
+    std::string problem;
+    const std::optional<std::string> target = write_target(path, problem);
+    if (!target)
+        return problem;
+    struct stat st;
+    if (stat(target->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "cannot write " + path + ": " + std::strerror(EISDIR);
+    if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const int fd = S_ISCHR(st.st_mode) ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+        if (fd >= 0 && isatty(fd) && (t.file = fdopen(fd, "w")))
+            return {};
+        if (fd >= 0)
+            ::close(fd);
+        return "not writing " + path + ": it is neither a regular file nor a terminal";
+    }
+    // Past a file-size limit a write fails, and the end of the run says so, instead of the
+    // kernel killing the run in the middle.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const auto [dir, name] = split_path(*target);
+    FileReplacement next(dir, name, ".");
+    if (!next.ok())
+        return "cannot write " + path + ": " + std::strerror(next.error());
+    const int fd = dup(next.fd());
+    FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (!file) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return "cannot write " + path + ": " + std::strerror(error);
+    }
+    if (!next.commit({}, 0600)) {
+        std::fclose(file);
+        return "cannot write " + path + ": " + std::strerror(next.error());
+    }
+    t.file = file;
+    return {};
+}
+
+}  // namespace
+
+std::string open(const std::string& path)
 {
     (void)close();
-    g_trace.file = std::fopen(path.c_str(), "w");
-    detail::g_open = g_trace.file != nullptr;
     g_trace.path = path;
     g_trace.error = 0;
-    return g_trace.file != nullptr;
+    std::string error = open_file(path, g_trace);
+    g_trace.said_hidden = false;
+    detail::g_open = g_trace.file != nullptr && g_trace.hidden == 0;
+    return error;
 }
 
 std::string close()
@@ -86,6 +143,24 @@ std::string close()
     if (!t.error)
         return {};
     return "cannot write the trace " + t.path + ": " + std::strerror(t.error);
+}
+
+Hidden::Hidden(bool hide, std::string_view why) : m_hid(hide)
+{
+    if (!m_hid)
+        return;
+    if (g_trace.file && !g_trace.said_hidden && g_trace.hidden == 0) {
+        g_trace.said_hidden = true;
+        note(std::string(why) + " are left out of this trace");
+    }
+    ++g_trace.hidden;
+    detail::g_open = false;
+}
+
+Hidden::~Hidden()
+{
+    if (m_hid && --g_trace.hidden == 0)
+        detail::g_open = g_trace.file != nullptr;
 }
 
 void note(std::string_view text)

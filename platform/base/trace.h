@@ -9,16 +9,31 @@
 namespace base::trace {
 
 namespace detail {
-extern bool g_open;   // inline reads keep an untraced run's checks to one test
+extern bool g_open;   // inline reads keep an untraced run's checks to one test: open, not hidden
 }
 
-// Opens the trace file; every later line is written to it. Returns false when the file cannot
-// be created.
-bool open(const std::string& path);
+// Opens the trace file; every later line is written to it. A file is made anew (mode 0600) and
+// renamed over what the path named, a link of the user's own followed; a terminal is written
+// as it is. Returns the error message, empty when it is open.
+std::string open(const std::string& path);
 // Writes what is pending and closes the file. Returns an error message when any of the trace
 // could not be written (a full disk), empty when all of it is in the file.
 std::string close();
 inline bool enabled() { return detail::g_open; }
+
+// Held while the platform handles what must leave no line at all, not even one a count could be
+// taken of (the keys of a password as it is typed): nothing is written meanwhile. The first
+// scope that hides something says so once, with why ("the keys typed into a password field").
+class Hidden {
+public:
+    Hidden(bool hide, std::string_view why);
+    ~Hidden();
+    Hidden(const Hidden&) = delete;
+    Hidden& operator=(const Hidden&) = delete;
+
+private:
+    bool m_hid;
+};
 
 // A line of the platform's own (a run's end, a snapshot), in event order: "<ms> <indent># text".
 void note(std::string_view text);

@@ -15,6 +15,9 @@ constexpr uint16_t Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control
                    Multiply = 0x6A, Add = 0x6B, Subtract = 0x6D, Decimal = 0x6E, Divide = 0x6F, F1 = 0x70,
                    Oem1 = 0xBA, OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD, OemPeriod = 0xBE, Oem2 = 0xBF,
                    Oem3 = 0xC0, Oem4 = 0xDB, Oem5 = 0xDC, Oem6 = 0xDD, Oem7 = 0xDE, Oem8 = 0xDF, Oem102 = 0xE2;
+// A key Windows 3.1 has no virtual key for (Super, the context-menu key, media keys): a key press
+// all the same, which ends a saver, but one that types nothing. The code is unassigned there.
+constexpr uint16_t Unassigned = 0xFF;
 }  // namespace vk
 
 // "RETURN", "f1", "ALT" (another name for MENU): the key, or nullopt. Case does not matter.

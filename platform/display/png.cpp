@@ -3,11 +3,30 @@
 #include "png.h"
 
 #include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <png.h>
+#include <unistd.h>
 #include <vector>
 
+#include "platform/base/file_access.h"
+
 namespace display {
+
+namespace {
+
+// Why a read failed: libpng says only "Read Error" when the data stops, so the file's own end
+// is asked first.
+std::string read_failure(const png_image& image, std::FILE* file, const char* otherwise)
+{
+    if (std::feof(file))
+        return "the PNG data ends early (the file is cut short)";
+    return image.message[0] ? image.message : otherwise;
+}
+
+}  // namespace
 
 base::Result<void> write_png(const surface::Surface& surface, const std::string& path)
 {
@@ -27,22 +46,45 @@ base::Result<void> write_png(const surface::Surface& surface, const std::string&
         *out++ = static_cast<png_byte>(p >> 8);
         *out++ = static_cast<png_byte>(p);
     }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    // Encoded in memory, then put in place as a whole: a link someone else planted where the
+    // snapshot goes is not followed, and a reader never sees half a picture.
+    auto failed = [&] {
         base::Error error{path + ": " + (image.message[0] ? image.message : "cannot write PNG")};
         png_image_free(&image);
         return error;
-    }
+    };
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr))
+        return failed();
+    std::vector<png_byte> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
+        return failed();
+    std::string error = base::replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size),
+                                           base::shared_file_mode());
+    if (!error.empty())
+        return base::Error{std::move(error)};
     return {};
 }
 
 base::Result<surface::Surface> read_png(const std::string& path)
 {
     base::Error error;
+    // Looked at before it is read: a FIFO would wait at the open for a writer that never comes.
+    std::string why;
+    const int fd = base::open_regular(path, why);
+    FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!file) {
+        error.message = path + ": " + (fd < 0 ? why : std::strerror(errno));
+        if (fd >= 0)
+            close(fd);
+        return error;
+    }
+    const std::unique_ptr<FILE, int (*)(FILE*)> closer(file, &fclose);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error.message = path + ": " + (image.message[0] ? image.message : "not a readable PNG file");
+    if (!png_image_begin_read_from_stdio(&image, file)) {
+        error.message = path + ": " + read_failure(image, file, "not a readable PNG file");
         png_image_free(&image);
         return error;
     }
@@ -58,7 +100,7 @@ base::Result<surface::Surface> read_png(const std::string& path)
     image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     surface::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, surface.pixels().data(), 0, nullptr)) {
-        error.message = path + ": " + (image.message[0] ? image.message : "damaged PNG data");
+        error.message = path + ": " + read_failure(image, file, "damaged PNG data");
         png_image_free(&image);
         return error;
     }

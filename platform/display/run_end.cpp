@@ -5,6 +5,8 @@
 
 namespace display {
 
+std::string interrupted_by(int signal) { return "interrupted by signal " + std::to_string(signal); }
+
 WaitResult end_of_run(int status, std::string why)
 {
     WaitResult r;
@@ -33,7 +35,7 @@ WaitResult RunEnd::end_run(int status, std::string why)
 
 WaitResult RunEnd::end_interrupted(int signal)
 {
-    return end_run(kStatusInterrupted, "interrupted by signal " + std::to_string(signal));
+    return end_run(kStatusInterrupted, interrupted_by(signal));
 }
 
 WaitResult RunEnd::end_stopped(uint32_t stop_at)

@@ -10,6 +10,9 @@
 
 namespace display {
 
+// "interrupted by signal 15": how a run a stop signal ended is said.
+std::string interrupted_by(int signal);
+
 // The answer to a wait once the run is over.
 WaitResult end_of_run(int status, std::string why);
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/display/disjoint.h"
-
 namespace display {
 
 ScreenDisplay::ScreenDisplay(base::Clock& clock) : m_clock(clock) {}
@@ -45,11 +43,9 @@ const surface::Surface& ScreenDisplay::desktop()
     return *m_desktop;
 }
 
-std::vector<surface::Rect> ScreenDisplay::counted_changes(surface::Surface& s)
+void ScreenDisplay::count_shown(const std::vector<surface::Rect>& rects)
 {
-    std::vector<surface::Rect> rects = disjoint(s.take_changes());
     m_presented_bytes += static_cast<uint64_t>(covered_area(rects)) * 4;
-    return rects;
 }
 
 bool ScreenDisplay::has_changes()

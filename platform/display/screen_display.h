@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display/desktop.h"
+#include "platform/display/disjoint.h"
 #include "platform/display/display.h"
 #include "platform/display/run_end.h"
 #include "platform/display/window_set.h"
@@ -34,9 +35,10 @@ public:
     virtual void finish() {}
     virtual std::vector<std::string> problems() const { return {}; }
 
+    // Presents that reached the screen: one the display had to drop is not counted.
     int present_count() const { return m_presents; }
     // Bytes of screen pixels presented, each changed pixel once per present however many
-    // drawing steps touched it.
+    // drawing steps touched it; only what reached the screen counts.
     uint64_t presented_bytes() const { return m_presented_bytes; }
 
 protected:
@@ -52,14 +54,14 @@ protected:
     // screen is no longer shown.
     void use_windows(WindowSet& set) { m_windows = &set; }
     // What changed since the last present, each surface's changes as rectangles that do not
-    // overlap, counted: show(id, surface, rects) for the screen (id 0) or, with desktop windows,
-    // for each shown window that changed.
+    // overlap: show(id, surface, rects) for the screen (id 0) or, with desktop windows, for each
+    // shown window that changed. show says whether they reached the screen; only those count.
     template <class Show>
     void present_changes(Show&& show);
     void notice(std::string line) { m_notices.push_back(std::move(line)); }
 
 private:
-    std::vector<surface::Rect> counted_changes(surface::Surface& s);
+    void count_shown(const std::vector<surface::Rect>& rects);
 
     std::unique_ptr<base::Clock> m_owned_clock;
     base::Clock& m_clock;
@@ -80,8 +82,11 @@ void ScreenDisplay::present_changes(Show&& show)
     auto take = [&](WindowId id, surface::Surface& s) {
         if (!s.has_changes())
             return;
-        show(id, s, counted_changes(s));
-        shown = true;
+        const std::vector<surface::Rect> rects = disjoint(s.take_changes());
+        if (show(id, s, rects)) {
+            count_shown(rects);
+            shown = true;
+        }
     };
     if (!m_windows) {
         take(0, m_screen);

@@ -181,7 +181,9 @@ std::optional<std::string> windows_directory_problem()
     if (!shared)
         return std::nullopt;
     const std::string& dir = windows_directory();
-    return "refusing the Windows directory " + dir + ": it " + *shared + "; make it private with chmod go-w " + dir;
+    const std::string fix = shared->starts_with("belongs") ? "give --windir a directory of your own"
+                                                           : "make it private with chmod go-w " + dir;
+    return "refusing the Windows directory " + dir + ": it " + *shared + "; " + fix;
 }
 
 std::optional<std::string> resolve_profile_path(const char* file)

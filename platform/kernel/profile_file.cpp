@@ -2,12 +2,10 @@
 #include "profile_file.h"
 
 #include <cerrno>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -16,6 +14,7 @@
 #include <utility>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_access.h"
 #include "platform/base/file_lock.h"
 #include "platform/base/file_replacement.h"
 
@@ -24,7 +23,6 @@ namespace kernel {
 namespace {
 
 constexpr char kTempTag[] = ".tmp-";
-constexpr size_t kTempRandom = 6;   // mkstemp's XXXXXX
 
 std::string why(int error) { return std::strerror(error); }
 
@@ -75,35 +73,6 @@ bool writable(const std::string& path, const struct stat& st)
     return access(path.c_str(), W_OK) == 0;
 }
 
-bool is_stale_temp(std::string_view name, const std::string& base)
-{
-    const std::string prefix = "." + base + kTempTag;
-    if (name.size() != prefix.size() + kTempRandom || !name.starts_with(prefix))
-        return false;
-    for (char c : name.substr(prefix.size()))
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
-
-// Temporary files are only alive while their writer holds the lock, which we now hold: any
-// that are there were left by a writer that died before its rename.
-void remove_stale_temps(const std::string& dir, const std::string& base)
-{
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return;
-    const int dfd = dirfd(d);
-    while (const dirent* e = readdir(d)) {
-        if (!is_stale_temp(e->d_name, base))
-            continue;
-        struct stat st;
-        if (fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
-            unlinkat(dfd, e->d_name, 0);
-    }
-    closedir(d);
-}
-
 // A group that holds nobody but the user: their own group (their primary group, of their name,
 // no other member listed), as systems with a private group per user make for everyone. Its
 // write bit lets no one else in.
@@ -140,39 +109,23 @@ std::string read_profile_file(const std::string& path)
 
 std::optional<ProfileTarget> profile_target(const std::string& path, std::string& problem)
 {
-    // Each link on the way must be the user's own: a link someone else planted could point
-    // the write at any file the user may write.
-    std::string at = path;
-    for (int hops = 0;; ++hops) {
-        struct stat lst;
-        if (lstat(at.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
-            break;
-        if (lst.st_uid != geteuid()) {
-            problem = "not writing " + path + ": " + at + " is a symbolic link owned by another user (uid " +
-                      std::to_string(lst.st_uid) + ")";
-            return std::nullopt;
-        }
-        char link[PATH_MAX];
-        ssize_t n = hops < 40 ? readlink(at.c_str(), link, sizeof link - 1) : (errno = ELOOP, -1);
-        if (n < 0) {
-            problem = "cannot write " + path + ": " + why(errno);
-            return std::nullopt;
-        }
-        std::string next(link, static_cast<size_t>(n));
-        at = next.starts_with('/') ? next : base::split_path(at).first + "/" + next;
-    }
-    auto [dir, base] = base::split_path(at);
-    if (base.empty() || base == "." || base == "..") {
+    const std::optional<std::string> at = base::write_target(path, problem);
+    if (!at)
+        return std::nullopt;
+    auto [dir, name] = base::split_path(*at);
+    auto [lock_dir, lock_name] = base::split_path(path);
+    if (name.empty() || name == "." || name == ".." || lock_name.empty() || lock_name == "." || lock_name == "..") {
         problem = "not writing " + path + ": it names no file";
         return std::nullopt;
     }
     char canonical[PATH_MAX];
-    if (!realpath(dir.c_str(), canonical)) {
+    char canonical_lock[PATH_MAX];
+    if (!realpath(dir.c_str(), canonical) || !realpath(lock_dir.c_str(), canonical_lock)) {
         problem = "cannot write " + path + ": " + why(errno);
         return std::nullopt;
     }
     dir = canonical;
-    return ProfileTarget{(dir == "/" ? "" : dir) + "/" + base, dir, base};
+    return ProfileTarget{(dir == "/" ? "" : dir) + "/" + name, dir, name, canonical_lock, lock_name};
 }
 
 std::optional<std::string> shared_directory_problem(const std::string& dir)
@@ -180,6 +133,9 @@ std::optional<std::string> shared_directory_problem(const std::string& dir)
     struct stat st;
     if (stat(dir.c_str(), &st) != 0)
         return std::nullopt;
+    // Its owner can write to it whatever its mode says, or make it so.
+    if (st.st_uid != geteuid() && st.st_uid != 0)
+        return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
     const bool others = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !only_the_user_in(st.st_gid));
     if (!others)
         return std::nullopt;
@@ -188,40 +144,57 @@ std::optional<std::string> shared_directory_problem(const std::string& dir)
     return std::string("can be written by other users (mode ") + mode + ")";
 }
 
+namespace {
+
+// Where the lock file would go and where the file is are checked before anything is made: a
+// link to /dev/zero must not leave a lock file in /dev.
+std::optional<std::string> place_problem(const ProfileTarget& target)
+{
+    const std::string& path = target.path;
+    for (const std::string* dir : {&target.lock_dir, &target.dir})
+        if (auto shared = shared_directory_problem(*dir))
+            return "not writing " + path + ": its directory " + *dir + " " + *shared;
+    struct stat st;
+    if (stat(target.dir.c_str(), &st) != 0 || !writable(target.dir, st))
+        return "cannot write " + path + ": " + why(errno);
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "not writing " + path + ": it is not a regular file";
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<LockedProfile> LockedProfile::open(const ProfileTarget& target, std::string& problem)
 {
     const std::string& path = target.path;
-    if (auto shared = shared_directory_problem(target.dir)) {
-        problem = "not writing " + path + ": its directory " + target.dir + " " + *shared;
-        return std::nullopt;
-    }
-    struct stat st;
-    if (stat(target.dir.c_str(), &st) != 0 || !writable(target.dir, st)) {
-        problem = "cannot write " + path + ": " + why(errno);
+    if (auto place = place_problem(target)) {
+        problem = *place;
         return std::nullopt;
     }
 
     LockedProfile file;
     file.m_target = target;
-    const std::string lock_path = target.dir + "/." + target.base + ".lock";
+    const std::string lock_path = (target.lock_dir == "/" ? "" : target.lock_dir) + "/." + target.lock_base + ".lock";
     file.m_lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file.m_lock_fd < 0) {
         problem = "cannot write " + path + ": its lock file " + lock_path + ": " + why(errno);
         return std::nullopt;
     }
-    switch (base::lock_within_limit(file.m_lock_fd, LOCK_EX)) {
+    switch (const base::LockWait wait = base::lock_within_limit(file.m_lock_fd, LOCK_EX)) {
     case base::LockWait::Taken:
         break;
     case base::LockWait::TimedOut:
+    case base::LockWait::TooLong:
         problem = "gave up writing " + path + ": another process has held its lock " + lock_path + " for " +
-                  base::lock_wait_limit_text();
+                  base::lock_wait_text(wait);
+        return std::nullopt;
+    case base::LockWait::Stopped:
+        problem = "not writing " + path + ": stopped while waiting for its lock " + lock_path;
         return std::nullopt;
     case base::LockWait::Failed:
         problem = "cannot write " + path + ": cannot lock " + lock_path + ": " + why(errno);
         return std::nullopt;
     }
-    remove_stale_temps(target.dir, target.base);
-
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
@@ -229,6 +202,7 @@ std::optional<LockedProfile> LockedProfile::open(const ProfileTarget& target, st
         problem = "cannot write " + path + ": " + why(errno);
         return std::nullopt;
     }
+    struct stat st;
     std::string reason;
     std::optional<std::string> bytes = read_regular(fd, st, reason);
     close(fd);

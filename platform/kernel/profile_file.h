@@ -18,17 +18,21 @@ constexpr size_t kMaxProfileBytes = size_t(1) << 20;
 std::string read_profile_file(const std::string& path);
 
 // Where a write to path lands: the target of a symbolic link the user owns (a link of anyone
-// else is refused), as a canonical path, so that every name of one file finds one lock.
+// else is refused), as a canonical path, so that every name of one file finds one pending copy.
+// Its lock lives beside the name given (lock_dir, canonical, and lock_base): a link must not
+// make us create files wherever it points.
 struct ProfileTarget {
     std::string path;
     std::string dir;
     std::string base;
+    std::string lock_dir;
+    std::string lock_base;
 };
 std::optional<ProfileTarget> profile_target(const std::string& path, std::string& problem);
 
-// Why a directory must not hold settings ("can be written by other users (mode 1777)"): others
-// could plant links or lock files in it. nullopt when only the user (its owner, or a group of
-// the user alone) can write to it.
+// Why a directory must not hold settings ("can be written by other users (mode 1777)", "belongs
+// to another user (uid 1001)"): others could plant links or lock files in it. nullopt when only
+// the user (its owner, or a group of the user alone) can write to it, or it is root's.
 std::optional<std::string> shared_directory_problem(const std::string& dir);
 
 // A profile file held for writing: its lock taken (a bounded wait), its place checked, stale

@@ -36,8 +36,17 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
         pending() = std::move(t);
     }
     bool ok = pending()->file.has_value();
-    if (ok && change(pending()->doc))
+    if (ok && change(pending()->doc)) {
         pending()->changed = true;
+        // A file past the read limit would read as the defaults from then on, and refuse
+        // every later write: the handler's writes fail instead, all of them.
+        if (pending()->doc.bytes().size() > kMaxProfileBytes) {
+            base::report_once("not writing " + target->path + ": it would be larger than " +
+                        std::to_string(kMaxProfileBytes >> 20) + " MiB, more than a profile is read to");
+            pending()->file.reset();
+            ok = false;
+        }
+    }
     if (!current_instance())
         ok = commit_profile_writes() && ok;
     return ok;

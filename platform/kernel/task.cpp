@@ -29,14 +29,15 @@ int open_lock_file(const std::string& path)
     return open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
-// True when the lock was taken. A wait that ends at the limit is said once: the start then
+// True when the lock was taken. A wait that ends at a bound is said once: the start then
 // goes on as the only instance, since a saver that never comes up (a protected one least of
-// all) is worse than two savers side by side.
+// all) is worse than two savers side by side. A stop that came meanwhile ends the run at its
+// first wait.
 bool lock_or_say(int fd, int operation, const std::string& path)
 {
     base::LockWait r = base::lock_within_limit(fd, operation);
-    if (r == base::LockWait::TimedOut)
-        base::report_once("another process has held " + path + " for " + base::lock_wait_limit_text() +
+    if (r == base::LockWait::TimedOut || r == base::LockWait::TooLong)
+        base::report_once("another process has held " + path + " for " + base::lock_wait_text(r) +
                     "; starting as the only instance");
     return r == base::LockWait::Taken;
 }
@@ -102,7 +103,12 @@ TaskScope::~TaskScope()
 
 int run_task(const ModuleImage& image, const std::string& command_tail, int show, bool find_previous)
 {
-    TaskScope task(image, find_previous);
+    const TaskScope task(image, find_previous);
+    return run_task(task, image, command_tail, show);
+}
+
+int run_task(const TaskScope& task, const ModuleImage& image, const std::string& command_tail, int show)
+{
     std::vector<char> tail(command_tail.begin(), command_tail.end());
     tail.push_back('\0');
     int result;

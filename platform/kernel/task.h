@@ -35,6 +35,9 @@ private:
 // Starts the module as a task: instance, previous instance, a writable copy of the command
 // tail; returns the low 8 bits of the entry's result, as the exit status.
 int run_task(const ModuleImage& image, const std::string& command_tail, int show, bool find_previous = true);
+// The same in a scope made beforehand for the image, by a caller that needs to know whether
+// another instance runs before the task starts.
+int run_task(const TaskScope& task, const ModuleImage& image, const std::string& command_tail, int show);
 
 // USER calls this when the task is about to wait for a message: where a Windows 3.1 task lets
 // other tasks run. The profile writes the task made since its last such point go to disk now,

@@ -20,6 +20,11 @@ LRESULT CALLBACK static_proc(HWND, UINT, WPARAM, LPARAM);
 void button_click(HWND button);   // as a click released inside it
 bool is_push_button(HWND hwnd);
 bool is_password_edit(HWND hwnd);
+// A keyboard message that is part of typing a password: a key or character bound for a password
+// field, or a character while one has the focus (a key pressed at the window behind it), but not
+// Enter, Escape or Tab, which a dialog answers and which type nothing. Their count would be the
+// password's length.
+bool is_secret_keystroke(const MSG& m);
 
 // WM_COMMAND from a control to its parent, in the 16-bit form: the id in wParam, the control in
 // the low word of lParam and the notification code in the high word.

@@ -1,6 +1,8 @@
 // Modal and modeless dialogs: DialogBox, DialogBoxParam, CreateDialog, EndDialog and the
 // nested message loop that runs a modal dialog while every other window goes on working.
+#include "platform/base/trace.h"
 #include "platform/kernel/api_call.h"
+#include "controls.h"
 #include "platform/kernel/resources.h"
 #include "dialog.h"
 #include "user.h"
@@ -31,6 +33,7 @@ int run_modal(HWND dlg, HWND owner)
                 PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
+        const base::trace::Hidden hidden(is_secret_keystroke(m), "the keys typed into a password field");
         if (CallMsgFilter(&m, MSGF_DIALOGBOX))
             continue;
         if (!IsDialogMessage(dlg, &m)) {

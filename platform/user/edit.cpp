@@ -8,6 +8,7 @@
 #include "colours.h"
 #include "control_common.h"
 #include "controls.h"
+#include "focus.h"
 #include "painter.h"
 #include "text.h"
 #include "window.h"
@@ -315,6 +316,17 @@ bool is_password_edit(HWND hwnd)
 {
     Window* w = find_window(hwnd);
     return w && w->cls && base::ascii_equal_nocase(w->cls->name, "EDIT") && (w->style & ES_PASSWORD);
+}
+
+bool is_secret_keystroke(const MSG& m)
+{
+    if (m.message < WM_KEYDOWN || m.message > WM_SYSDEADCHAR)
+        return false;
+    if (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE || m.wParam == VK_TAB)
+        return false;   // as keys and as the characters they make, which have the same numbers
+    const bool character = m.message == WM_CHAR || m.message == WM_DEADCHAR || m.message == WM_SYSCHAR ||
+                           m.message == WM_SYSDEADCHAR;
+    return is_password_edit(m.hwnd) || (character && is_password_edit(focus_window()));
 }
 
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

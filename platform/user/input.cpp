@@ -187,6 +187,13 @@ void mouse_event(const display::InputEvent& ev, Source source, const Target* und
         if (!t.w)
             return;
     }
+    if (t.hit == HTERROR && down && source == Source::Display && ev.window) {
+        // A press on a desktop window that a modal dialog disabled asks for the dialog, as the
+        // desktop's focus on it does; it needs asking when the desktop left the focus where it
+        // was (the dialog minimized, its owner focused since).
+        desktop_activated(ev.window);
+        return;
+    }
     if (t.hit == HTERROR || t.hit == HTNOWHERE)
         return;   // a disabled window takes no input; the cursor message already said so
     if (down && !capture && !is_desktop(*t.w)) {

@@ -3,6 +3,7 @@
 #include <expat.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -89,6 +90,22 @@ TEST(HackConfiguration, IsWellFormedAndNamesTheProgram)
     for (const Element& e : xml.elements)
         if (auto id = e.attributes.find("id"); id != e.attributes.end() && ++ids[id->second] > 1)
             ADD_FAILURE() << "id " << id->second << " twice";
+}
+
+// xscreensaver's sliders read slow to fast from left to right; the interval is a time, so its
+// slider hands over the value from the other end.
+TEST(HackConfiguration, TheIntervalSliderGoesFromSlowToFast)
+{
+    const Parsed xml = parse_xml(install_test::read_text(install_test::source_file("tessaring.xml")));
+    ASSERT_TRUE(xml.well_formed) << xml.error;
+    const auto interval = std::find_if(xml.elements.begin(), xml.elements.end(), [](const Element& e) {
+        return e.name == "number" && e.attributes.count("arg") && e.attributes.at("arg").starts_with("--interval ");
+    });
+    ASSERT_NE(interval, xml.elements.end());
+    Attributes a = interval->attributes;
+    EXPECT_EQ(a["convert"], "invert");
+    EXPECT_EQ(a["_low-label"], "Slow");
+    EXPECT_EQ(a["_high-label"], "Fast");
 }
 
 TEST(HackConfiguration, EveryArgumentItProducesIsAccepted)

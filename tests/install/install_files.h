@@ -11,6 +11,8 @@
 namespace install_test {
 
 inline std::string source_file(const std::string& name) { return std::string(TESSARING_SOURCE_DIR) + "/install/" + name; }
+// A file of the install folder as the build configures it (the man page).
+inline std::string built_file(const std::string& name) { return std::string(TESSARING_BUILD_DIR) + "/install/" + name; }
 
 inline std::string read_text(const std::string& path)
 {

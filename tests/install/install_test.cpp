@@ -23,16 +23,26 @@ TEST(Install, PutsEveryFileInPlace)
     const fs::path binary = prefix / "bin/tessaring";
     EXPECT_EQ(access(binary.c_str(), X_OK), 0);
     EXPECT_EQ(install_test::run_command("'" + binary.string() + "' --help").status, 0);
-    const std::pair<const char*, const char*> files[] = {
-        {"share/man/man6/tessaring.6", "tessaring.6"},
-        {"share/xscreensaver/config/tessaring.xml", "tessaring.xml"},
-        {"share/applications/tessaring.desktop", "tessaring.desktop"},
+    const std::pair<const char*, std::string> files[] = {
+        {"share/man/man6/tessaring.6", install_test::built_file("tessaring.6")},
+        {"share/xscreensaver/config/tessaring.xml", install_test::source_file("tessaring.xml")},
+        {"share/applications/tessaring.desktop", install_test::source_file("tessaring.desktop")},
+        {"share/doc/tessaring/README.md", TESSARING_SOURCE_DIR "/README.md"},
+        {"share/doc/tessaring/LICENSE", TESSARING_SOURCE_DIR "/LICENSE"},
     };
     for (const auto& [installed, source] : files) {
         SCOPED_TRACE(installed);
         ASSERT_TRUE(fs::exists(prefix / installed));
-        EXPECT_EQ(install_test::read_text(prefix / installed), install_test::read_text(install_test::source_file(source)));
+        EXPECT_EQ(install_test::read_text(prefix / installed), install_test::read_text(source));
     }
+}
+
+// The package's version is its changelog's first entry; it must be the one CMake gives the
+// program, its --version and its man page.
+TEST(Install, TheDebianChangelogHasTheProgramsVersion)
+{
+    const std::string changelog = install_test::read_text(TESSARING_SOURCE_DIR "/debian/changelog");
+    EXPECT_TRUE(changelog.starts_with("tessaring (" TESSARING_VERSION ") ")) << changelog.substr(0, changelog.find('\n'));
 }
 
 TEST(DesktopEntry, IsValidAndItsCommandOpensTheSettings)

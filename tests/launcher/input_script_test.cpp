@@ -146,8 +146,8 @@ TEST(InputScript, MissingDirectoriesAndBoundlessInputsAreErrors)
     struct Case { const char* path; const char* error; };
     const Case cases[] = {
         {"/nonexistent/script.txt", "/nonexistent/script.txt:0: cannot read the input script"},
-        {"/tmp", "/tmp:0: is a directory, not an input script"},
-        {"/dev/zero", "/dev/zero:0: the input script is larger than 16 MiB"},
+        {"/tmp", "/tmp:0: not an input script: it is a directory"},
+        {"/dev/zero", "/dev/zero:0: not an input script: it is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

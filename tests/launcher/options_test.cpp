@@ -31,6 +31,7 @@ TEST(LauncherTail, ArgumentsAreJoinedBySingleBlanksAndKeptAsTheyAre)
         {{"--", "--"}, "--"},
         {{"/s", "--screen", "8x8"}, "/s --screen 8x8"},   // options end at the tail
         {{"--realtime", "-s"}, "-s"},
+        {{"/s", "-h"}, "/s -h"},                     // -h asks for help only where options stand
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -77,7 +78,11 @@ TEST(LauncherOptions, DefaultsAndTheClockChoice)
     EXPECT_FALSE(launcher::uses_virtual_clock(plain.options));
     EXPECT_TRUE(launcher::uses_virtual_clock(parse({"--stop-at", "0", "/s"}).options));
     EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--stop-at", "5", "-h"}).options.help);
+    EXPECT_FALSE(parse({"/s", "-h"}).options.help);
+    EXPECT_TRUE(parse({"--version"}).options.version);
     EXPECT_EQ(parse({"--window-id", "0x1a"}).options.window_id, 26ul);
+    EXPECT_EQ(parse({"--window-id", "0xffffffff"}).options.window_id, 0xFFFFFFFFul);   // the largest there is
 }
 
 TEST(LauncherOptions, HackModesOptionsCountWhereverTheyStand)
@@ -137,14 +142,23 @@ TEST(LauncherOptions, BadUsageIsReportedWithTheOptionNamed)
         {{"--fail", "Set Timer"}, "--fail"},
         {{"--window-id", "0"}, "--window-id"},
         {{"/s", "--window-id"}, "--window-id needs a value"},
+        {{"--window-id", "0x100000000"}, "--window-id needs a window number of at most 32 bits"},
+        {{"--window-id", "4294967297"}, "--window-id"},
+        {{"--record", "a.webp", "--record", "b.webp"}, "--record given twice"},
+        {{"--record", "a.webp", "--record-fps", "5", "--record-fps=10"}, "--record-fps given twice"},
         {{"--root=1"}, "--root takes no value"},
-        {{"--display", "headless", "--root"}, "sdl display"},
-        {{"--scale", "0"}, "--scale"},
+                {{"--scale", "0"}, "--scale"},
         {{"--scale", "9"}, "--scale"},
         {{"--windir="}, "--windir"},
         {{"--realtime=yes"}, "--realtime"},
         {{"--stop-at", "100", "--snapshot", "200:a.png"}, "after --stop-at"},
-        {{"--display", "sdl", "--input", "x"}, "headless"},
+        // A conflict names the options given, and only those.
+        {{"--display", "sdl", "--input", "x"}, "--input needs the headless display, not --display sdl"},
+        {{"--display", "sdl", "--snapshot", "1:a.png"}, "--snapshot needs the headless display"},
+        {{"--display", "sdl", "--snapshot", "1:a.png", "--input", "x"}, "--input and --snapshot need the headless"},
+        {{"--display", "headless", "--window-id", "7"}, "--window-id needs the sdl display, not --display headless"},
+        {{"--display", "headless", "--root"}, "--root needs the sdl display"},
+        {{"--record-fps", "5"}, "--record-fps needs --record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -157,7 +171,8 @@ TEST(LauncherOptions, HelpDocumentsEveryOptionAndStatus)
 {
     const std::string help = launcher::usage_text();
     for (const char* word : {"--display", "--screen", "--windir", "--desktop", "--clock", "--input", "--snapshot",
-                             "--stop-at", "--realtime", "--trace", "--fail", "--window-id", "--root", "--scale", "--help",
+                             "--stop-at", "--realtime", "--trace", "--fail", "--window-id", "--root", "--scale", "-h, --help",
+                             "--version",
                              "  3  ", "  4  ", "  5  ", "  6  "})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }

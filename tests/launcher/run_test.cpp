@@ -71,14 +71,20 @@ TEST(LauncherRunTest, ASnapshotThatCannotBeWrittenFailsTheRun)
     EXPECT_NE(r.err.find("no-dir/x.png"), std::string::npos) << r.err;
 }
 
+// A trace that does not all reach its file fails the run; what is no file or terminal is
+// refused before it.
 TEST(LauncherRunTest, ATraceThatCannotBeWrittenFailsTheRun)
 {
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full here";
     LauncherRun run;
-    const auto r = run.run(with({"--trace", "/dev/full", "--stop-at", "2000", "/s"}));
+    run.set_wrapper({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" \"$@\""});
+    auto r = run.run(with({"--trace", run.path("trace.txt"), "--stop-at", "2000", "/s"}));
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot write the trace /dev/full: No space left on device"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write the trace " + run.path("trace.txt") + ": File too large"), std::string::npos)
+        << r.err;
+    run.set_wrapper({});
+    r = run.run(with({"--trace", "/dev/full", "--stop-at", "2000", "/s"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tessaring: --trace: not writing /dev/full: it is neither a regular file nor a terminal\n");
 }
 
 // The signal goes out once the task holds its instance lock, so it finds the handlers in place

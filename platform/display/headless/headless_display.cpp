@@ -30,7 +30,7 @@ HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<base::Cl
 
 void HeadlessDisplay::present()
 {
-    present_changes([](WindowId, const surface::Surface&, const std::vector<surface::Rect>&) {});
+    present_changes([](WindowId, const surface::Surface&, const std::vector<surface::Rect>&) { return true; });
 }
 
 WindowSet& HeadlessDisplay::use_desktop_windows()

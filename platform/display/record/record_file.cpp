@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/file_access.h"
+
 namespace display {
 
 namespace {
@@ -21,19 +23,26 @@ RecordFile::RecordFile(std::string path) : m_path(std::move(path))
     // the run ends with a message and the temporary file goes away.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    // Through the user's own links only, as every file named from outside is written.
+    std::string problem;
+    const std::optional<std::string> target = base::write_target(m_path, problem);
+    if (!target) {
+        m_error = problem;
+        return;
+    }
     struct stat st;
-    if (stat(m_path.c_str(), &st) == 0) {
+    if (stat(target->c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             m_error = m_path + " is a directory";
             return;
         }
-        if (access(m_path.c_str(), W_OK) != 0) {
+        if (access(target->c_str(), W_OK) != 0) {
             m_error = m_path + " cannot be replaced: " + why(errno);
             return;
         }
     }
-    const auto [dir, base] = base::split_path(m_path);
-    m_next.emplace(dir, base, ".");
+    const auto [dir, name] = base::split_path(*target);
+    m_next.emplace(dir, name, ".");
     if (!m_next->ok()) {
         m_error = "cannot write in " + dir + ": " + why(m_next->error());
         m_next.reset();
@@ -48,9 +57,8 @@ bool RecordFile::commit(const uint8_t* data, size_t size)
         return false;
     }
     // A recording is made to be shared: it gets the usual mode of a new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    const bool written = m_next->commit(std::string_view(reinterpret_cast<const char*>(data), size), 0666 & ~mask);
+    const bool written =
+        m_next->commit(std::string_view(reinterpret_cast<const char*>(data), size), base::shared_file_mode());
     if (!written) {
         const std::string& step = m_next->failed_step();
         m_error = "cannot write " + m_path + ": " + (step.empty() ? "" : step + ": ") + why(m_next->error());

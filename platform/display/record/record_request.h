@@ -27,6 +27,9 @@ struct RecordRequest {
 
 // The largest side a WebP picture may have.
 constexpr int kMaxWebpSide = 16383;
+// The largest picture recorded (64 Mi pixels, 8192x8192): the encoder holds a frame in several
+// copies of 4 bytes a pixel, so a larger one takes gigabytes.
+constexpr int64_t kMaxRecordPixels = int64_t{1} << 26;
 // Past 50 frames a second, browsers stretch the short frames to 100 ms: the animation would crawl.
 constexpr int kMaxRecordFps = 50;
 

@@ -1,6 +1,7 @@
-// The recording's timeline. The encoder's picture is the pending frame: the screen as last
-// presented, not yet encoded because its duration, or a later picture merged into its slot, is
-// still to come. It is encoded once a different picture arrives a frame's time later.
+// The recording's timeline. The encoder's picture is the pending frame: the screen as it stood
+// at the frame's start, not yet encoded because its duration is still to come. Pictures
+// presented within a frame's time of its start merge into it: the frame keeps the picture of
+// its start, and the newest of them starts the next frame when its time comes.
 #include "recording_display.h"
 
 #include <algorithm>
@@ -16,15 +17,23 @@ namespace {
 
 int scaled_side(int side, RecordScale scale) { return std::max(1, scale.scaled(side)); }
 
-bool fits_webp(const surface::Surface& screen, RecordScale scale)
+// Why a picture of the screen at this scale cannot be recorded; empty when it can.
+std::string size_problem(const surface::Surface& screen, RecordScale scale)
 {
-    return scaled_side(screen.width(), scale) <= kMaxWebpSide && scaled_side(screen.height(), scale) <= kMaxWebpSide;
+    const int w = scaled_side(screen.width(), scale);
+    const int h = scaled_side(screen.height(), scale);
+    const std::string size = "the recording would be " + std::to_string(w) + "x" + std::to_string(h) + " pixels; ";
+    if (w > kMaxWebpSide || h > kMaxWebpSide)
+        return size + "WebP allows at most " + std::to_string(kMaxWebpSide) + " each way (see --record-scale)";
+    if (static_cast<int64_t>(w) * h > kMaxRecordPixels)
+        return size + "at most " + std::to_string(kMaxRecordPixels >> 20) + " megapixels are recorded (see --record-scale)";
+    return {};
 }
 
-// A picture too large for WebP is refused before anything is allocated for it.
+// A picture too large is refused before anything is allocated for it.
 int picture_side(const surface::Surface& screen, RecordScale scale, int side)
 {
-    return fits_webp(screen, scale) ? scaled_side(side, scale) : 1;
+    return size_problem(screen, scale).empty() ? scaled_side(side, scale) : 1;
 }
 
 // The earlier of two bounds, either of which may be missing.
@@ -44,10 +53,8 @@ RecordingDisplay::RecordingDisplay(Display& shown, RecordRequest request, std::o
                   picture_side(shown.screen(), m_request.scale, shown.screen().height())),
       m_progress(progress_fd, m_request.path, m_request.from_ms, earlier(m_request.to_ms, stop_at))
 {
-    if (!fits_webp(shown.screen(), m_request.scale))
-        m_error = "the recording would be " + std::to_string(scaled_side(shown.screen().width(), m_request.scale)) +
-                  "x" + std::to_string(scaled_side(shown.screen().height(), m_request.scale)) +
-                  " pixels; WebP allows at most " + std::to_string(kMaxWebpSide) + " each way (see --record-scale)";
+    if (std::string problem = size_problem(shown.screen(), m_request.scale); !problem.empty())
+        m_error = std::move(problem);
     else if (!m_file.error().empty())
         m_error = m_file.error();
     else if (!m_animation.error().empty())
@@ -80,9 +87,43 @@ WaitResult RecordingDisplay::wait(std::optional<uint32_t> deadline_ms)
     return m_shown.wait(deadline_ms);
 }
 
-bool RecordingDisplay::within_one_frame(uint32_t start_ms) const
+uint32_t RecordingDisplay::frame_ms() const
 {
-    return static_cast<uint64_t>(start_ms - m_pending_start) * static_cast<uint64_t>(m_request.max_fps) < 1000;
+    return static_cast<uint32_t>((1000 + m_request.max_fps - 1) / m_request.max_fps);
+}
+
+bool RecordingDisplay::within_one_frame(uint32_t start_ms) const { return start_ms - m_pending_start < frame_ms(); }
+
+void RecordingDisplay::keep_latest(const surface::Surface& picture)
+{
+    const size_t w = m_row.size();
+    m_latest.resize(w * static_cast<size_t>(m_animation.height()));
+    for (int y = 0; y < m_animation.height(); ++y)
+        scale_row(picture, m_request.scale, y, m_latest.data() + static_cast<size_t>(y) * w);
+    m_has_latest = true;
+}
+
+bool RecordingDisplay::settle(uint32_t now_ms)
+{
+    if (!m_has_latest || now_ms - m_pending_start < frame_ms())
+        return true;
+    m_has_latest = false;
+    const size_t w = m_row.size();
+    int changed = m_animation.height();
+    for (int y = 0; y < m_animation.height() && changed == m_animation.height(); ++y)
+        if (std::memcmp(m_latest.data() + static_cast<size_t>(y) * w, m_animation.row(y), w * sizeof(uint32_t)) != 0)
+            changed = y;
+    if (changed == m_animation.height())
+        return true;   // it came back to the frame's picture: that only stands longer
+    if (!m_animation.add(static_cast<int>(m_pending_start - m_origin))) {
+        m_error = m_request.path + ": " + m_animation.error();
+        m_finished = true;
+        return false;
+    }
+    for (int y = changed; y < m_animation.height(); ++y)
+        std::memcpy(m_animation.row(y), m_latest.data() + static_cast<size_t>(y) * w, w * sizeof(uint32_t));
+    m_pending_start += frame_ms();
+    return true;
 }
 
 std::optional<int> RecordingDisplay::first_changed_row(const surface::Surface& picture)
@@ -108,10 +149,20 @@ void RecordingDisplay::capture(uint32_t now_ms)
         return;
     const uint32_t start = std::max(now_ms, m_request.from_ms);
     const surface::Surface& picture = composed();
-    // Before the window the pending picture is what will stand at its start; within a frame's
-    // time of the pending one, the newer picture takes its place.
-    if (now_ms < m_request.from_ms || within_one_frame(start)) {
+    // Before the window the pending picture is what will stand at its start.
+    if (now_ms < m_request.from_ms) {
         take_rows(picture, 0);
+        return;
+    }
+    if (!settle(start))
+        return;
+    // Of pictures presented at the same moment, the last is what stood then.
+    if (start == m_pending_start && !m_has_latest) {
+        take_rows(picture, 0);
+        return;
+    }
+    if (within_one_frame(start)) {
+        keep_latest(picture);
         return;
     }
     const std::optional<int> changed = first_changed_row(picture);
@@ -142,6 +193,9 @@ std::string RecordingDisplay::finish(uint32_t end_ms)
     if (end <= m_origin)
         return failed("nothing recorded in " + m_request.path + ": the run ended at " + std::to_string(end_ms) +
                       " ms, and the recording was to start at " + std::to_string(m_request.from_ms) + " ms");
+    // The newest merged picture starts a frame only if that frame has some time to stand.
+    if (end > m_pending_start && !settle(end - 1))
+        return failed(m_error);
     // A picture that came at the very end stood for no time at all.
     if (end > m_pending_start && !m_animation.add(static_cast<int>(m_pending_start - m_origin)))
         return failed(m_request.path + ": " + m_animation.error());

@@ -51,7 +51,12 @@ private:
     // The first row of the scaled picture that differs from the pending one; none: equal.
     std::optional<int> first_changed_row(const surface::Surface& picture);
     void take_rows(const surface::Surface& picture, int from_row);
+    uint32_t frame_ms() const;   // the shortest a frame stands: 1/max_fps s, rounded up
     bool within_one_frame(uint32_t start_ms) const;
+    void keep_latest(const surface::Surface& picture);
+    // Where the pending frame's time is over at now_ms, the newest picture merged into it starts
+    // the next frame. False when the encoder failed (the recording is then over).
+    bool settle(uint32_t now_ms);
 
     Display& m_shown;
     RecordRequest m_request;
@@ -61,6 +66,8 @@ private:
     std::vector<uint32_t> m_row;     // one scaled row, to compare without a second picture
     uint32_t m_origin = 0;           // where the animation's clock starts on the run's
     uint32_t m_pending_start = 0;    // the run's time from which the pending picture shows
+    std::vector<uint32_t> m_latest;  // the newest picture within the pending frame's time, scaled
+    bool m_has_latest = false;
     bool m_finished = false;
     std::string m_error;
 };

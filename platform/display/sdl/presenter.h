@@ -14,8 +14,8 @@ namespace display {
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    // rects are screen rectangles that do not overlap.
-    virtual void show(const surface::Surface& screen, std::span<const surface::Rect> rects) = 0;
+    // rects are screen rectangles that do not overlap. False when none of them reached the window.
+    virtual bool show(const surface::Surface& screen, std::span<const surface::Rect> rects) = 0;
 };
 
 // A screen rectangle in pieces of whole rows small enough to go out through a fixed buffer,

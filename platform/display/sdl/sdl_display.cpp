@@ -82,6 +82,8 @@ private:
     // window not ours.
     bool locate(InputEvent& e, uint32_t sdl_window, int x, int y, bool button);
     void on_system_event(const SDL_SysWMmsg& msg);
+    // What another program did to the saver's window, undone; false for other events.
+    bool hold_ground(const XEvent& x);
     void on_desktop_window_event(const XEvent& x);
     // The desktop's keyboard went to one of our desktop windows, or away from them (0).
     void focus_moved(WindowId to);
@@ -108,6 +110,7 @@ private:
     surface::Point m_cursor;
     bool m_shown = false;
     bool m_holds_screen = false;           // the saver: keyboard grabbed, window on top
+    surface::Rect m_saver_place;           // where the saver's window belongs: over the whole root
     std::optional<uint32_t> m_hold_due;    // when to take the hold back
     std::optional<uint32_t> m_last_hold;
     // The X event behind the SDL mouse event that follows it: where the pointer was in the window
@@ -189,12 +192,13 @@ DesktopSource SdlDisplayImpl::desktop_source()
     if (m_mode == Mode::Windows)
         return builtin_desktop();   // the screen is not shown: GetDC(NULL)'s and a recording's
     if (m_x11 && !m_x11->xwayland()) {
-        // Under a daemon the root reads black by now; its window carries the picture it took.
-        std::optional<x11::XId> picture;
-        if (m_mode == Mode::Foreign)
-            picture = m_x11->screenshot_of(m_x11->window());
-        if (!picture)
-            picture = m_x11->keep_copy(m_mode == Mode::Foreign ? m_x11->window() : m_x11->root());
+        // A daemon's window carries the picture of the desktop it took, when it took one. When
+        // not, the desktop was meant to stay out of sight (a locked screen, or the daemon told
+        // not to grab it): the screen is not ours to read.
+        const std::optional<x11::XId> picture =
+            m_mode == Mode::Foreign ? m_x11->screenshot_of(m_x11->window()) : m_x11->keep_copy(m_x11->root());
+        if (!picture && m_mode == Mode::Foreign)
+            return builtin_desktop();
         if (picture) {
             x11::Session* session = m_x11.get();
             const x11::XId drawable = *picture;
@@ -219,7 +223,9 @@ void SdlDisplayImpl::show_window()
         return;
     }
     if (m_x11 && m_mode == Mode::Saver) {
-        m_x11->listen(m_x11->window(), VisibilityChangeMask);
+        m_saver_place = {0, 0, m_window_size.first, m_window_size.second};
+        m_x11->listen(m_x11->window(), VisibilityChangeMask | StructureNotifyMask);
+        m_x11->listen(m_x11->root(), StructureNotifyMask);   // the screen's size
         m_x11->show_what_is_under();
     }
     if (m_x11)
@@ -280,9 +286,14 @@ base::Result<void> SdlDisplayImpl::open()
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SDL drops a press that comes within 10 ms of the window getting the focus; a user who
+    // clicks as a window shows, or a click that activates it, means the click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (const base::Result<void> started = start_sdl_video(); !started)
         return started;
     m_video = true;
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        x11::end_run_on_lost_connection();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (m_mode == Mode::Windows)
         return open_windows();
@@ -344,10 +355,7 @@ base::Result<void> SdlDisplayImpl::open()
 void SdlDisplayImpl::present()
 {
     present_changes([&](WindowId id, const surface::Surface& s, const std::vector<surface::Rect>& rects) {
-        if (id)
-            m_windows->present(id, s, rects);
-        else
-            m_presenter->show(s, rects);
+        return id ? m_windows->present(id, s, rects) : m_presenter->show(s, rects);
     });
 }
 
@@ -421,6 +429,9 @@ void SdlDisplayImpl::on_desktop_window_event(const XEvent& x)
     case ButtonRelease:
         m_pointer_event = {x.xbutton.window, true, x.xbutton.x, x.xbutton.y, {x.xbutton.x_root, x.xbutton.y_root}};
         break;
+    case MapNotify:
+        m_windows->mapped(x.xmap.window);
+        break;
     case FocusIn:
     case FocusOut: {
         // Heard at once: SDL tells of a focus only a while after it came. The passing focus of
@@ -457,7 +468,7 @@ void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
         on_desktop_window_event(x);
         return;
     }
-    if (!m_x11)
+    if (!m_x11 || (m_holds_screen && hold_ground(x)))
         return;
     const bool covered = x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured;
     // A focus that went elsewhere, not the passing ones a grab makes.
@@ -468,6 +479,62 @@ void SdlDisplayImpl::on_system_event(const SDL_SysWMmsg& msg)
         on_resized(x.xconfigure.width, x.xconfigure.height);
     else if (x.type == DestroyNotify && x.xdestroywindow.window == m_x11->window())
         end_run(0, "the window the saver drew into was destroyed");
+}
+
+// A saver that another program could unmap, move or shrink would show the desktop and let go of
+// the keyboard: the saver's window goes back at once. Override-redirect, it has no window manager
+// to do these things for the user.
+bool SdlDisplayImpl::hold_ground(const XEvent& x)
+{
+    const x11::XId window = m_x11->window();
+    switch (x.type) {
+    case UnmapNotify:   // never ours: the saver's window is unmapped only as it is destroyed
+        if (x.xunmap.window != window)
+            return false;
+        m_x11->map_again();
+        return true;
+    case MapNotify:   // the keyboard grab ended with the unmapping
+        if (x.xmap.window != window)
+            return false;
+        keep_hold(clock().now_ms());
+        return true;
+    case KeyPress: {
+        if (x.xkey.window != window)
+            return false;
+        // SDL drops a key it has no scancode for (one a program lent a spare key code, or one it
+        // does not know); right behind its X event comes its key or its text when it did not.
+        SDL_Event next;
+        const bool seen = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                          (next.type == SDL_KEYDOWN || next.type == SDL_TEXTINPUT);
+        if (!seen) {
+            InputEvent e;
+            e.vk = vk::Unassigned;
+            e.kind = InputEvent::Kind::KeyDown;
+            push(e);
+            e.kind = InputEvent::Kind::KeyUp;   // SDL drops its release as well
+            push(e);
+        }
+        return true;
+    }
+    case ConfigureNotify: {
+        const XConfigureEvent& c = x.xconfigure;
+        if (c.window == window) {
+            if (surface::Rect{c.x, c.y, c.x + c.width, c.y + c.height} != m_saver_place)
+                m_x11->put(m_saver_place);
+            return true;
+        }
+        if (c.window != m_x11->root() || m_options.screen)
+            return false;
+        // The screen has a new size (a monitor came or went): the saver covers it, as a daemon's
+        // window that is resized.
+        m_saver_place = {0, 0, c.width, c.height};
+        m_x11->put(m_saver_place);
+        on_resized(c.width, c.height);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void SdlDisplayImpl::translate(const SDL_Event& ev)
@@ -507,8 +574,6 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         return;
     case SDL_KEYDOWN: {
         e.vk = vk_from_sdl_key(ev.key.keysym.sym);
-        if (!e.vk)
-            return;
         // The character comes as a text event right behind its key; it knows the user's layout.
         std::string text;
         SDL_Event t;
@@ -522,8 +587,7 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
     case SDL_KEYUP:
         e.kind = InputEvent::Kind::KeyUp;
         e.vk = vk_from_sdl_key(ev.key.keysym.sym);
-        if (e.vk)
-            push(e);
+        push(e);
         return;
     case SDL_TEXTINPUT: {
         // Text without a key of its own (composed with a dead key or an input method).

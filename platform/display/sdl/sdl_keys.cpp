@@ -16,6 +16,8 @@ uint16_t vk_from_sdl_key(int32_t k)
         return static_cast<uint16_t>(k);
     if (k >= SDLK_F1 && k <= SDLK_F12)
         return static_cast<uint16_t>(vk::F1 + (k - SDLK_F1));
+    if (k >= SDLK_F13 && k <= SDLK_F24)
+        return static_cast<uint16_t>(vk::F1 + 12 + (k - SDLK_F13));
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
         return static_cast<uint16_t>(vk::Numpad0 + 1 + (k - SDLK_KP_1));
     switch (k) {
@@ -51,6 +53,11 @@ uint16_t vk_from_sdl_key(int32_t k)
     case SDLK_PAUSE: return 0x13;
     case SDLK_NUMLOCKCLEAR: return 0x90;
     case SDLK_SCROLLLOCK: return 0x91;
+    case SDLK_CLEAR: return 0x0C;
+    case SDLK_SELECT: return 0x29;
+    case SDLK_EXECUTE: return 0x2B;
+    case SDLK_PRINTSCREEN: return 0x2C;   // VK_SNAPSHOT
+    case SDLK_HELP: return 0x2F;
     default: break;
     }
     // Other printable keys are named by the character they type: find its key.
@@ -58,11 +65,13 @@ uint16_t vk_from_sdl_key(int32_t k)
         if (auto ch = base::cp1252_from_unicode(static_cast<char32_t>(k)))
             if (auto stroke = keystroke_for_char(*ch))
                 return stroke->vk;
-    return 0;
+    return vk::Unassigned;
 }
 
 uint8_t char_for_sdl_keydown(uint16_t key, uint16_t mod, std::string_view text)
 {
+    if (mod & KMOD_GUI)
+        return 0;
     if (!text.empty())
         if (auto cps = base::decode_utf8(text); cps && cps->size() == 1)
             if (uint8_t ch = base::cp1252_from_unicode((*cps)[0]).value_or(0))

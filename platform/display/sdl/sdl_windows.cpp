@@ -80,6 +80,8 @@ void SdlWindows::destroy(WindowId id)
 {
     WindowSet::destroy(id);
     m_native.erase(id);
+    if (m_focus_owed == id)
+        m_focus_owed = 0;
     std::erase(m_shown_order, id);
 }
 
@@ -159,7 +161,16 @@ void SdlWindows::activate(WindowId id)
     if (!n || !e || !e->shown || e->kind == Kind::Popup)
         return;   // an unmapped window cannot take the keyboard
     WindowSet::activate(id);
+    // A window manager may have minimized it (a modal dialog whose owner is clicked, say): it
+    // is asked back, and takes the keyboard once it is there, not before, since keys would
+    // reach it unseen.
+    m_focus_owed = 0;
     if (n->x11) {
+        if (!n->x11->viewable()) {
+            n->x11->restore();
+            m_focus_owed = id;
+            return;
+        }
         n->x11->raise();
         n->x11->take_focus();
     } else {
@@ -168,10 +179,21 @@ void SdlWindows::activate(WindowId id)
     }
 }
 
-void SdlWindows::present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects)
+bool SdlWindows::present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects)
 {
-    if (Native* n = native(id))
-        n->presenter->show(surface, rects);
+    Native* n = native(id);
+    return n && n->presenter->show(surface, rects);
+}
+
+void SdlWindows::mapped(unsigned long xwindow)
+{
+    const WindowId id = by_x_window(xwindow);
+    if (!id || id != m_focus_owed)
+        return;
+    m_focus_owed = 0;
+    Native* n = native(id);
+    n->x11->raise();
+    n->x11->take_focus();
 }
 
 WindowId SdlWindows::by_sdl_id(uint32_t sdl_id) const

@@ -38,7 +38,7 @@ public:
     void stack(std::span<const WindowId> front_to_back) override;
     void activate(WindowId id) override;
 
-    void present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects);
+    bool present(WindowId id, const surface::Surface& surface, std::span<const surface::Rect> rects);
 
     // The desktop window an SDL window (by SDL's id) or an X window shows; 0 for none of ours.
     WindowId by_sdl_id(uint32_t sdl_id) const;
@@ -49,6 +49,8 @@ public:
     // The desktop says the window's corner is at x, y (desktop pixels): its screen position when
     // that is not where the platform has it, which it takes as the window's place from now on.
     std::optional<surface::Point> moved(WindowId id, int x, int y);
+    // X11: the X window was mapped (one that was asked back takes the keyboard now).
+    void mapped(unsigned long xwindow);
     // SDL's X connection, once a window is there to tell it; nullptr elsewhere.
     _XDisplay* x_connection() const { return m_x_connection; }
 
@@ -62,6 +64,7 @@ private:
     _XDisplay* m_x_connection = nullptr;
     std::map<WindowId, std::unique_ptr<Native>> m_native;
     std::vector<WindowId> m_shown_order;   // the shown windows, front first, as the desktop has them
+    WindowId m_focus_owed = 0;             // activated while minimized: takes the keyboard once back
 };
 
 }  // namespace display

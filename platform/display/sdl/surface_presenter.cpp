@@ -13,12 +13,12 @@ class SurfacePresenter final : public Presenter {
 public:
     SurfacePresenter(SDL_Window* window, int scale) : m_window(window), m_bands(scale) {}
 
-    void show(const surface::Surface& screen, std::span<const surface::Rect> rects) override
+    bool show(const surface::Surface& screen, std::span<const surface::Rect> rects) override
     {
         // Asked for each time: SDL makes a new one when the window's size changed.
         SDL_Surface* target = SDL_GetWindowSurface(m_window);
         if (!target)
-            return;
+            return false;
         const int scale = m_bands.scale();
         m_updated.clear();
         for (const surface::Rect& r : rects)
@@ -35,8 +35,8 @@ public:
                                   target->pitch);
                 m_updated.push_back(in);
             });
-        if (!m_updated.empty())
-            SDL_UpdateWindowSurfaceRects(m_window, m_updated.data(), static_cast<int>(m_updated.size()));
+        return !m_updated.empty() &&
+               SDL_UpdateWindowSurfaceRects(m_window, m_updated.data(), static_cast<int>(m_updated.size())) == 0;
     }
 
 private:

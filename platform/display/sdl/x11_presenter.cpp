@@ -20,9 +20,10 @@ public:
     }
     ~X11Presenter() override { XFreeGC(m_display, m_gc); }
 
-    void show(const surface::Surface& screen, std::span<const surface::Rect> rects) override
+    bool show(const surface::Surface& screen, std::span<const surface::Rect> rects) override
     {
         const int scale = m_bands.scale();
+        bool put = false;
         for (const surface::Rect& r : rects)
             m_bands.each(screen, r, [&](const surface::Rect& band, const uint32_t* pixels, int pitch) {
                 XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
@@ -36,8 +37,10 @@ public:
                           static_cast<unsigned>(pitch), static_cast<unsigned>(band.height() * scale));
                 image->data = nullptr;   // the band buffer is not the image's to free
                 XDestroyImage(image);
+                put = true;
             });
         XFlush(m_display);
+        return put;
     }
 
 private:

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/diagnostics.h"
 #include "platform/base/trace.h"
 #include "platform/display/run_status.h"
 
@@ -125,7 +127,24 @@ std::optional<surface::Point> pointer_in(Display* d, Window window)
     return surface::Point{wx, wy};
 }
 
+[[noreturn]] int exit_on_lost_connection(Display*)
+{
+    const std::string line = "the connection to the X display '" + display_name() + "' was lost";
+    base::report_once(line);
+    base::trace::note(line);
+    (void)base::trace::close();
+    _exit(kStatusNoDisplay);
+}
+
 }  // namespace
+
+void end_run_on_lost_connection()
+{
+    // A write to a connection the server closed would end the process by SIGPIPE before Xlib
+    // finds the connection lost.
+    std::signal(SIGPIPE, SIG_IGN);
+    XSetIOErrorHandler(exit_on_lost_connection);
+}
 
 base::Result<XId> probe_window(XId id)
 {
@@ -436,6 +455,20 @@ bool Session::show(int timeout_ms)
     return viewable();
 }
 
+void Session::restore()
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = m_window;
+    e.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;   // a user's doing, which a window manager does not refuse as focus stealing
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XMapRaised(m_display, m_window);
+    XFlush(m_display);
+}
+
 void Session::hide()
 {
     XWithdrawWindow(m_display, m_window, DefaultScreen(m_display));
@@ -445,6 +478,27 @@ void Session::hide()
 void Session::move(int x, int y)
 {
     XMoveWindow(m_display, m_window, x, y);
+    XFlush(m_display);
+}
+
+void Session::map_again()
+{
+    XMapRaised(m_display, m_window);
+    XFlush(m_display);
+}
+
+surface::Rect Session::place() const
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_display, m_window, &a))
+        return {};
+    return {a.x, a.y, a.x + a.width, a.y + a.height};
+}
+
+void Session::put(const surface::Rect& place)
+{
+    XMoveResizeWindow(m_display, m_window, place.left, place.top, static_cast<unsigned>(std::max(1, place.width())),
+                      static_cast<unsigned>(std::max(1, place.height())));
     XFlush(m_display);
 }
 

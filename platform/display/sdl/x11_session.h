@@ -20,6 +20,12 @@ using XId = unsigned long;
 // root window, which it then names); what is wrong, as bad usage, when not.
 base::Result<XId> probe_window(XId id);
 
+// From now on a lost connection to the X server (the server gone, the connection killed) ends
+// the process with kStatusNoDisplay and one line of ours: nothing more is written, the profile's
+// pending writes included, since the run broke off in the middle. (Xlib's own handler says its
+// piece and exits with 1.) SIGPIPE is ignored from then on.
+void end_run_on_lost_connection();
+
 // What a display with no window of its own yet needs to know of the X screen.
 struct ScreenFacts {
     std::pair<int, int> size;   // the root window's
@@ -75,11 +81,19 @@ public:
     // Maps the window and waits, at most timeout_ms, until it shows. SDL's own show waits for the
     // window's MapNotify, and forever when a window manager drops the request.
     bool show(int timeout_ms);
+    // Asks for a window a window manager minimized back, active, as a pager would for a user's
+    // doing (and maps it, for a desktop without one). No wait: a window manager may refuse.
+    void restore();
     // Unmaps it, telling a window manager too; SDL's own hide waits for the UnmapNotify.
     void hide();
     // Moves it on the desktop without waiting to see whether a window manager lets it (SDL's
     // move waits for that).
     void move(int x, int y);
+    // Maps it again, on top, without waiting: for a window another program unmapped.
+    void map_again();
+    // Where it is in its parent, and how large; and puts it there.
+    surface::Rect place() const;
+    void put(const surface::Rect& place);
     std::pair<int, int> window_size() const;
     surface::Point pointer() const;   // in the window
     // True once the server has said the window is gone (a request about it failed).

@@ -1,6 +1,7 @@
 // Neither a typed nor a stored password reaches the trace, in either dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "tests/module/password/password_runs.h"
@@ -62,3 +63,37 @@ TEST(PasswordTrace, NeitherTheTypedNorTheStoredPasswordReachesTheTrace)
         EXPECT_EQ(r.count("lstrcmpi", "(" + tail + ", " + tail + ") = 0"), 1u);
     }
 }
+
+// Nor does its length: a key typed into a password field leaves no line, not even one that
+// says nothing, and the trace says once that such keys are left out.
+TEST(PasswordTrace, TracesOfPasswordsOfDifferentLengthsDifferOnlyInTheirTimes)
+{
+    const std::string ini = ProtectedIni("Password=" + Stored("Geheim") + "\n");
+    struct Case { const char* why; const char* tail; std::string before; std::string after; };
+    const Case cases[] = {
+        {"the unlock prompt", "/s", "500 key A\n700 char ", "\n900 key RETURN\n1000 key RETURN\n"},
+        {"the change-password dialog", "c", "100 key ALT+K\n200 key ALT+S\n300 char ", "\n400 key TAB\n500 key ESCAPE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::vector<std::string>> traces;
+        for (const char* typed : {"abc", "abcdefgh"}) {
+            RunOptions o;
+            o.tail = c.tail;
+            o.control_ini = c.tail == std::string("/s") ? ini : "";
+            o.input = c.before + typed + c.after;
+            o.stop_at_ms = 3000;
+            const RunResult r = module_test::run(o);
+            std::vector<std::string> lines;
+            for (const std::string& line : r.trace)
+                lines.push_back(line.substr(line.find(' ')));   // without the time
+            traces.push_back(std::move(lines));
+            EXPECT_EQ(std::count_if(r.trace.begin(), r.trace.end(), [](const std::string& line) {
+                          return line.ends_with("# the keys typed into a password field are left out of this trace");
+                      }),
+                      1);
+        }
+        EXPECT_EQ(traces[0], traces[1]);
+    }
+}
+

@@ -59,7 +59,7 @@ TEST(Png, GreyWithAlphaIsCompositedOverBlack)
     std::filesystem::remove(path);
 }
 
-TEST(Png, BadFilesAreRejectedWithAMessageNamingThem)
+TEST(Png, BadFilesAreRejectedWithAMessageNamingThemAndTheReason)
 {
     const std::string garbage = temp_file("garbage.png");
     std::ofstream(garbage) << "this is not a picture";
@@ -72,11 +72,17 @@ TEST(Png, BadFilesAreRejectedWithAMessageNamingThem)
         std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
         std::filesystem::remove(good);
     }
-    for (const std::string& path : {garbage, truncated, temp_file("does-not-exist.png")}) {
+    const std::pair<std::string, const char*> cases[] = {
+        {garbage, "Not a PNG file"},
+        {truncated, "ends early"},
+        {temp_file("does-not-exist.png"), "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         const auto picture = display::read_png(path);
         EXPECT_FALSE(picture);
-        EXPECT_NE(picture.error().message.find(path), std::string::npos) << picture.error().message;
+        EXPECT_EQ(picture.error().message.find(path), 0u) << picture.error().message;
+        EXPECT_NE(picture.error().message.find(reason), std::string::npos) << picture.error().message;
     }
     const auto written = display::write_png(surface::Surface(2, 2), "/nonexistent-dir/x.png");
     EXPECT_FALSE(written);

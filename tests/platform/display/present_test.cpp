@@ -5,6 +5,7 @@
 #include "platform/display/desktop.h"
 #include "platform/display/disjoint.h"
 #include "platform/display/headless/headless_display.h"
+#include "platform/display/screen_display.h"
 
 namespace {
 
@@ -54,6 +55,37 @@ TEST(Present, EachChangedPixelGoesOutOnce)
         EXPECT_EQ(d.presented_bytes() - before, static_cast<uint64_t>(union_area(reported, 64, 48)) * 4);
         EXPECT_FALSE(d.screen().has_changes());
     }
+}
+
+// A display that reaches the screen only when told to, as one must drop a present its window
+// cannot take yet.
+class DroppingDisplay final : public display::ScreenDisplay {
+public:
+    explicit DroppingDisplay(base::Clock& clock) : ScreenDisplay(clock) { start_screen(8, 4, display::builtin_desktop()); }
+    bool reaches = true;
+    void present() override
+    {
+        present_changes([&](display::WindowId, const surface::Surface&, const std::vector<Rect>&) { return reaches; });
+    }
+    display::WaitResult wait(std::optional<uint32_t>) override { return end_run(0, "no waits here"); }
+    std::optional<surface::Point> cursor_position() const override { return std::nullopt; }
+    void warp_cursor(int, int) override {}
+    void set_cursor_visible(bool) override {}
+};
+
+TEST(Present, OnlyPresentsThatReachedTheScreenAreCounted)
+{
+    base::VirtualClock clock(0);
+    DroppingDisplay d(clock);
+    d.reaches = false;
+    d.present();   // the first frame, dropped
+    EXPECT_EQ(d.present_count(), 0);
+    EXPECT_EQ(d.presented_bytes(), 0u);
+    d.reaches = true;
+    d.screen().mark_changed({0, 0, 2, 2});
+    d.present();
+    EXPECT_EQ(d.present_count(), 1);
+    EXPECT_EQ(d.presented_bytes(), 2u * 2 * 4);
 }
 
 TEST(Present, DisjointPiecesCoverExactlyTheUnion)

@@ -295,7 +295,7 @@ TEST(FaultInjection, EveryFailableFunctionFailsWithItsFailureValueAndOnlyThenIsT
         if (!c.modal) {
             if (c.prepare)
                 c.prepare(f);
-            ASSERT_TRUE(base::trace::open(trace));
+            ASSERT_EQ(base::trace::open(trace), "");
             const long long unarmed = c.call(f);
             EXPECT_EQ(base::trace::close(), "");
             EXPECT_NE(unarmed, c.failure) << "the call must succeed unarmed, or its failure proves nothing";
@@ -306,7 +306,7 @@ TEST(FaultInjection, EveryFailableFunctionFailsWithItsFailureValueAndOnlyThenIsT
         if (c.prepare)
             c.prepare(f);
         ASSERT_TRUE(kernel::faults::arm(c.name, kernel::faults::calls(c.name) + 1));
-        ASSERT_TRUE(base::trace::open(trace));
+        ASSERT_EQ(base::trace::open(trace), "");
         EXPECT_EQ(c.call(f), c.failure);
         EXPECT_EQ(base::trace::close(), "");
         EXPECT_NE(traced_line(trace, c.name).find("[injected failure]"), std::string::npos)

@@ -122,11 +122,15 @@ public:
     // Lets the child go on and waits for its end.
     void let_go()
     {
-        if (m_release < 0)
-            return;
-        close(std::exchange(m_release, -1));
+        go_on();
         if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
+            waitpid(std::exchange(m_pid, -1), nullptr, 0);
+    }
+    // Lets the child go on, while the test goes on too.
+    void go_on()
+    {
+        if (m_release >= 0)
+            close(std::exchange(m_release, -1));
     }
     // Ends the child where it stands, as a crash would.
     void kill_hard()

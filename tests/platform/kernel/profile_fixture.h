@@ -66,15 +66,17 @@ private:
 // The lines the platform would say on stderr during the scope; lock waits are short in it.
 class Reports {
 public:
-    Reports() : m_limit(base::lock_wait_limit())
+    Reports() : m_limit(base::lock_wait_limit()), m_ceiling(base::lock_wait_ceiling())
     {
         base::set_report_sink([this](const std::string& line) { m_lines.push_back(line); });
         base::set_lock_wait_limit(std::chrono::milliseconds(200));
+        base::set_lock_wait_ceiling(std::chrono::milliseconds(1000));
     }
     ~Reports()
     {
         base::set_report_sink(nullptr);
         base::set_lock_wait_limit(m_limit);
+        base::set_lock_wait_ceiling(m_ceiling);
     }
     Reports(const Reports&) = delete;
     Reports& operator=(const Reports&) = delete;
@@ -91,6 +93,7 @@ public:
 
 private:
     std::chrono::milliseconds m_limit;
+    std::chrono::milliseconds m_ceiling;
     std::vector<std::string> m_lines;
 };
 

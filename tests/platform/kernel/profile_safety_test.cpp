@@ -3,6 +3,7 @@
 // the modes of temporary files and of files holding the password.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/api/winkernel.h"
@@ -69,21 +71,24 @@ TEST(ProfileSafety, WritesGoThroughTheUsersOwnLinksOnly)
 
 TEST(ProfileSafety, DirectoriesOthersCanWriteAreRefused)
 {
-    // Group cases need root: a group of others to give the directory to, and a group known to
-    // hold the user alone (root's own).
+    // Group and owner cases need root: a group of others to give the directory to, a group
+    // known to hold the user alone (root's own), and another user to give it to.
     const bool root = geteuid() == 0;
-    struct Case { mode_t mode; bool foreign_group; bool refused; };
-    const Case cases[] = {{0777, false, true}, {01777, false, true}, {0757, false, true}, {0755, false, false},
-                          {0700, false, false}, {0770, true, true}, {0720, true, true}, {0770, false, false}};
+    struct Case { mode_t mode; bool foreign_group; bool foreign_owner; bool refused; };
+    const Case cases[] = {{0777, false, false, true}, {01777, false, false, true}, {0757, false, false, true},
+                          {0755, false, false, false}, {0700, false, false, false}, {0770, true, false, true},
+                          {0720, true, false, true}, {0770, false, false, false}, {0755, false, true, true},
+                          {0500, false, true, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::oct << c.mode << (c.foreign_group ? " foreign group" : ""));
-        if ((c.mode & S_IWGRP) && !root)
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode << (c.foreign_group ? " foreign group" : "")
+                                        << (c.foreign_owner ? " foreign owner" : ""));
+        if (((c.mode & S_IWGRP) || c.foreign_owner) && !root)
             continue;
         const TempWindir windir("");
         Reports reports;
         ASSERT_EQ(chmod(windir.dir().c_str(), c.mode), 0);
-        if (c.foreign_group) {
-            ASSERT_EQ(chown(windir.dir().c_str(), 0, kOtherUser), 0);
+        if (c.foreign_group || c.foreign_owner) {
+            ASSERT_EQ(chown(windir.dir().c_str(), c.foreign_owner ? kOtherUser : 0, c.foreign_group ? kOtherUser : 0), 0);
         }
         EXPECT_EQ(WritePrivateProfileString("S", "K", "1", "t.ini"), c.refused ? FALSE : TRUE);
         EXPECT_EQ(windir.bytes(), c.refused ? "" : "[S]\nK=1\n");
@@ -92,16 +97,74 @@ TEST(ProfileSafety, DirectoriesOthersCanWriteAreRefused)
         auto problem = kernel::windows_directory_problem();
         EXPECT_EQ(problem.has_value(), c.refused);
         if (c.refused) {
-            EXPECT_TRUE(contains(line, "not writing " + windir.path() + ": its directory " + windir.dir() +
-                                           " can be written by other users"))
-                << line;
-            EXPECT_TRUE(contains(*problem, "chmod go-w " + windir.dir())) << *problem;
+            const std::string why = c.foreign_owner ? " belongs to another user (uid 65534)" : " can be written by other users";
+            EXPECT_TRUE(contains(line, "not writing " + windir.path() + ": its directory " + windir.dir() + why)) << line;
+            EXPECT_TRUE(contains(*problem, c.foreign_owner ? "--windir" : "chmod go-w " + windir.dir())) << *problem;
         }
         chmod(windir.dir().c_str(), 0700);
     }
     // A directory that does not exist yet is made private, so it is no problem.
     const TempWindir missing("", false);
     EXPECT_FALSE(kernel::windows_directory_problem());
+}
+
+// Settings root keeps for everyone (a read-only shared directory) are read by any user; only
+// writing them fails, as the directory's mode says.
+TEST(ProfileSafety, ARootOwnedDirectoryOfSharedSettingsIsRead)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a directory of root's and be another user";
+    const TempWindir windir("[S]\nK=7\n");
+    ASSERT_EQ(chmod(windir.root().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(windir.dir().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(windir.path().c_str(), 0644), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Reports reports;
+        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)
+            _exit(10);
+        if (kernel::windows_directory_problem())
+            _exit(11);
+        if (GetPrivateProfileInt("S", "K", 0, "t.ini") != 7)
+            _exit(12);
+        if (WritePrivateProfileString("S", "K", "8", "t.ini") ||
+            reports.take() != "cannot write " + windir.path() + ": Permission denied")
+            _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no other user, 11: refused, 12: not read, 13: the write";
+    EXPECT_EQ(windir.bytes(), "[S]\nK=7\n");
+}
+
+// A link of the user's own is followed, but the lock goes beside the name the user gave, and
+// only after the target has been found to be a file that may be written: a link to a device
+// or a FIFO leaves nothing behind where it points.
+TEST(ProfileSafety, ALinksLockIsBesideTheLinkAndMadeOnlyOnceItsTargetIsAFile)
+{
+    const TempWindir windir;
+    Reports reports;
+    const std::string elsewhere = windir.root() + "/elsewhere";
+    ASSERT_TRUE(std::filesystem::create_directory(elsewhere));
+    std::ofstream(elsewhere + "/real.ini") << "[S]\nK=1\n";
+    ASSERT_EQ(mkfifo((elsewhere + "/fifo.ini").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((elsewhere + "/real.ini").c_str(), windir.path("own.ini").c_str()), 0);
+    ASSERT_EQ(symlink((elsewhere + "/fifo.ini").c_str(), windir.path("pipe.ini").c_str()), 0);
+
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "2", "own.ini"), TRUE);
+    EXPECT_EQ(windir.bytes("../elsewhere/real.ini"), "[S]\nK=2\n");
+    EXPECT_TRUE(std::filesystem::exists(windir.path(".own.ini.lock")));
+
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "2", "pipe.ini"), FALSE);
+    EXPECT_EQ(reports.take(), "not writing " + elsewhere + "/fifo.ini: it is not a regular file");
+    std::vector<std::string> there;
+    for (const auto& e : std::filesystem::directory_iterator(elsewhere))
+        there.push_back(e.path().filename().string());
+    std::sort(there.begin(), there.end());
+    EXPECT_EQ(there, (std::vector<std::string>{"fifo.ini", "real.ini"}));
 }
 
 // What read and write make of a control.ini that is no settings file: the defaults and one
@@ -191,6 +254,59 @@ TEST(ProfileSafety, ALockThatKeepsChangingHandsIsWaitedForPastTheLimit)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(reports.lines().empty()) << reports.take();
     EXPECT_EQ(windir.bytes(), "[S]\nK=2\n");
+}
+
+// The hand counter is written by whoever holds the lock: a holder that keeps bumping it
+// without ever letting go is given up on at the ceiling all the same.
+TEST(ProfileSafety, AHolderThatOnlyBumpsTheCounterIsGivenUpOnAtTheCeiling)
+{
+    const TempWindir windir("[S]\nK=1\n");
+    Reports reports;   // a limit of 200 ms, a ceiling of 1 s
+    const std::string lock = windir.path(".t.ini.lock");
+    process_test::HeldChild holder([&](const process_test::HeldChild::Hold& hold) {
+        const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        hold(fd >= 0 && flock(fd, LOCK_EX) == 0);
+        for (uint64_t n = 1; n < 200; ++n) {   // 10 s of a lock that seems to change hands
+            (void)!pwrite(fd, &n, sizeof n, 0);
+            usleep(50'000);
+        }
+    });
+    ASSERT_TRUE(holder.held_ok());
+    holder.go_on();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "2", "t.ini"), FALSE);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(1000));
+    EXPECT_LT(waited, std::chrono::milliseconds(3000));
+    EXPECT_EQ(reports.take(), "gave up writing " + windir.path() + ": another process has held its lock " + lock +
+                                  " for 1 s");
+    holder.kill_hard();
+}
+
+// A stop signal that comes while a write waits for its lock ends the wait at once.
+TEST(ProfileSafety, AStopEndsALockWaitAtOnce)
+{
+    const TempWindir windir("[S]\nK=1\n");
+    Reports reports;
+    process_test::LockHolder holder(windir.path(".t.ini.lock"));
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    base::set_lock_wait_stop(stop[0]);
+    std::thread signal([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        (void)!write(stop[1], "x", 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WritePrivateProfileString("S", "K", "2", "t.ini"), FALSE);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    signal.join();
+    base::set_lock_wait_stop(-1);
+    close(stop[0]);
+    close(stop[1]);
+    EXPECT_LT(waited, std::chrono::milliseconds(150));   // not the limit's 200 ms
+    EXPECT_EQ(reports.take(), "not writing " + windir.path() + ": stopped while waiting for its lock " +
+                                  windir.path(".t.ini.lock"));
+    EXPECT_EQ(windir.bytes(), "[S]\nK=1\n");
 }
 
 TEST(ProfileSafety, ReadOnlyDirectoryFailsTheWriteAndSaysWhy)

@@ -310,7 +310,7 @@ TEST(Profile, TraceMasksTheStoredPassword)
     module.profile_secrets = secrets;
     const kernel::TaskScope task(module);
     std::string trace = ini.path("trace.txt");
-    ASSERT_TRUE(base::trace::open(trace));
+    ASSERT_EQ(base::trace::open(trace), "");
     char buf[32];
     GetPrivateProfileString("screensaver", "PASSWORD", "", buf, sizeof buf, "t.ini");
     WritePrivateProfileString("ScreenSaver", "Password", "N3WPASS", "t.ini");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/api/windows.h"
+#include "platform/kernel/profile_file.h"
 #include "platform/kernel/task.h"
 #include "tests/platform/kernel/process_fixture.h"
 #include "tests/platform/kernel/profile_fixture.h"
@@ -161,6 +162,31 @@ TEST(ProfileTransaction, AFailedWriteFailsTheRestUntilTheTaskYields)
     EXPECT_EQ(WritePrivateProfileString("S", "F", "1", "t.ini"), TRUE);
     kernel::task_yields();
     EXPECT_EQ(windir.bytes(), "[S]\nA=0\nF=1\n");
+}
+
+// A write that would take the file past what a read takes fails, and with it the handler's
+// other writes: every later start would otherwise read the defaults and refuse to write.
+TEST(ProfileTransaction, AWriteThatWouldPassTheReadLimitFailsTheHandlersWrites)
+{
+    const std::string head = "[S]\nA=0\nFiller=";
+    const std::string filler(kernel::kMaxProfileBytes - head.size() - 8, 'f');
+    const std::string before = head + filler + "\n";   // 7 bytes below the limit
+    const TempWindir windir(before);
+    Reports reports;
+    {
+        kernel::TaskScope task(kImage);
+        EXPECT_EQ(WritePrivateProfileString("S", "A", "1", "t.ini"), TRUE);       // same size
+        EXPECT_EQ(WritePrivateProfileString("S", "B", "12345", "t.ini"), FALSE);  // 8 bytes more
+        EXPECT_EQ(WritePrivateProfileString("S", "C", "1", "t.ini"), FALSE);      // the same handler
+        EXPECT_EQ(reports.take(), "not writing " + windir.path() + ": it would be larger than 1 MiB, more than a "
+                                                                    "profile is read to");
+        kernel::task_yields();
+        EXPECT_EQ(WritePrivateProfileString("S", "B", "1234", "t.ini"), TRUE);    // up to the limit itself
+    }
+    EXPECT_EQ(windir.bytes().size(), kernel::kMaxProfileBytes);
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 9, "t.ini"), 0u);
+    EXPECT_EQ(GetPrivateProfileInt("S", "B", 9, "t.ini"), 1234u);
+    EXPECT_EQ(reports.take(), "");
 }
 
 TEST(ProfileTransaction, AnotherFileOrTheFlushFormCommitsFirst)

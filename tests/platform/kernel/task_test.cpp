@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +193,40 @@ TEST(Task, ALockKeptElsewhereDelaysTheStartOnlyToTheLimit)
         holder.let_go();
         EXPECT_EQ(previous_seen(), 0);
         EXPECT_EQ(reports.take(), "");
+    }
+}
+
+// SIGTERM while a start or a settings write waits for a lock someone else keeps: the run ends
+// at once with 5, not when the wait would have given up (with the module's own 1, for the write).
+TEST(Task, AStopSignalDuringALockWaitEndsTheRunAtOnce)
+{
+    struct Case { const char* lock; const char* tail; };
+    for (const Case& c : {Case{".KORVANE-SCRNSAVE.instance.gate", "/s"}, Case{".control.ini.lock", "c"}}) {
+        SCOPED_TRACE(c.lock);
+        const TempWindowsDir windir;
+        const std::string lock = windir.path() + "/" + c.lock;
+        std::ofstream(windir.path() + "/ok.txt") << "100 key RETURN\n";   // OK in the settings
+        process_test::LockHolder holder(lock);
+        const pid_t pid = process_test::start_together(
+                              {{"--windir", windir.path(), "--realtime", "--input", windir.path() + "/ok.txt", c.tail}})
+                              .front();
+        ASSERT_GT(pid, 0);
+        // Waiting: it has the lock file open (its stop signal is armed long before).
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto has_lock_open = [&] {
+            std::error_code ec;
+            for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+                if (std::filesystem::read_symlink(fd.path(), ec) == lock)
+                    return true;
+            return false;
+        };
+        while (!has_lock_open() && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(has_lock_open());
+        const auto start = std::chrono::steady_clock::now();
+        kill(pid, SIGTERM);
+        EXPECT_EQ(process_test::wait_bounded(pid), 5);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));   // the limit is 3 s
     }
 }
 

@@ -172,7 +172,7 @@ TEST(ControlEdit, APasswordFieldsTextStaysOutOfTheTrace)
     SetDlgItemText(f.dlg, 101, "visible");
     const test_support::ScratchDir dir("tess-edit");
     const std::string trace = dir.file("trace.txt");
-    ASSERT_TRUE(base::trace::open(trace));
+    ASSERT_EQ(base::trace::open(trace), "");
     char buf[16];
     GetDlgItemText(f.dlg, 103, buf, sizeof buf);
     EXPECT_STREQ(buf, "S3CRET");   // the module still gets it

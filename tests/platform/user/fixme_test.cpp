@@ -83,7 +83,7 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
     base::set_report_sink([&](const std::string& line) { reported.push_back(line); });
     const test_support::ScratchDir dir("tess-fixme");
     const std::string trace = dir.file("trace.txt");
-    ASSERT_TRUE(base::trace::open(trace));
+    ASSERT_EQ(base::trace::open(trace), "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         reported.clear();

@@ -1,17 +1,21 @@
 // --record in the real program: its frames against --snapshot at the same times, a window and
 // scales, bad arguments, a write that fails, the progress line on a terminal, and the SDL
 // display recorded like the headless one.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/display/desktop.h"
 #include "tests/platform/display/record/webp_frames.h"
+#include "tests/platform/kernel/process_fixture.h"
 #include "tests/support/launcher_run.h"
 
 namespace {
@@ -139,6 +143,8 @@ TEST(RecordProgram, BadArgumentsEndWithTwoBeforeTheRunAndLeaveNoFile)
         {{"--record", file + ":500-900", "--stop-at", "500"}, "not before --stop-at"},
         {{"--record", run.path("no-dir/r.webp")}, "cannot write in " + run.path("no-dir")},
         {{"--record", file, "--record-scale", "8", "--screen", "2100x100"}, "16383"},
+        {{"--record", file, "--record-scale", "8", "--screen", "1920x1080"}, "15360x8640 pixels; at most 64 megapixels"},
+        {{"--record", file, "--record", run.path("s.webp")}, "--record given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -148,9 +154,33 @@ TEST(RecordProgram, BadArgumentsEndWithTwoBeforeTheRunAndLeaveNoFile)
         const auto r = run.run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        // One line saying what is wrong; a usage error adds where to look.
+        std::string said = r.err;
+        if (const std::string hint = "Try 'tessaring --help' for more information.\n"; said.ends_with(hint))
+            said.resize(said.size() - hint.size());
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(recording_files(run).empty());
     }
+}
+
+// A recording killed before its rename leaves its temporary file; the next recording of the
+// name removes it, but not the file of a recording still running, nor names that only look alike.
+TEST(RecordProgram, LeftoversOfKilledRecordingsGoWithTheNextOne)
+{
+    LauncherRun run;
+    for (const char* name : {".r.webp.dead01", ".r.webp.live01", ".r.webp.x", ".r.webp.tmp-ab12cd"})
+        run.write_file(name, "x");
+    const std::string live = run.path(".r.webp.live01");
+    process_test::HeldChild running([&](const process_test::HeldChild::Hold& hold) {
+        const int fd = open(live.c_str(), O_RDWR | O_CLOEXEC);
+        hold(fd >= 0 && flock(fd, LOCK_EX) == 0);
+    });
+    ASSERT_TRUE(running.held_ok());
+    const auto r = run.run(saver({"--stop-at", "250", "--record", run.path("r.webp")}));
+    ASSERT_EQ(r.status, 3) << r.err;
+    std::vector<std::string> files = recording_files(run);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{".r.webp.live01", ".r.webp.tmp-ab12cd", ".r.webp.x", "r.webp"}));
 }
 
 // Real write errors from the kernel: a tmpfs too small for the file (where this process may

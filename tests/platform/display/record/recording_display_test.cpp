@@ -103,9 +103,19 @@ TEST_F(RecordingTest, TheFrameRateCapAndTheWindowDecideWhatIsKept)
         std::vector<Expected> frames;
     };
     const Case cases[] = {
-        // 10 a second: pictures within 100 ms of a frame's start merge into it, the last wins.
+        // 10 a second: a frame shows what stood at its start; the newest picture presented
+        // within its 100 ms starts the next one, if that has time to stand.
         {"fps", 0, std::nullopt, 10, {{30, 0xA}, {60, 0xB}, {120, 0xC}, {250, 0xD}}, 300,
-         {{0, 120, 0xB}, {120, 130, 0xC}, {250, 50, 0xD}}},
+         {{0, 100, kDesk}, {100, 100, 0xB}, {200, 100, 0xC}}},
+        {"fps, then quiet", 0, std::nullopt, 10, {{30, 0xA}, {60, 0xB}, {500, 0xC}}, 600,
+         {{0, 100, kDesk}, {100, 400, 0xB}, {500, 100, 0xC}}},
+        {"fps, a picture right at a frame's start", 0, std::nullopt, 10, {{30, 0xA}, {100, 0xB}}, 300,
+         {{0, 100, kDesk}, {100, 200, 0xB}}},
+        {"fps, back to the frame's picture", 0, std::nullopt, 10, {{30, 0xA}, {60, kDesk}, {500, 0xC}}, 600,
+         {{0, 500, kDesk}, {500, 100, 0xC}}},
+        // A window starts with the picture that stood at FROM, however soon another follows.
+        {"fps and a window", 100, 1000, 10, {{50, 0xA}, {110, 0xB}, {400, 0xC}}, 600,
+         {{0, 100, 0xA}, {100, 200, 0xB}, {300, 200, 0xC}}},
         // The window starts with what stood on the screen at its start, and ends at its end.
         {"window", 100, 300, 50, {{50, 0xA}, {150, 0xB}, {350, 0xC}}, 400, {{0, 50, 0xA}, {50, 150, 0xB}}},
         {"run ends inside the window", 100, 1000, 50, {{150, 0xB}}, 400, {{0, 50, kDesk}, {50, 250, 0xB}}},

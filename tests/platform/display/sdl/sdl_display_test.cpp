@@ -101,6 +101,15 @@ TEST_F(SdlDisplayTest, KeysBecomeVirtualKeysWithTheCharacterTheirTextTypes)
         {SDLK_LEFT, 0, nullptr, 0x25, 0},
         {SDLK_c, KMOD_LCTRL, nullptr, 'C', 0x03},
         {SDLK_k, KMOD_LALT, nullptr, 'K', 'k'},
+        // Keys with no virtual key of Windows 3.1, or one it rarely saw: key presses that type
+        // nothing; with Super held a letter is the desktop's shortcut, not the letter.
+        {SDLK_LGUI, KMOD_LGUI, nullptr, 0xFF, 0},
+        {SDLK_APPLICATION, 0, nullptr, 0xFF, 0},
+        {SDLK_AUDIOPLAY, 0, nullptr, 0xFF, 0},
+        {SDLK_PRINTSCREEN, 0, nullptr, 0x2C, 0},
+        {SDLK_F13, 0, nullptr, 0x7C, 0},
+        {SDLK_F24, 0, nullptr, 0x87, 0},
+        {SDLK_a, KMOD_LGUI, "a", 'A', 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

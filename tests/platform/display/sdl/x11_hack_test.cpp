@@ -1,6 +1,7 @@
 // The saver as a screen-saver daemon runs it (hack mode): in the window it hands over, whatever
-// the command tail says, starting from the daemon's picture of the desktop, following the
-// window's size, ending on SIGTERM; and the errors a user meets on the way.
+// the command tail says, starting from the daemon's picture of the desktop (without one, from the
+// built-in picture, never the screen), following the window's size, ending quietly on SIGTERM;
+// and the errors a user meets on the way.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/display/desktop.h"
+#include "platform/display/png.h"
 #include "tests/platform/display/sdl/x_desktop.h"
 
 namespace {
@@ -50,6 +53,7 @@ TEST(HackMode, DrawsInTheGivenWindowFollowsItsSizeAndEndsOnSigterm)
     const auto asked = std::chrono::steady_clock::now();
     hack.signal(SIGTERM);
     EXPECT_EQ(hack.wait_exit(), 5) << hack.errors();
+    EXPECT_EQ(hack.errors(), "") << "the daemon's usual stop is no news";
     // Woken by the signal, not found on a later look; the bound leaves room for a loaded machine.
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
     EXPECT_TRUE(hack.traced("WinMain(0xB001, NULL, \"/s\", 1)"));
@@ -127,6 +131,50 @@ TEST(HackMode, StartsFromTheDaemonsPictureOfTheDesktop)
     })) << hack.errors();
     hack.signal(SIGTERM);
     EXPECT_EQ(hack.wait_exit(), 5);
+}
+
+// The daemon may keep the desktop from its hacks (it does not grab it, or it locks): then the
+// saver must not read the screen itself.
+TEST(HackMode, WithoutTheDaemonsPictureItStartsFromTheBuiltInOneOrTheGivenFile)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    desk.fill_root(kRoot);
+    const unsigned long window = desk.make_window(0, 0, 200, 100, kWhite);
+    ASSERT_NE(window, 0u);
+    surface::Surface red;
+    red.resize(200, 100, 0xFF0000);
+    const std::string file = desk.dir() + "/red.png";
+    ASSERT_TRUE(display::write_png(red, file));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        surface::Rect area;            // where on the root the saver's screen is
+        surface::Surface expected;     // its first picture
+    };
+    const Case cases[] = {
+        {"the daemon's window", {"--window-id", hex(window)}, {0, 0, 200, 100}, display::make_desktop(200, 100)},
+        {"the root", {"--root"}, {0, 0, 640, 480}, display::make_desktop(640, 480)},
+        {"a given picture", {"--desktop", file, "--window-id", hex(window)}, {0, 0, 200, 100}, red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tessaring hack(desk, kNoIntroSlowTicks);
+        ASSERT_TRUE(hack.start(c.args));
+        // Away from the window, for the root's case: a root's picture shows only where no window is.
+        const int x = c.area.right - 20, y = c.area.bottom - 20;
+        EXPECT_TRUE(eventually([&] { return desk.pixel_is(x, y, c.expected.pixel(x, y)); })) << hack.errors();
+        const auto shot = desk.screenshot();
+        ASSERT_TRUE(shot);
+        int differing = 0;
+        for (int py = c.area.top; py < c.area.bottom; ++py)
+            for (int px = c.area.left; px < c.area.right; ++px)
+                differing += shot->pixel(px, py) != c.expected.pixel(px, py) &&
+                             !(c.area.right > 200 && px < 200 && py < 100);   // the window over the root
+        EXPECT_EQ(differing, 0);
+        hack.signal(SIGTERM);
+        EXPECT_EQ(hack.wait_exit(), 5);
+    }
 }
 
 TEST(DesktopErrors, OneClearLineAndADocumentedStatus)

@@ -1,8 +1,11 @@
 // The saver on a real X server, as a user meets it: the desktop that was there, then black, then
-// circles; the mouse and the keys end it; a window manager can neither end it nor cover it; the
-// close of a window manager gets no further than the password prompt; every start shows its
-// window; every monitor is covered; a dense screen gets bigger pixels.
+// circles; the mouse and every key end it; a window manager can neither end it nor cover it, and
+// another program neither hide, move nor shrink it; it follows the screen's size; the close of a
+// window manager gets no further than the password prompt; a lost connection ends it with 7;
+// every start shows its window, and one beside a running saver none; every monitor is covered;
+// a dense screen gets bigger pixels.
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "tests/platform/display/sdl/x_desktop.h"
@@ -101,6 +104,57 @@ TEST(SaverOnX11, UnderAWindowManagerNeitherASmallMoveNorANewWindowEndsIt)
     EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
 }
 
+TEST(SaverOnX11, AnotherProgramCanNeitherHideNorMoveNorShrinkItNorTakeItsKeyboard)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    desk.fill_root(kRoot);
+    Tessaring saver(desk, ini(200));
+    ASSERT_TRUE(saver.start({"/s"}));
+    const auto window = desk.find_window("Tessaring");
+    ASSERT_TRUE(window) << saver.errors();
+    const std::string id = std::to_string(*window);
+    ASSERT_TRUE(eventually([&] { return desk.keyboard_grabbed(); })) << "the saver holds the keyboard";
+    const std::vector<std::string> doings[] = {
+        {"windowunmap", id},
+        {"windowmove", id, "300", "200"},
+        {"windowsize", id, "320", "240"},
+    };
+    for (const auto& doing : doings) {
+        SCOPED_TRACE(doing[0]);
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), doing.begin(), doing.end());
+        ASSERT_TRUE(desk.tool(argv));
+        EXPECT_TRUE(eventually([&] {
+            return desk.viewable(*window) && desk.geometry(*window) == surface::Rect{0, 0, 640, 480} &&
+                   desk.keyboard_grabbed() && desk.pixel_is(630, 470, 0);
+        })) << "back over the whole screen, with the keyboard";
+        EXPECT_TRUE(saver.running());
+    }
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "a"}));
+    EXPECT_EQ(saver.wait_exit(), 0) << "the key reached the saver";
+}
+
+TEST(SaverOnX11, ANewScreenSizeIsTheSaversNewScreen)
+{
+    x_test::ServerOptions resizable;
+    resizable.resizable = true;
+    XDesktop desk(resizable);
+    SKIP_WITHOUT_DESKTOP(desk);
+    desk.fill_root(kRoot);
+    Tessaring saver(desk, ini(200));
+    ASSERT_TRUE(saver.start({"/s"}));
+    const auto window = desk.find_window("Tessaring");
+    ASSERT_TRUE(window) << saver.errors();
+    ASSERT_TRUE(eventually([&] { return desk.pixel_is(10, 10, 0); })) << "the saver runs";
+    ASSERT_TRUE(desk.tool({"xrandr", "-s", "800x600"}));
+    EXPECT_TRUE(eventually([&] { return desk.geometry(*window) == surface::Rect{0, 0, 800, 600}; }));
+    EXPECT_TRUE(eventually([&] { return desk.pixel_is(790, 590, 0); })) << "the new part is the saver's";
+    saver.signal(SIGTERM);
+    EXPECT_EQ(saver.wait_exit(), 5);
+    EXPECT_TRUE(saver.traced("WM_SIZE, 0x0, 0x2580320)")) << "the saver's window takes the new size";
+}
+
 TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
 {
     XDesktop desk(with_window_manager());
@@ -129,6 +183,75 @@ TEST(SaverOnX11, AWindowManagersCloseGetsNoFurtherThanThePasswordPrompt)
     EXPECT_TRUE(saver.traced("WndProc(0x1002, WM_SYSCOMMAND, 0xF060, 0x0)")) << "the saver had the first close";
     // The prompt had the second, and maybe Alt+F4's own when F4 came after it opened.
     EXPECT_GE(saver.trace_count("WM_SYSCOMMAND, 61536"), 1u);
+}
+
+TEST(SaverOnX11, EveryKeyEndsItAlsoOnesWithoutAWindowsKey)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    // F13 to F24 are on no key of the server's keyboard map: xdotool lends them a spare key,
+    // which SDL does not know either; XF86WakeUp's key is one SDL does not know.
+    for (const char* key : {"super", "Menu", "Print", "F13", "F24", "XF86AudioPlay", "XF86WakeUp"}) {
+        SCOPED_TRACE(key);
+        Tessaring saver(desk, ini(200));
+        ASSERT_TRUE(saver.start({"/s"}));
+        ASSERT_TRUE(desk.find_window("Tessaring")) << saver.errors();
+        ASSERT_TRUE(eventually([&] { return desk.keyboard_grabbed(); }));
+        ASSERT_TRUE(desk.tool({"xdotool", "key", key}));
+        EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
+    }
+}
+
+TEST(SaverOnX11, SuperIsAKeyPressAndSuperWithALetterTypesNothing)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    Tessaring saver(desk, ini(200, true));   // protected, no password stored: an empty one unlocks
+    ASSERT_TRUE(saver.start({"/s"}));
+    ASSERT_TRUE(desk.find_window("Tessaring")) << saver.errors();
+    ASSERT_TRUE(eventually([&] { return desk.pixel_is(10, 10, 0); })) << "the saver runs";
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "super"}));
+    ASSERT_TRUE(eventually([&] {
+        const auto shot = desk.screenshot();
+        return shot && count(*shot, kGrey) > 1000;
+    })) << "Super opened the unlock prompt";
+    // The letter types nothing into it, so Enter confirms the empty password (an "a" there
+    // would be a wrong one, and the run would go on).
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "super+a", "Return"}));
+    EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
+}
+
+TEST(SaverOnX11, ALostConnectionEndsTheRunWithStatus7AndOneLineAndLeavesTheProfileAlone)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    Tessaring saver(desk, ini(100));
+    ASSERT_TRUE(saver.start({"/s"}));
+    const auto window = desk.find_window("Tessaring");
+    ASSERT_TRUE(window) << saver.errors();
+    desk.kill_client(*window);
+    EXPECT_EQ(saver.wait_exit(), 7);
+    EXPECT_EQ(saver.errors(), "tessaring: the connection to the X display '" + desk.name() + "' was lost\n");
+    EXPECT_EQ(saver.windir_file("control.ini"), ini(100));
+}
+
+TEST(SaverOnX11, ASecondStartBesideARunningSaverMakesNoWindowAndLeavesItTheKeyboard)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    std::ofstream(desk.dir() + "/control.ini") << ini(200);
+    Tessaring first(desk), second(desk);
+    ASSERT_TRUE(first.start({"--windir", desk.dir(), "/s"}));
+    ASSERT_TRUE(desk.find_window("Tessaring")) << first.errors();
+    ASSERT_TRUE(eventually([&] { return desk.keyboard_grabbed(); }));
+    desk.windows_made();
+    ASSERT_TRUE(second.start({"--windir", desk.dir(), "/s"}));
+    EXPECT_EQ(second.wait_exit(), 0) << second.errors();
+    EXPECT_EQ(second.errors(), "");
+    EXPECT_EQ(desk.windows_made(), 0) << "not even for a moment";
+    // A key right after the second has gone is the running saver's.
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "a"}));
+    EXPECT_EQ(first.wait_exit(), 0) << first.errors();
 }
 
 TEST(SaverOnX11, TwentyStartsInARowEachShowTheirWindow)

@@ -1,7 +1,8 @@
 // The settings on a real X server, as a user meets them: each dialog a desktop window of its own,
 // of the dialog's size and titled with its caption, its frame drawn by the platform; typed values
 // and Enter write control.ini; the About box comes up above them and keeps the activation; the
-// caption drags the window and a window manager may place it: clicks follow it either way; the
+// caption drags the window and a window manager may place it: clicks follow it either way, also
+// the one that comes with the focus; a minimized modal dialog comes back for its owner; the
 // frame's close is Cancel; a recording shows the windows where they are.
 #include <gtest/gtest.h>
 
@@ -180,6 +181,21 @@ TEST_P(SettingsOnX11, WhenAnotherProgramTakesTheKeyboardTheyGoInactiveUntilTheyA
     EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
 }
 
+// The press comes in the same moment as the focus, as when a window shows under a clicking user.
+TEST_P(SettingsOnX11, AClickThatComesWithTheFocusCounts)
+{
+    const auto r = desk->geometry(window);
+    ASSERT_TRUE(r);
+    const unsigned long other = desk->make_window(400, 300, 100, 100, 0x00FF00);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(desk->tool({"xdotool", "windowfocus", std::to_string(other)}));
+    ASSERT_TRUE(eventually([&] { return caption_is(*r, kInactiveCaption); }));
+    ASSERT_TRUE(desk->tool({"xdotool", "mousemove", std::to_string(r->left + kOkX), std::to_string(r->top + kOkY),
+                            "windowfocus", std::to_string(window), "click", "1"}));
+    EXPECT_EQ(settings->wait_exit(), 1) << "OK took the click";
+    EXPECT_NE(settings->windir_file("control.ini").find("Speed=100"), std::string::npos);
+}
+
 // On a bare X server the caption drags the window; a window manager places it where it likes.
 TEST_P(SettingsOnX11, DraggedByTheCaptionOrPlacedByAWindowManagerTheyTakeClicksWhereTheyAre)
 {
@@ -211,6 +227,41 @@ TEST_P(SettingsOnX11, AWindowManagersCloseOfTheirFrameEndsThemAsTheirCancelDoes)
     EXPECT_EQ(settings->wait_exit(), 1) << settings->errors();
     EXPECT_EQ(settings->windir_file("control.ini"), "") << "nothing written";
     EXPECT_TRUE(settings->traced("WM_SYSCOMMAND, 61536"));
+}
+
+// A window manager minimizes a window by unmapping it (ICCCM's iconic state); openbox minimizes
+// the owner with its dialog, so here another program does it as twm or icewm would.
+TEST(SettingsOnX11Bare, AMinimizedModalDialogComesBackWhenItsOwnerIsClickedOrActivated)
+{
+    XDesktop desk;
+    SKIP_WITHOUT_DESKTOP(desk);
+    Tessaring settings(desk);
+    const auto window = open_settings(desk, settings, {"c"});
+    ASSERT_TRUE(window) << settings.errors();
+    ASSERT_TRUE(eventually([&] { return desk.focused() == *window; }));
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "alt+i"}));
+    const auto about = desk.find_window(kAbout);
+    ASSERT_TRUE(about) << settings.errors();
+    const auto s = desk.geometry(*window);
+    ASSERT_TRUE(s);
+    const std::vector<std::string> doings[] = {
+        {"mousemove", std::to_string(s->left + 4), std::to_string(s->bottom - 20), "click", "1"},
+        {"windowfocus", std::to_string(*window)},
+    };
+    for (const auto& doing : doings) {
+        SCOPED_TRACE(doing[0]);
+        ASSERT_TRUE(desk.tool({"xdotool", "windowunmap", std::to_string(*about)}));
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), doing.begin(), doing.end());
+        ASSERT_TRUE(desk.tool(argv));
+        EXPECT_TRUE(eventually([&] { return desk.viewable(*about) && desk.focused() == *about; }))
+            << "back, with the keyboard";
+        EXPECT_TRUE(desk.above(*about, *window));
+    }
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "Return"}));   // the About box has the keys
+    EXPECT_TRUE(eventually([&] { return !desk.find_window(kAbout, 0); }));
+    ASSERT_TRUE(desk.tool({"xdotool", "key", "Escape"}));
+    EXPECT_EQ(settings.wait_exit(), 1) << settings.errors();
 }
 
 TEST(SettingsRecordedOnX11, TheRecordingShowsTheWindowsWhereTheyAreOverTheScreen)

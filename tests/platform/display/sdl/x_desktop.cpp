@@ -144,6 +144,39 @@ std::optional<Window> find_named(Display* d, Window w, const std::string& name)
 
 int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
+// Starts an X server that tells its display number on a pipe (-displayfd); its name (":5"), or
+// empty with the server's log in problem.
+std::string start_server(std::vector<std::string> argv, const std::vector<std::pair<std::string, std::string>>& env,
+                         const std::string& log, pid_t& pid, std::string& problem)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        problem = "no pipe";
+        return {};
+    }
+    argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(fds[1])});
+    pid = spawn(argv, env, "", log, fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (number.find('\n') == std::string::npos && Clock::now() < end) {
+        if (poll(&p, 1, 100) > 0) {
+            char buf[32];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
+            number.append(buf, static_cast<size_t>(n));
+        }
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        problem = argv[0] + " did not start: " + read_all(log);
+        return {};
+    }
+    return ":" + number.substr(0, number.find('\n'));
+}
+
 }  // namespace
 
 bool eventually(const std::function<bool()>& cond, int timeout_ms)
@@ -166,36 +199,23 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
         m_problem = "Xvfb is not installed (scripts/setup.sh installs it)";
         return;
     }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        m_problem = "no pipe";
-        return;
-    }
-    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", m_options.screen,
-                                     "-nolisten", "tcp"};
+    std::vector<std::string> argv = {"Xvfb", "-screen", "0", m_options.screen, "-nolisten", "tcp"};
     if (m_options.dpi)
         argv.insert(argv.end(), {"-dpi", std::to_string(m_options.dpi)});
-    m_xvfb = spawn(argv, {}, "", m_dir.file("xvfb.log"), fds[1]);
-    close(fds[1]);
-    // Xvfb writes its display number once it listens.
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (number.find('\n') == std::string::npos && Clock::now() < end) {
-        if (poll(&p, 1, 100) > 0) {
-            char buf[32];
-            const ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            number.append(buf, static_cast<size_t>(n));
-        }
-    }
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) {
-        m_problem = "Xvfb did not start: " + read_all(m_dir.file("xvfb.log"));
+    m_name = start_server(argv, {}, m_dir.file("xvfb.log"), m_xvfb, m_problem);
+    if (m_name.empty())
         return;
+    if (m_options.resizable) {
+        if (!on_path("Xephyr")) {
+            m_problem = "Xephyr is not installed (scripts/setup.sh installs it)";
+            return;
+        }
+        const std::string size = m_options.screen.substr(0, m_options.screen.rfind('x'));
+        m_name = start_server({"Xephyr", "-screen", size, "-resizeable", "-nolisten", "tcp"}, {{"DISPLAY", m_name}},
+                              m_dir.file("xephyr.log"), m_xephyr, m_problem);
+        if (m_name.empty())
+            return;
     }
-    m_name = ":" + number.substr(0, number.find('\n'));
     m_conn = open_retrying(m_name);
     if (!m_conn) {
         m_problem = "cannot connect to Xvfb at " + m_name;
@@ -235,6 +255,7 @@ XDesktop::~XDesktop()
     stop(m_wm);
     if (m_conn)
         XCloseDisplay(m_conn);
+    stop(m_xephyr);
     stop(m_xvfb);
     m_dir.keep_when_asked();
 }
@@ -293,6 +314,12 @@ void XDesktop::ask_to_close(unsigned long window)
     XSync(m_conn, False);
 }
 
+void XDesktop::kill_client(unsigned long window)
+{
+    XKillClient(m_conn, window);
+    XSync(m_conn, False);
+}
+
 std::optional<surface::Rect> XDesktop::geometry(unsigned long window)
 {
     XWindowAttributes a{};
@@ -310,6 +337,30 @@ unsigned long XDesktop::focused()
     int revert = 0;
     XGetInputFocus(m_conn, &w, &revert);
     return w;
+}
+
+int XDesktop::windows_made()
+{
+    if (!m_windows_made) {
+        XSelectInput(m_conn, DefaultRootWindow(m_conn), SubstructureNotifyMask);
+        m_windows_made = 0;
+    }
+    XSync(m_conn, False);
+    while (XPending(m_conn)) {
+        XEvent e;
+        XNextEvent(m_conn, &e);
+        *m_windows_made += e.type == CreateNotify;
+    }
+    return *m_windows_made;
+}
+
+bool XDesktop::keyboard_grabbed()
+{
+    const int r = XGrabKeyboard(m_conn, DefaultRootWindow(m_conn), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (r == GrabSuccess)
+        XUngrabKeyboard(m_conn, CurrentTime);
+    XSync(m_conn, False);
+    return r == AlreadyGrabbed;
 }
 
 unsigned long XDesktop::frame_of(unsigned long window)

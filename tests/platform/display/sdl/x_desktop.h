@@ -1,5 +1,5 @@
 // A private X server for one test (Xvfb on a display number it picks itself, so tests run side
-// by side; a window manager if asked), the tools a user's desktop has (xdotool for input,
+// by side; a window manager, or an Xephyr in it for a screen that changes size, if asked), the tools a user's desktop has (xdotool for input,
 // ImageMagick's import for screenshots), and the tessaring program run on it. Every wait is
 // bounded.
 #pragma once
@@ -28,6 +28,9 @@ struct ServerOptions {
     int dpi = 0;                          // 0: Xvfb's own
     bool window_manager = false;          // openbox, ready before the constructor returns
     std::vector<std::string> monitors;    // xrandr --setmonitor geometries, "640/169x480/127+0+0"
+    // A screen whose size xrandr can change (xrandr -s WxH, up to 1600x1200): an Xephyr in the
+    // Xvfb, since Xvfb's own cannot.
+    bool resizable = false;
 };
 
 class XDesktop {
@@ -54,10 +57,16 @@ public:
     bool viewable(unsigned long window);
     // What a window manager sends when the user closes a window with its frame or Alt+F4.
     void ask_to_close(unsigned long window);
+    // Closes the connection of the client that made the window, as xkill does.
+    void kill_client(unsigned long window);
     // Where the window is on the root, and how large.
     std::optional<surface::Rect> geometry(unsigned long window);
     // The window that has the keyboard (the focus window).
     unsigned long focused();
+    // The windows made on the root (its children, by any client) from the first call on.
+    int windows_made();
+    // Whether another client holds the keyboard grabbed (this one tries to take it, and lets go).
+    bool keyboard_grabbed();
     // The child of the root that holds the window: itself, or a window manager's frame round it.
     unsigned long frame_of(unsigned long window);
     // Whether a is stacked above b (each as its frame, among the root's children).
@@ -76,8 +85,10 @@ private:
     std::string m_name;
     test_support::ScratchDir m_dir{"tess-x"};
     pid_t m_xvfb = -1;
+    pid_t m_xephyr = -1;
     pid_t m_wm = -1;
     _XDisplay* m_conn = nullptr;
+    std::optional<int> m_windows_made;
 };
 
 // The program under test on the desktop: its Windows directory, trace, output and exit.
