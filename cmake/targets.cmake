@@ -1,5 +1,5 @@
 # How every target of ours is built: C++20, the project's warnings, the sanitizers when asked
-# for, and the include paths of its layer.
+# for, includes spelled from the root ("platform/gdi/dc.h"), and the folder it stands for.
 option(TESSARING_WERROR "Treat warnings as errors" OFF)
 option(TESSARING_SANITIZE "Build with AddressSanitizer and UBSan" OFF)
 # libFuzzer targets in fuzz/ (scripts/fuzz.sh): everything is built with coverage and the
@@ -37,17 +37,27 @@ elseif(TESSARING_FUZZ)
   target_link_options(tess_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/layering.cmake)
+# What a layer may use besides our own layers is what it links: the operating system's own
+# interfaces and the vector intrinsics are targets too, so that using them is a link edge.
+add_library(tess_os INTERFACE)    # POSIX: files, locks, processes, poll (the C library has them)
+add_library(tess_cpu INTERFACE)   # x86 vector intrinsics, for the rasteriser's row loops
 
-# target's sources live in folder (its line in layers.cmake says what they may include).
+# target's sources live in folder. The layer check (cmake/check_layers.cmake) lets a file of the
+# folder include its own folder and what the folder's targets link, as the compiler sees it.
 function(tess_target target folder)
+  set_property(GLOBAL APPEND PROPERTY TESS_TARGETS ${target})
+  set_target_properties(${target} PROPERTIES TESS_FOLDER ${folder})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     target_compile_features(${target} INTERFACE cxx_std_20)
-    tess_layer_includes(${target} ${folder} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+  elseif(type STREQUAL "EXECUTABLE")
+    target_compile_features(${target} PRIVATE cxx_std_20)
+    target_link_libraries(${target} PRIVATE tess_warnings tess_sanitizers)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   else()
     target_compile_features(${target} PUBLIC cxx_std_20)
     target_link_libraries(${target} PRIVATE tess_warnings tess_sanitizers)
-    tess_layer_includes(${target} ${folder} PRIVATE)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   endif()
 endfunction()

@@ -15,6 +15,7 @@
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
 #include "tests/platform/user/dialog_templates.h"
+#include "tests/support/dialog_pump.h"
 
 namespace fuzz {
 
@@ -82,17 +83,7 @@ public:
     // Handles every queued event as the dialog's owner loop would.
     void pump(HWND dlg)
     {
-        for (;;) {
-            MSG m;
-            for (int guard = 0; guard < 100000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++guard)
-                if (!dlg || !IsDialogMessage(dlg, &m)) {
-                    TranslateMessage(&m);
-                    DispatchMessage(&m);
-                }
-            if (m_display.pending_input() == 0)
-                break;
-            m_clock.advance_to(m_clock.now_ms() + 1);
-        }
+        test_support::pump_dialog(dlg, m_display, m_clock);
         m_next = m_clock.now_ms();
     }
 

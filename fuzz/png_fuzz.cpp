@@ -10,10 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = fuzz::scratch_dir() + "/desktop.png";
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    std::string error;
-    const auto picture = display::read_png(path, error);
+    const auto picture = display::read_png(path);
     if (!picture) {
-        if (error.rfind(path, 0) != 0)
+        if (picture.error().message.rfind(path, 0) != 0)
             fuzz::fail("a refusal that does not name the file");
         return 0;
     }

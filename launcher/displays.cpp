@@ -1,7 +1,9 @@
-// The backend table: headless (always there), Wayland (when this build has it and the
-// environment names a compositor) and SDL (when this build has it and the environment names a
-// desktop); in the browser build the page's canvas alone.
+// The backend table: Wayland (when this build has it and the environment names a compositor),
+// SDL (when this build has it and the environment names a desktop), then headless, which is
+// always there; in the browser build the page's canvas alone.
 #include "displays.h"
+
+#include <algorithm>
 
 #include "platform/base/clock.h"
 #include "platform/display/run_status.h"
@@ -31,7 +33,7 @@ display::DesktopSource desktop_of(RunSetup& setup)
 }
 
 #ifdef TESSARING_WEB
-std::unique_ptr<display::ScreenDisplay> open_web(RunSetup& setup, std::string&, int&)
+base::Result<std::unique_ptr<display::ScreenDisplay>> open_web(RunSetup& setup)
 {
     const Options& o = setup.options;
     display::WebOptions w;
@@ -40,10 +42,10 @@ std::unique_ptr<display::ScreenDisplay> open_web(RunSetup& setup, std::string&, 
     w.clock_seconds = o.clock_seconds.value_or(-1);
     w.stop_at = o.stop_at;
     w.desktop = desktop_of(setup);
-    return std::make_unique<display::WebDisplay>(std::move(w));
+    return std::unique_ptr<display::ScreenDisplay>(std::make_unique<display::WebDisplay>(std::move(w)));
 }
 #else
-std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::string&, int&)
+base::Result<std::unique_ptr<display::ScreenDisplay>> open_headless(RunSetup& setup)
 {
     const Options& o = setup.options;
     const auto [w, h] = o.screen.value_or(kDefaultScreen);
@@ -59,23 +61,50 @@ std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::stri
     for (const Snapshot& s : o.snapshots)
         d->schedule_snapshot(s.ms, s.path);
     d->set_stop_at(o.stop_at);
+    return std::unique_ptr<display::ScreenDisplay>(std::move(d));
+}
+#endif
+
+#ifdef TESSARING_HAVE_WAYLAND
+bool wayland_runs_here(const RunSetup& setup)
+{
+    // A window handed over by a screen-saver daemon is an X11 one.
+    const Options& o = setup.options;
+    return o.input.empty() && o.snapshots.empty() && !setup.hack && display::wayland_desktop_named();
+}
+
+base::Result<std::unique_ptr<display::ScreenDisplay>> open_wayland(RunSetup& setup)
+{
+    const Options& o = setup.options;
+    display::WaylandOptions w;
+    w.saver = setup.saver;
+    w.screen = o.screen;
+    w.scale = o.scale;
+    w.desktop = std::move(setup.picture);
+    w.stop_at = o.stop_at;
+    w.clock_seconds = o.clock_seconds.value_or(-1);
+    std::string error;
+    int status = 0;
+    std::unique_ptr<display::ScreenDisplay> d = display::make_wayland_display(std::move(w), error, status);
+    if (!d)
+        return base::Error{error, status};
     return d;
 }
 #endif
 
 #ifdef TESSARING_HAVE_SDL
-bool sdl_wanted(const RunSetup& setup)
+bool sdl_runs_here(const RunSetup& setup)
 {
     // Scripted input and snapshots only exist headless.
     const Options& o = setup.options;
     return o.input.empty() && o.snapshots.empty() && (setup.hack || display::sdl_desktop_named());
 }
 
-std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, std::string& error, int& status)
+base::Result<std::unique_ptr<display::ScreenDisplay>> open_sdl(RunSetup& setup)
 {
     const Options& o = setup.options;
     display::SdlOptions s;
-    s.saver = setup.hack || is_saver_tail(setup.tail);
+    s.saver = setup.saver;
     s.screen = o.screen;
     s.window_id = setup.window_id;
     s.root_window = o.root && !setup.window_id;
@@ -83,63 +112,28 @@ std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup& setup, std::string& e
     s.desktop = std::move(setup.picture);
     s.stop_at = o.stop_at;
     s.clock_seconds = o.clock_seconds.value_or(-1);
-    display::OpenError e;
-    std::unique_ptr<display::SdlDisplay> d = display::make_sdl_display(std::move(s), e);
-    if (!d) {
-        error = e.message;
-        status = e.status;
-    }
-    return d;
-}
-#elif !defined(TESSARING_WEB)
-bool sdl_wanted(const RunSetup&) { return false; }
-
-std::unique_ptr<display::ScreenDisplay> open_sdl(RunSetup&, std::string& error, int& status)
-{
-    error = "this build has no SDL display; use --display headless";
-    status = display::kStatusBadUsage;
-    return nullptr;
-}
-#endif
-
-#ifdef TESSARING_HAVE_WAYLAND
-bool wayland_wanted(const RunSetup& setup)
-{
-    // A window handed over by a screen-saver daemon is an X11 one.
-    const Options& o = setup.options;
-    return o.input.empty() && o.snapshots.empty() && !setup.hack && display::wayland_desktop_named();
-}
-
-std::unique_ptr<display::ScreenDisplay> open_wayland(RunSetup& setup, std::string& error, int& status)
-{
-    const Options& o = setup.options;
-    display::WaylandOptions w;
-    w.saver = is_saver_tail(setup.tail);
-    w.screen = o.screen;
-    w.scale = o.scale;
-    w.desktop = std::move(setup.picture);
-    w.stop_at = o.stop_at;
-    w.clock_seconds = o.clock_seconds.value_or(-1);
-    return display::make_wayland_display(std::move(w), error, status);
-}
-#else
-bool wayland_wanted(const RunSetup&) { return false; }
-
-std::unique_ptr<display::ScreenDisplay> open_wayland(RunSetup&, std::string& error, int& status)
-{
-    error = "this build has no Wayland display; use --display sdl or headless";
-    status = display::kStatusBadUsage;
-    return nullptr;
+    base::Result<std::unique_ptr<display::SdlDisplay>> d = display::make_sdl_display(std::move(s));
+    if (!d)
+        return d.error();
+    return std::unique_ptr<display::ScreenDisplay>(std::move(*d));
 }
 #endif
 
 constexpr DisplayBackend kBackends[] = {
 #ifdef TESSARING_WEB
-    {DisplayChoice::Web, always, open_web},
+    {.name = "web", .scripted = false, .foreign_window = false, .visible = true, .runs_here = always,
+     .open = open_web},
 #else
-    {DisplayChoice::Wayland, wayland_wanted, open_wayland},
-    {DisplayChoice::Sdl, sdl_wanted, open_sdl},
-    {DisplayChoice::Headless, always, open_headless},
+#ifdef TESSARING_HAVE_WAYLAND
+    {.name = "wayland", .scripted = false, .foreign_window = false, .visible = true, .runs_here = wayland_runs_here,
+     .open = open_wayland},
+#endif
+#ifdef TESSARING_HAVE_SDL
+    {.name = "sdl", .scripted = false, .foreign_window = true, .visible = true, .runs_here = sdl_runs_here,
+     .open = open_sdl},
+#endif
+    {.name = "headless", .scripted = true, .foreign_window = false, .visible = false, .runs_here = always,
+     .open = open_headless},
 #endif
 };
 
@@ -147,12 +141,35 @@ constexpr DisplayBackend kBackends[] = {
 
 std::span<const DisplayBackend> display_backends() { return kBackends; }
 
-bool is_saver_tail(const std::string& tail)
+const DisplayBackend* find_display_backend(std::string_view name)
 {
-    std::string lower;
-    for (char c : tail)
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower == "/s" || lower == "-s" || lower == "s";
+    for (const DisplayBackend& b : kBackends)
+        if (name == b.name)
+            return &b;
+    return nullptr;
+}
+
+const char* display_taking(bool DisplayBackend::*what)
+{
+    for (const DisplayBackend& b : kBackends)
+        if (b.*what)
+            return b.name;
+    return "";
+}
+
+std::string display_names(std::string_view separator, std::string_view last_separator)
+{
+    std::vector<std::string_view> names;
+    for (const DisplayBackend& b : kBackends)
+        names.emplace_back(b.name);
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? last_separator : separator;
+        text += names[i];
+    }
+    return text;
 }
 
 }  // namespace launcher

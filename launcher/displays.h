@@ -1,15 +1,18 @@
-// The display backends the launcher can open, in the order an automatic choice tries them: a
-// name, whether it can show this run, and how to open it.
+// The display backends the launcher can open, one record each, in the order an automatic
+// choice tries them: what --display calls it, what it takes, whether it can run here, and how
+// to open it. A new backend is one record in displays.cpp.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "options.h"
 #include "platform/display/display.h"
+#include "platform/base/error.h"
 #include "platform/display/screen_display.h"
 
 namespace launcher {
@@ -22,21 +25,27 @@ struct RunSetup {
     std::optional<surface::Surface> picture;     // --desktop
     std::optional<unsigned long> window_id;      // --window-id, else $XSCREENSAVER_WINDOW
     bool hack = false;                           // saver mode in a given window
+    bool saver = false;                          // the module runs its saver (the module's rule)
     bool beside_instance = false;                // another instance of the module runs
     std::string tail;                            // what the module gets
 };
 
 struct DisplayBackend {
-    DisplayChoice choice;
-    // Whether an automatic choice takes it, decided without opening anything.
-    bool (*wanted)(const RunSetup& setup);
-    // nullptr with the message and the exit status when it cannot be opened.
-    std::unique_ptr<display::ScreenDisplay> (*open)(RunSetup& setup, std::string& error, int& status);
+    const char* name;       // what --display calls it
+    bool scripted;          // takes --input and --snapshot
+    bool foreign_window;    // draws into a window it is given: --window-id, --root, a daemon's
+    bool visible;           // someone can see it (an automatic choice of one that is not says so)
+    // Whether an automatic choice takes it here, decided without opening anything.
+    bool (*runs_here)(const RunSetup& setup);
+    // The display, or why it cannot be opened and the run's exit status.
+    base::Result<std::unique_ptr<display::ScreenDisplay>> (*open)(RunSetup& setup);
 };
 
 std::span<const DisplayBackend> display_backends();
-
-// The module's own test for its saver switches.
-bool is_saver_tail(const std::string& tail);
+const DisplayBackend* find_display_backend(std::string_view name);   // nullptr for an unknown name
+// The first backend that takes this (scripted or foreign_window), for messages.
+const char* display_taking(bool DisplayBackend::*what);
+// The names in alphabetical order, joined by separator (last_separator before the last one).
+std::string display_names(std::string_view separator, std::string_view last_separator);
 
 }  // namespace launcher

@@ -2,8 +2,11 @@
 // was wrong with it.
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "launcher/displays.h"
+#include "launcher/record_options.h"
 #include "platform/base/whole_number.h"
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
@@ -36,12 +39,17 @@ using Handler = std::string (*)(Options&, const std::string& value);
 
 std::string on_display(Options& o, const std::string& v)
 {
-    for (DisplayChoice c : {DisplayChoice::Headless, DisplayChoice::Sdl, DisplayChoice::Wayland})
-        if (v == display_name(c)) {
-            o.display = c;
-            return {};
-        }
-    return "--display must be headless, sdl or wayland, not '" + v + "'";
+    if (!find_display_backend(v))
+        return "--display must be " + display_names(", ", " or ") + ", not '" + v + "'";
+    o.display = v;
+    return {};
+}
+
+// "the sdl display": the backend that takes what an option asks for.
+std::string display_for(bool DisplayBackend::*what)
+{
+    const std::string name = display_taking(what);
+    return name.empty() ? "a display this build lacks" : "the " + name + " display";
 }
 
 std::string on_screen(Options& o, const std::string& v)
@@ -138,7 +146,7 @@ std::string on_record(Options& o, const std::string& v)
 {
     std::string error = given_twice(o.record, "--record");
     if (error.empty())
-        o.record = display::parse_record_target(v, error);
+        o.record = parse_record_target(v, error);
     return error;
 }
 
@@ -146,7 +154,7 @@ std::string on_record_scale(Options& o, const std::string& v)
 {
     std::string error = given_twice(o.record_scale, "--record-scale");
     if (error.empty())
-        o.record_scale = display::parse_record_scale(v, error);
+        o.record_scale = parse_record_scale(v, error);
     return error;
 }
 
@@ -154,7 +162,7 @@ std::string on_record_fps(Options& o, const std::string& v)
 {
     std::string error = given_twice(o.record_fps, "--record-fps");
     if (error.empty())
-        o.record_fps = display::parse_record_fps(v, error);
+        o.record_fps = parse_record_fps(v, error);
     return error;
 }
 
@@ -253,18 +261,6 @@ std::string given(std::initializer_list<std::pair<bool, const char*>> options)
 
 }  // namespace
 
-const char* display_name(DisplayChoice choice)
-{
-    switch (choice) {
-    case DisplayChoice::Headless: return "headless";
-    case DisplayChoice::Sdl: return "sdl";
-    case DisplayChoice::Wayland: return "wayland";
-    case DisplayChoice::Web: return "web";
-    case DisplayChoice::Auto: break;
-    }
-    return "";
-}
-
 std::optional<unsigned long> parse_window_id(const std::string& v)
 {
     unsigned long id = 0;
@@ -337,13 +333,13 @@ ParseResult parse_options(std::span<const std::string> args)
     }
     o.tail = join_tail(std::span<const std::string>(rest).subspan(i));
 
-    if (o.display != DisplayChoice::Auto && o.display != DisplayChoice::Headless &&
-        (!o.input.empty() || !o.snapshots.empty()))
-        return fail(given({{!o.input.empty(), "--input"}, {!o.snapshots.empty(), "--snapshot"}}) +
-                    " the headless display, not --display " + display_name(o.display));
-    if (o.display != DisplayChoice::Auto && o.display != DisplayChoice::Sdl && (o.window_id || o.root))
-        return fail(given({{o.window_id.has_value(), "--window-id"}, {o.root, "--root"}}) +
-                    " the sdl display, not --display " + display_name(o.display));
+    const DisplayBackend* chosen = find_display_backend(o.display);
+    if (chosen && !chosen->scripted && (!o.input.empty() || !o.snapshots.empty()))
+        return fail(given({{!o.input.empty(), "--input"}, {!o.snapshots.empty(), "--snapshot"}}) + " " +
+                    display_for(&DisplayBackend::scripted) + ", not --display " + o.display);
+    if (chosen && !chosen->foreign_window && (o.window_id || o.root))
+        return fail(given({{o.window_id.has_value(), "--window-id"}, {o.root, "--root"}}) + " " +
+                    display_for(&DisplayBackend::foreign_window) + ", not --display " + o.display);
     if ((o.record_scale || o.record_fps) && !o.record)
         return fail(std::string(o.record_scale ? "--record-scale" : "--record-fps") + " needs --record FILE.webp");
     if (o.record) {
@@ -363,6 +359,11 @@ ParseResult parse_options(std::span<const std::string> args)
 
 std::string usage_text()
 {
+    // The descriptions start in column 26; a longer option stands on a line of its own.
+    std::string display_option = "  --display " + display_names("|", "|");
+    display_option.resize(std::max<size_t>(display_option.size() + 2, 26), ' ');
+    if (display_option.size() > 26)
+        display_option.replace(display_option.size() - 2, 2, "\n" + std::string(26, ' '));
     return R"(Usage: tessaring [options] [--] [command tail]
 
 Runs the screen saver module. Options come first; the first argument that is
@@ -374,8 +375,7 @@ the module unchanged, the arguments joined by single blanks:
 The module speaks German (see tessaring(6) for an English key to its dialogs).
 
 Options (also as --option=value):
-  --display headless|sdl|wayland
-                          where to show the screen; default: wayland when
+)" + display_option + R"(where to show the screen; default: wayland when
                           $WAYLAND_DISPLAY is set, sdl when $DISPLAY is (or
                           a window is given), else headless
   --screen WxH            screen size (default 640x480 headless and for the

@@ -12,16 +12,13 @@
 
 namespace launcher {
 
-enum class DisplayChoice { Auto, Headless, Sdl, Wayland, Web };   // Web: only the browser build has it
-const char* display_name(DisplayChoice choice);   // "headless", "sdl", "wayland", "web"; "" for Auto
-
 struct Snapshot {
     uint32_t ms;
     std::string path;
 };
 
 struct Options {
-    DisplayChoice display = DisplayChoice::Auto;
+    std::string display;                         // a backend's name (displays.h); empty: chosen
     std::optional<std::pair<int, int>> screen;   // width, height
     std::optional<int> scale;                    // each screen pixel as N x N (sdl); none: from the DPI
     std::string windir;

@@ -13,6 +13,7 @@
 
 #include "displays.h"
 #include "input_script.h"
+#include "module/frame/run_mode.h"
 #include "platform/base/clock.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/file_lock.h"
@@ -64,13 +65,14 @@ std::string prepare(RunSetup& setup)
         setup.input = std::move(script.events);
     }
     if (!o.desktop.empty()) {
-        std::string error;
-        setup.picture = display::read_png(o.desktop, error);
-        if (!setup.picture)
-            return "tessaring: --desktop " + error;
+        base::Result<surface::Surface> picture = display::read_png(o.desktop);
+        if (!picture)
+            return "tessaring: --desktop " + picture.error().message;
+        setup.picture = std::move(*picture);
     }
     setup.window_id = o.window_id;
-    if (const char* daemon = std::getenv("XSCREENSAVER_WINDOW"); daemon && *daemon && o.display != DisplayChoice::Headless) {
+    const DisplayBackend* chosen = find_display_backend(o.display);
+    if (const char* daemon = std::getenv("XSCREENSAVER_WINDOW"); daemon && *daemon && (!chosen || chosen->foreign_window)) {
         const std::optional<unsigned long> id = parse_window_id(daemon);
         if (!id)
             return std::string("tessaring: $XSCREENSAVER_WINDOW is not a window number: '") + daemon + "'";
@@ -80,6 +82,8 @@ std::string prepare(RunSetup& setup)
     // A daemon's window or the root: the saver, whatever else the tail says.
     setup.hack = setup.window_id || o.root;
     setup.tail = setup.hack ? "/s" : o.tail;
+    // Asked before the trace opens and faults are armed: the question is the launcher's own.
+    setup.saver = ChooseRunMode(setup.tail.c_str()) == RunMode::Saver;
     if (!o.windir.empty()) {
         kernel::set_windows_directory(o.windir);
         if (!kernel::ensure_windows_directory())
@@ -109,23 +113,24 @@ std::unique_ptr<display::ScreenDisplay> open_display(RunSetup& setup, std::ostre
     const Options& o = setup.options;
     // A saver beside a running instance ends at once and shows nothing: given no desktop window
     // at all, it cannot flash over the running saver or take its keyboard for a moment.
-    const bool shows_nothing = setup.beside_instance && is_saver_tail(setup.tail);
+    const bool shows_nothing = setup.beside_instance && setup.saver;
     for (const DisplayBackend& b : display_backends()) {
-        if (shows_nothing ? b.choice != DisplayChoice::Headless
-            : o.display != DisplayChoice::Auto ? b.choice != o.display
-                                               : !b.wanted(setup))
+        if (shows_nothing ? b.visible
+            : !o.display.empty() ? o.display != b.name
+                                 : !b.runs_here(setup))
             continue;
         // Chosen for want of a desktop, an unbounded run would otherwise sit there in silence.
-        if (o.display == DisplayChoice::Auto && b.choice == DisplayChoice::Headless && !shows_nothing &&
-            setup.input.empty() && o.snapshots.empty() && !o.stop_at)
-            err << "tessaring: no desktop to show on; running headless in real time until interrupted "
+        if (o.display.empty() && !b.visible && !shows_nothing && setup.input.empty() && o.snapshots.empty() &&
+            !o.stop_at)
+            err << "tessaring: no desktop to show on; running " << b.name << " in real time until interrupted "
                    "(see --help: --display, --stop-at, --snapshot)\n";
-        std::string error;
-        std::unique_ptr<display::ScreenDisplay> d = b.open(setup, error, status);
-        if (!d) {
-            err << "tessaring: " << base::printable(error) << "\n";
+        base::Result<std::unique_ptr<display::ScreenDisplay>> opened = b.open(setup);
+        if (!opened) {
+            err << "tessaring: " << base::printable(opened.error().message) << "\n";
+            status = opened.error().status;
             return nullptr;
         }
+        std::unique_ptr<display::ScreenDisplay> d = std::move(*opened);
         for (const std::string& line : d->take_notices())
             err << "tessaring: " << base::printable(line) << "\n";
         return d;

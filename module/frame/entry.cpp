@@ -1,9 +1,10 @@
-// The module entry: shared set-up, the choice of run mode from the command tail, and teardown.
+// The module entry: shared set-up, the run mode the command tail chooses, and teardown.
 #include <windows.h>
 
 #include "module/frame/exports.h"
 #include "module/frame/frame.h"
 #include "module/frame/internal.h"
+#include "module/frame/run_mode.h"
 
 HINSTANCE ModuleInstance = 0;
 char SaverSection[40] = "";
@@ -21,22 +22,6 @@ struct EntryState {
 } Entry;
 
 constexpr UINT SaverSectionStringId = 1007;
-
-enum class RunMode { Saver, SettingsOwned, SettingsUnowned };
-
-// The tail is compared whole: "/s " or "/s x" is not the saver switch.
-RunMode ChooseRunMode(LPCSTR tail)
-{
-    static const char* const saverSwitches[] = { "/s", "-s", "s" };
-    static const char* const configureSwitches[] = { "/c", "-c", "c" };
-    for (const char* s : saverSwitches)
-        if (lstrcmpi(tail, s) == 0)
-            return RunMode::Saver;
-    for (const char* s : configureSwitches)
-        if (lstrcmpi(tail, s) == 0)
-            return RunMode::SettingsOwned;
-    return RunMode::SettingsUnowned;
-}
 
 int RunSaver(HINSTANCE instance, HINSTANCE previous)
 {

@@ -15,3 +15,4 @@ add_custom_command(
   VERBATIM)
 add_library(tess_module_image OBJECT ${TESSARING_MODULE_IMAGE_CPP})
 tess_target(tess_module_image module/resources)
+target_link_libraries(tess_module_image PRIVATE tess_api tess_kernel tess_frame)

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/base/ascii.h"
+
 namespace display {
 
 namespace {
@@ -64,9 +66,7 @@ bool is_upper_1252(uint8_t c)
 
 std::optional<uint16_t> vk_from_name(std::string_view name)
 {
-    std::string upper;
-    for (char c : name)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = base::ascii_upper(name);
     if (upper.size() == 1 && (std::isupper(static_cast<unsigned char>(upper[0])) ||
                               std::isdigit(static_cast<unsigned char>(upper[0]))))
         return static_cast<uint16_t>(upper[0]);

@@ -28,10 +28,10 @@ std::string read_failure(const png_image& image, std::FILE* file, const char* ot
 
 }  // namespace
 
-std::string write_png(const surface::Surface& surface, const std::string& path)
+base::Result<void> write_png(const surface::Surface& surface, const std::string& path)
 {
     if (surface.width() <= 0 || surface.height() <= 0)
-        return path + ": cannot write an empty picture";
+        return base::Error{path + ": cannot write an empty picture"};
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -49,7 +49,7 @@ std::string write_png(const surface::Surface& surface, const std::string& path)
     // Encoded in memory, then put in place as a whole: a link someone else planted where the
     // snapshot goes is not followed, and a reader never sees half a picture.
     auto failed = [&] {
-        std::string error = path + ": " + (image.message[0] ? image.message : "cannot write PNG");
+        base::Error error{path + ": " + (image.message[0] ? image.message : "cannot write PNG")};
         png_image_free(&image);
         return error;
     };
@@ -59,46 +59,50 @@ std::string write_png(const surface::Surface& surface, const std::string& path)
     std::vector<png_byte> bytes(size);
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
         return failed();
-    return base::replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size),
-                              base::shared_file_mode());
+    std::string error = base::replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size),
+                                           base::shared_file_mode());
+    if (!error.empty())
+        return base::Error{std::move(error)};
+    return {};
 }
 
-std::optional<surface::Surface> read_png(const std::string& path, std::string& error)
+base::Result<surface::Surface> read_png(const std::string& path)
 {
+    base::Error error;
     // Looked at before it is read: a FIFO would wait at the open for a writer that never comes.
     std::string why;
     const int fd = base::open_regular(path, why);
     FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
     if (!file) {
-        error = path + ": " + (fd < 0 ? why : std::strerror(errno));
+        error.message = path + ": " + (fd < 0 ? why : std::strerror(errno));
         if (fd >= 0)
             close(fd);
-        return std::nullopt;
+        return error;
     }
     const std::unique_ptr<FILE, int (*)(FILE*)> closer(file, &fclose);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_stdio(&image, file)) {
-        error = path + ": " + read_failure(image, file, "not a readable PNG file");
+        error.message = path + ": " + read_failure(image, file, "not a readable PNG file");
         png_image_free(&image);
-        return std::nullopt;
+        return error;
     }
     // Decided on the header alone: a few kilobytes can claim a picture of gigabytes.
     if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
-        error = path + ": the picture is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+        error.message = path + ": the picture is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                 "; at most " + std::to_string(kMaxPictureSide) + " pixels each way are shown";
         png_image_free(&image);
-        return std::nullopt;
+        return error;
     }
     // Decoded straight into the surface: bytes B, G, R, A in memory are an XRGB pixel with
     // alpha in the top byte, which the compositing below turns to zero.
     image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     surface::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, surface.pixels().data(), 0, nullptr)) {
-        error = path + ": " + read_failure(image, file, "damaged PNG data");
+        error.message = path + ": " + read_failure(image, file, "damaged PNG data");
         png_image_free(&image);
-        return std::nullopt;
+        return error;
     }
     for (uint32_t& p : surface.pixels()) {
         const unsigned a = p >> 24;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "font_face.h"
+#include "platform/base/ascii.h"
 
 namespace gdi {
 
@@ -39,17 +40,9 @@ constexpr FaceAlias kAliases[] = {
     {"terminal", Family::Mono},
 };
 
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 Family family_for(const LOGFONT& lf)
 {
-    const std::string face = lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+    const std::string face = base::ascii_lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
     for (const FaceAlias& a : kAliases)
         if (face == a.name)
             return a.family;
@@ -174,7 +167,7 @@ namespace {
 
 std::string cache_key(const LOGFONT& lf)
 {
-    std::string key = lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+    std::string key = base::ascii_lower(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
     key += '|';
     key += std::to_string(lf.lfHeight) + '|' + std::to_string(lf.lfWeight >= 600) + '|' +
            std::to_string(lf.lfItalic != 0) + '|' + std::to_string(lf.lfUnderline != 0) + '|' +

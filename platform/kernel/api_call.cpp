@@ -9,6 +9,7 @@
 
 #include "platform/base/trace.h"
 #include "platform/base/whole_number.h"
+#include "state.h"
 
 namespace kernel {
 
@@ -22,20 +23,7 @@ using detail::g_guard;
 
 constexpr std::string_view kMasked = "\"***\"";   // how a secret text reads
 
-// Fault rules by id (a function's place in faults::kFailable), counted in g_guard.calls.
-struct FaultRule {
-    unsigned nth = 0;   // 0: not armed
-    bool every_after = false;
-};
-FaultRule g_rules[faults::kFailableCount];
-
-struct OpenCall {
-    size_t index;   // absolute line number (flushed + position)
-    std::string head;
-    std::string result;
-    std::vector<std::pair<const char*, std::string>> outs;
-};
-std::vector<OpenCall> g_open;
+std::vector<OpenCall>& open_calls() { return state().calls.open; }
 
 void append_escaped(std::string& out, std::string_view text)
 {
@@ -189,18 +177,18 @@ const char* message_name(uint16_t msg)
 
 bool ApiCall::armed(int fault, unsigned count)
 {
-    const FaultRule& rule = g_rules[fault];
+    const FaultRule& rule = state().calls.rules[fault];
     return rule.nth && (count == rule.nth || (rule.every_after && count > rule.nth));
 }
 
 void ApiCall::open_line()
 {
     m_traced = true;
-    m_slot = g_open.size();
+    m_slot = open_calls().size();
     OpenCall call;
     call.index = base::trace::reserve();
     call.head = base::trace::line_start() + m_name;
-    g_open.push_back(std::move(call));
+    open_calls().push_back(std::move(call));
 }
 
 void ApiCall::not_failable() const
@@ -212,19 +200,19 @@ void ApiCall::not_failable() const
 
 void ApiCall::set_args(std::string text)
 {
-    OpenCall& call = g_open[m_slot];
+    OpenCall& call = open_calls()[m_slot];
     call.head += '(';
     call.head += text;
     call.head += ')';
 }
 
-void ApiCall::set_result(std::string text) { g_open[m_slot].result = std::move(text); }
+void ApiCall::set_result(std::string text) { open_calls()[m_slot].result = std::move(text); }
 
-void ApiCall::add_out(const char* name, std::string value) { g_open[m_slot].outs.emplace_back(name, std::move(value)); }
+void ApiCall::add_out(const char* name, std::string value) { open_calls()[m_slot].outs.emplace_back(name, std::move(value)); }
 
 void ApiCall::close_line()
 {
-    OpenCall& call = g_open[m_slot];
+    OpenCall& call = open_calls()[m_slot];
     // Whatever a masked text went into or came out of is masked with it.
     bool secret = call.head.find(kMasked) != std::string::npos;
     for (const auto& out : call.outs)
@@ -245,7 +233,7 @@ void ApiCall::close_line()
         line += secret && call.outs[i].second != kMasked ? "***" : call.outs[i].second;
     }
     const size_t index = call.index;
-    g_open.pop_back();
+    open_calls().pop_back();
     base::trace::fill(index, std::move(line));
 }
 
@@ -275,29 +263,25 @@ ModuleCallback::~ModuleCallback()
 
 namespace trace {
 
-namespace {
-std::vector<std::pair<uintptr_t, uintptr_t>> g_secret_bytes;   // [begin, end)
-}
-
 void mark_secret(const void* buffer, size_t size)
 {
     if (!buffer || size == 0)
         return;
     const uintptr_t begin = reinterpret_cast<uintptr_t>(buffer);
     const uintptr_t end = begin + size;
-    for (auto& [b, e] : g_secret_bytes)
+    for (auto& [b, e] : state().calls.secrets)
         if (begin <= e && b <= end) {   // overlapping or touching: one range
             b = std::min(b, begin);
             e = std::max(e, end);
             return;
         }
-    g_secret_bytes.emplace_back(begin, end);
+    state().calls.secrets.emplace_back(begin, end);
 }
 
 bool is_secret(const void* text)
 {
     const uintptr_t at = reinterpret_cast<uintptr_t>(text);
-    for (const auto& [b, e] : g_secret_bytes)
+    for (const auto& [b, e] : state().calls.secrets)
         if (at >= b && at < e)
             return true;
     return false;
@@ -312,7 +296,7 @@ bool arm(std::string_view function, unsigned nth, bool every_after)
     const int id = failable_id(function);
     if (id == kNotFailable)
         return false;
-    g_rules[id] = FaultRule{nth == 0 ? 1 : nth, every_after};
+    state().calls.rules[id] = FaultRule{nth == 0 ? 1 : nth, every_after};
     g_guard.any_armed = true;
     return true;
 }
@@ -347,7 +331,7 @@ bool arm_from_text(std::string_view text)
 
 void clear()
 {
-    for (FaultRule& r : g_rules)
+    for (FaultRule& r : state().calls.rules)
         r = FaultRule{};
     for (unsigned& c : g_guard.calls)
         c = 0;

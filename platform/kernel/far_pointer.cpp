@@ -1,8 +1,6 @@
 // Far addresses: 32-bit stand-ins for native pointers carried in LPARAMs and LONGs.
-#include <unordered_map>
-#include <vector>
-
 #include "platform/api/windef.h"
+#include "state.h"
 
 namespace {
 
@@ -10,22 +8,13 @@ namespace {
 // that was never a pointer does not map to one by accident.
 constexpr uint32_t kFirstFar = 0x7E000001;
 
-struct FarTable {
-    std::unordered_map<const void*, uint32_t> by_pointer;
-    std::vector<const void*> pointers;   // index = value - kFirstFar
-};
-
-FarTable& table()
-{
-    static FarTable t;
-    return t;
-}
+kernel::FarTable& table() { return kernel::state().far; }
 
 LONG far_from(const void* p)
 {
     if (!p)
         return 0;
-    FarTable& t = table();
+    kernel::FarTable& t = table();
     auto [it, added] = t.by_pointer.try_emplace(p, 0u);
     if (added) {
         it->second = kFirstFar + static_cast<uint32_t>(t.pointers.size());
@@ -37,7 +26,7 @@ LONG far_from(const void* p)
 const void* pointer_from(LONG far_address)
 {
     uint32_t v = static_cast<uint32_t>(far_address);
-    FarTable& t = table();
+    kernel::FarTable& t = table();
     if (v < kFirstFar || v - kFirstFar >= t.pointers.size())
         return nullptr;
     return t.pointers[v - kFirstFar];

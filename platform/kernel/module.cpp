@@ -12,6 +12,7 @@
 #include "platform/api/penwin.h"
 #include "platform/api/winkernel.h"
 #include "platform/base/ansi.h"
+#include "state.h"
 #include "task.h"
 
 namespace kernel {
@@ -19,11 +20,7 @@ namespace kernel {
 namespace {
 // Without real thunks a procedure instance is the procedure itself; the count per procedure
 // is what lets a leak show.
-std::map<FARPROC, size_t>& proc_instances()
-{
-    static std::map<FARPROC, size_t> counts;
-    return counts;
-}
+std::map<FARPROC, size_t>& proc_instances() { return state().proc_instances; }
 }  // namespace
 
 size_t live_proc_instances()

@@ -1,4 +1,4 @@
-// A module as the resource compiler builds it from resources/*.def and *.rc: identity, exports,
+// A module as the resource compiler builds it from module/resources/ (.def, .rc): identity, exports,
 // entry point, string table, dialog templates, icons and the profile entries it keeps secret.
 #pragma once
 

@@ -20,13 +20,13 @@
 #include "profile_file.h"
 #include "profile_overlay.h"
 #include "profile_transaction.h"
+#include "state.h"
 #include "task.h"
 
 namespace kernel {
 
 namespace {
 
-std::string g_windir;   // empty: the default
 
 std::string default_windows_directory()
 {
@@ -158,18 +158,19 @@ bool holds_profile_secret(const IniDocument& doc)
 
 void set_windows_directory(const std::string& path)
 {
-    g_windir = path;
-    while (g_windir.size() > 1 && g_windir.back() == '/')
-        g_windir.pop_back();
+    std::string& windir = state().profile.windir;
+    windir = path;
+    while (windir.size() > 1 && windir.back() == '/')
+        windir.pop_back();
 }
 
 const std::string& windows_directory()
 {
-    static std::string fallback;
-    if (!g_windir.empty())
-        return g_windir;
-    fallback = default_windows_directory();
-    return fallback;
+    ProfileState& p = state().profile;
+    if (!p.windir.empty())
+        return p.windir;
+    p.default_windir = default_windows_directory();
+    return p.default_windir;
 }
 
 bool ensure_windows_directory() { return make_directories(windows_directory()); }

@@ -6,23 +6,13 @@
 #include "platform/base/diagnostics.h"
 #include "profile.h"
 #include "profile_file.h"
+#include "state.h"
 #include "task.h"
 
 namespace kernel {
 
 namespace {
-
-struct Transaction {
-    std::string path;                   // canonical: every name of the file finds it
-    std::optional<LockedProfile> file;  // nullopt: the transaction failed
-    IniDocument doc;
-    bool changed = false;
-};
-
-// One file at a time: a task never waits for a lock while it holds another, so two tasks can
-// never wait for each other.
-std::optional<Transaction> g_open;
-
+std::optional<ProfileTransaction>& pending() { return state().profile.open; }
 }  // namespace
 
 bool update_profile_file(const std::string& path, const std::function<bool(IniDocument&)>& change)
@@ -33,27 +23,27 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
         base::report_once(problem);
         return false;
     }
-    if (g_open && g_open->path != target->path)
+    if (pending() && pending()->path != target->path)
         commit_profile_writes();
-    if (!g_open) {
-        Transaction t;
+    if (!pending()) {
+        ProfileTransaction t;
         t.path = target->path;
         t.file = LockedProfile::open(*target, problem);
         if (t.file)
             t.doc = IniDocument(t.file->take_bytes());
         else
             base::report_once(problem);
-        g_open = std::move(t);
+        pending() = std::move(t);
     }
-    bool ok = g_open->file.has_value();
-    if (ok && change(g_open->doc)) {
-        g_open->changed = true;
+    bool ok = pending()->file.has_value();
+    if (ok && change(pending()->doc)) {
+        pending()->changed = true;
         // A file past the read limit would read as the defaults from then on, and refuse
         // every later write: the handler's writes fail instead, all of them.
-        if (g_open->doc.bytes().size() > kMaxProfileBytes) {
+        if (pending()->doc.bytes().size() > kMaxProfileBytes) {
             base::report_once("not writing " + target->path + ": it would be larger than " +
                         std::to_string(kMaxProfileBytes >> 20) + " MiB, more than a profile is read to");
-            g_open->file.reset();
+            pending()->file.reset();
             ok = false;
         }
     }
@@ -64,19 +54,19 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
 
 const IniDocument* pending_profile(const std::string& path)
 {
-    if (!g_open || !g_open->file)
+    if (!pending() || !pending()->file)
         return nullptr;
     std::string ignored;
     std::optional<ProfileTarget> target = profile_target(path, ignored);
-    return target && target->path == g_open->path ? &g_open->doc : nullptr;
+    return target && target->path == pending()->path ? &pending()->doc : nullptr;
 }
 
 bool commit_profile_writes()
 {
-    if (!g_open)
+    if (!pending())
         return true;
-    Transaction t = std::move(*g_open);
-    g_open.reset();
+    ProfileTransaction t = std::move(*pending());
+    pending().reset();
     if (!t.file || !t.changed)
         return t.file.has_value();
     std::string problem;

@@ -13,14 +13,11 @@
 #include "platform/base/file_lock.h"
 #include "profile.h"
 #include "profile_transaction.h"
+#include "state.h"
 
 namespace kernel {
 
 namespace {
-
-const ModuleImage* g_image = nullptr;
-HINSTANCE g_instance = 0;
-uint16_t g_next_slot = 1;
 
 // Handed to a second instance: nonzero and of the instance kind, but naming nothing in this
 // process (the first instance lives in another one).
@@ -60,12 +57,13 @@ std::string lock_base(const ModuleImage& image)
 // exclusively is alone. Exclusive-then-shared is not one step, so starters pass one at a time
 // through a gate lock: no two can both find the file free.
 TaskScope::TaskScope(const ModuleImage& image, bool find_previous)
-    : m_saved_image(g_image), m_saved_instance(g_instance)
+    : m_saved_image(state().task.image), m_saved_instance(state().task.instance)
 {
-    m_instance = make_handle(HandleKind::Instance, g_next_slot);
-    g_next_slot = static_cast<uint16_t>(g_next_slot % 0x0FFE + 1);
-    g_image = &image;
-    g_instance = m_instance;
+    TaskState& t = state().task;
+    m_instance = make_handle(HandleKind::Instance, t.next_slot);
+    t.next_slot = static_cast<uint16_t>(t.next_slot % 0x0FFE + 1);
+    t.image = &image;
+    t.instance = m_instance;
     if (!find_previous || !ensure_windows_directory())
         return;   // nowhere to look: the task counts as the only one
     std::string base = lock_base(image);
@@ -99,8 +97,8 @@ TaskScope::~TaskScope()
     commit_profile_writes();   // the task's last writes, as when it would next have waited
     if (m_lock_fd >= 0)
         close(m_lock_fd);
-    g_image = m_saved_image;
-    g_instance = m_saved_instance;
+    state().task.image = m_saved_image;
+    state().task.instance = m_saved_instance;
 }
 
 int run_task(const ModuleImage& image, const std::string& command_tail, int show, bool find_previous)
@@ -123,10 +121,10 @@ int run_task(const TaskScope& task, const ModuleImage& image, const std::string&
 
 void task_yields() { commit_profile_writes(); }
 
-HINSTANCE current_instance() { return g_instance; }
+HINSTANCE current_instance() { return state().task.instance; }
 
-const ModuleImage* current_module_image() { return g_image; }
+const ModuleImage* current_module_image() { return state().task.image; }
 
-HMODULE current_module() { return g_image ? make_handle(HandleKind::Module, 1) : 0; }
+HMODULE current_module() { return state().task.image ? make_handle(HandleKind::Module, 1) : 0; }
 
 }  // namespace kernel

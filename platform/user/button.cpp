@@ -1,6 +1,7 @@
 // The BUTTON class: push buttons, default push buttons, check boxes, radio buttons and group
 // boxes; clicks by mouse and Space, check states, BN_CLICKED to the parent.
 #include "class.h"
+#include "platform/base/ascii.h"
 #include "colours.h"
 #include "control_colour.h"
 #include "control_common.h"
@@ -202,7 +203,7 @@ void set_style(HWND hwnd, WPARAM bs, LPARAM redraw_now)
 bool is_push_button(HWND hwnd)
 {
     Window* w = find_window(hwnd);
-    if (!w || !w->cls || !equal_nocase(w->cls->name, "BUTTON"))
+    if (!w || !w->cls || !base::ascii_equal_nocase(w->cls->name, "BUTTON"))
         return false;
     const DWORD bs = button_kind(w->style);
     return bs == BS_PUSHBUTTON || bs == BS_DEFPUSHBUTTON;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <list>
 
+#include "platform/base/ascii.h"
 #include "platform/kernel/api_call.h"
 #include "state.h"
 #include "text.h"
@@ -27,7 +28,7 @@ bool name_matches(const WindowClass& c, LPCSTR name)
 {
     if (IS_INTRESOURCE(name))
         return c.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
-    return equal_nocase(c.name, name);
+    return base::ascii_equal_nocase(c.name, name);
 }
 
 bool valid_record(const WNDCLASS* wc)

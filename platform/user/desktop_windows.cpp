@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/base/ascii.h"
 #include "platform/display/display.h"
 #include "class.h"
 #include "menu_popup.h"
@@ -20,7 +21,7 @@ DesktopWindowState& told() { return state().desktop_windows; }
 
 display::DesktopWindows::Kind kind_of(const Window& w)
 {
-    const bool menu = w.cls && equal_nocase(w.cls->name, kMenuClass);
+    const bool menu = w.cls && base::ascii_equal_nocase(w.cls->name, kMenuClass);
     return menu ? display::DesktopWindows::Kind::Popup : display::DesktopWindows::Kind::Normal;
 }
 

@@ -2,6 +2,7 @@
 // the font they share, WM_INITDIALOG and the first focus.
 #include <algorithm>
 
+#include "platform/base/ascii.h"
 #include "platform/kernel/module_image.h"
 #include "controls.h"
 #include "dialog.h"
@@ -122,7 +123,7 @@ HWND create_dialog(HINSTANCE instance, const kernel::DialogTemplate& tpl, HWND o
         if (font)
             SendMessage(ctl, WM_SETFONT, font, 0);
         DialogData* d = dialog_data(dlg);
-        if (d && d->def_id == 0 && equal_nocase(item.class_name, "BUTTON") && button_kind(item.style) == BS_DEFPUSHBUTTON)
+        if (d && d->def_id == 0 && base::ascii_equal_nocase(item.class_name, "BUTTON") && button_kind(item.style) == BS_DEFPUSHBUTTON)
             d->def_id = static_cast<UINT>(item.id);
     }
 

@@ -2,6 +2,7 @@
 // GetNextDlgTabItem, GetNextDlgGroupItem, and the focus moves they make.
 #include <vector>
 
+#include "platform/base/ascii.h"
 #include "platform/kernel/api_call.h"
 #include "class.h"
 #include "controls.h"
@@ -55,7 +56,7 @@ UINT dlg_code(HWND hwnd, const MSG* msg)
 bool class_is(HWND hwnd, const char* name)
 {
     Window* w = find_window(hwnd);
-    return w && w->cls && equal_nocase(w->cls->name, name);
+    return w && w->cls && base::ascii_equal_nocase(w->cls->name, name);
 }
 
 void press(HWND dlg, UINT id)
@@ -120,11 +121,11 @@ uint8_t mnemonic_of(HWND ctl)
     if (!w || !w->cls)
         return 0;
     const DWORD style = w->style;
-    if (equal_nocase(w->cls->name, "STATIC")) {
+    if (base::ascii_equal_nocase(w->cls->name, "STATIC")) {
         const DWORD kind = static_kind(style);
         if ((style & SS_NOPREFIX) || (kind > SS_RIGHT && kind != SS_SIMPLE && kind != SS_LEFTNOWORDWRAP))
             return 0;
-    } else if (!equal_nocase(w->cls->name, "BUTTON")) {
+    } else if (!base::ascii_equal_nocase(w->cls->name, "BUTTON")) {
         return 0;
     }
     const gdi::Unprefixed u = gdi::strip_prefixes(w->text);

@@ -129,7 +129,8 @@ BOOL call_dialog_proc(const DialogData& d, HWND dlg, UINT msg, WPARAM wParam, LP
 {
     if (!d.module_proc)
         return d.proc(dlg, msg, wParam, lParam);
-    kernel::ModuleCallback guard("DlgProc", kernel::Hnd{dlg}, kernel::Msg{msg}, wParam, lParam);
+    kernel::ModuleCallback guard("DlgProc", kernel::Hnd{dlg}, kernel::Msg{msg}, wParam,
+                                 kernel::Hex{static_cast<uint32_t>(lParam)});
     return d.proc(dlg, msg, wParam, lParam);
 }
 

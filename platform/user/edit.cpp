@@ -5,6 +5,7 @@
 
 #include "caret.h"
 #include "class.h"
+#include "platform/base/ascii.h"
 #include "colours.h"
 #include "control_colour.h"
 #include "control_common.h"
@@ -357,7 +358,7 @@ void set_selection(HWND hwnd, EditData& e, LPARAM lParam)
 bool is_password_edit(HWND hwnd)
 {
     Window* w = find_window(hwnd);
-    return w && w->cls && equal_nocase(w->cls->name, "EDIT") && (w->style & ES_PASSWORD);
+    return w && w->cls && base::ascii_equal_nocase(w->cls->name, "EDIT") && (w->style & ES_PASSWORD);
 }
 
 bool is_secret_keystroke(const MSG& m)

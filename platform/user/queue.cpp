@@ -3,6 +3,7 @@
 
 #include "input.h"
 #include "paint.h"
+#include "platform/base/ascii.h"
 #include "platform/base/clock.h"
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
@@ -315,7 +316,7 @@ UINT WINAPI RegisterWindowMessage(LPCSTR name)
     if (!name || IS_INTRESOURCE(name) || !name[0])
         return call.ret(UINT(0));
     QueueState& q = queue();
-    const std::string key = upper_ascii(name);
+    const std::string key = base::ascii_upper(name);
     if (auto it = q.registered.find(key); it != q.registered.end())
         return call.ret(it->second);
     if (q.next_registered == 0)   // all of 0xC000..0xFFFF handed out

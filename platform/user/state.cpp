@@ -9,17 +9,8 @@
 namespace user {
 
 namespace detail {
-
-// Constant-initialised: there before any static initialiser of another file could ask.
-constinit std::unique_ptr<UserState> g_state;
-
-UserState& first_state()
-{
-    g_state = std::make_unique<UserState>();
-    return *g_state;
+constinit base::StateSlot<UserState> g_state;
 }
-
-}  // namespace detail
 
 namespace {
 
@@ -35,10 +26,10 @@ void release_gdi_objects(UserState& s)
 
 void reset_for_tests()
 {
-    if (detail::g_state)
-        release_gdi_objects(*detail::g_state);
+    if (detail::g_state.made())
+        release_gdi_objects(detail::g_state.get());
     // The system classes come back with the first class lookup of the fresh state.
-    detail::g_state = std::make_unique<UserState>();
+    detail::g_state.reset();
 }
 
 }  // namespace user

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/api/windows.h"
+#include "platform/base/state_slot.h"
 #include "platform/display/display.h"
 #include "platform/kernel/handle_table.h"
 #include "class.h"
@@ -181,11 +182,9 @@ struct UserState {
 };
 
 namespace detail {
-extern std::unique_ptr<UserState> g_state;
-UserState& first_state();
+extern base::StateSlot<UserState> g_state;
 }
 
-// Every USER call asks for it, so the question is answered inline.
-inline UserState& state() { return detail::g_state ? *detail::g_state : detail::first_state(); }
+inline UserState& state() { return detail::g_state.get(); }
 
 }  // namespace user

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/ascii.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/fixme.h"
 #include "class.h"
@@ -29,7 +30,7 @@ void post_command(Window& w, WPARAM command, LPARAM lParam)
 bool can_switch_to(const Window& c, const Window& from)
 {
     return &c != &from && !c.is_child() && !is_desktop(c) && !c.destroying && is_visible(c) && is_enabled(c) &&
-           !(c.cls && equal_nocase(c.cls->name, kMenuClass));
+           !(c.cls && base::ascii_equal_nocase(c.cls->name, kMenuClass));
 }
 
 // The task's own windows are all there is to switch between. Next: the first window below this

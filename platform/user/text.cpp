@@ -8,15 +8,6 @@
 
 namespace user {
 
-std::string upper_ascii(std::string_view s)
-{
-    std::string out(s);
-    for (char& ch : out)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    return out;
-}
-
 uint8_t upper_ansi(uint8_t ch)
 {
     char s[2] = {static_cast<char>(ch), 0};
@@ -24,10 +15,6 @@ uint8_t upper_ansi(uint8_t ch)
     return static_cast<uint8_t>(s[0]);
 }
 
-bool equal_nocase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && upper_ascii(a) == upper_ascii(b);
-}
 
 size_t copy_text(std::string_view text, char* buffer, size_t size)
 {

@@ -1,6 +1,7 @@
 // Windows: the window table, and what it answers about a window and its family.
 #include "window.h"
 
+#include "platform/base/ascii.h"
 #include "platform/kernel/api_call.h"
 #include "class.h"
 #include "desktop.h"
@@ -196,10 +197,10 @@ HWND WINAPI FindWindow(LPCSTR class_name, LPCSTR title)
         if (class_name) {
             const bool by_atom = IS_INTRESOURCE(class_name);
             if (by_atom ? w->cls->atom != static_cast<ATOM>(reinterpret_cast<uintptr_t>(class_name))
-                        : !equal_nocase(w->cls->name, class_name))
+                        : !base::ascii_equal_nocase(w->cls->name, class_name))
                 continue;
         }
-        if (title && !equal_nocase(w->text, title))
+        if (title && !base::ascii_equal_nocase(w->text, title))
             continue;
         return call.ret_handle(h);
     }

@@ -6,7 +6,6 @@
 
 namespace {
 
-using launcher::DisplayChoice;
 using launcher::parse_options;
 
 launcher::ParseResult parse(std::vector<std::string> args) { return parse_options(args); }
@@ -50,7 +49,7 @@ TEST(LauncherOptions, ValuesAreReadInBothFormsIntoTheirFields)
                           "--fail=DialogBox", "/s"});
     ASSERT_EQ(r.error, "");
     const launcher::Options& o = r.options;
-    EXPECT_EQ(o.display, DisplayChoice::Headless);
+    EXPECT_EQ(o.display, "headless");
     EXPECT_EQ(o.screen, (std::pair{800, 600}));
     EXPECT_EQ(o.windir, "/tmp/w");
     EXPECT_EQ(o.desktop, "d.png");
@@ -73,7 +72,7 @@ TEST(LauncherOptions, DefaultsAndTheClockChoice)
 {
     const auto plain = parse({"/s"});
     ASSERT_EQ(plain.error, "");
-    EXPECT_EQ(plain.options.display, DisplayChoice::Auto);
+    EXPECT_EQ(plain.options.display, "");
     EXPECT_FALSE(plain.options.screen);
     EXPECT_FALSE(plain.options.stop_at);
     EXPECT_FALSE(launcher::uses_virtual_clock(plain.options));

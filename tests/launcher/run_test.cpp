@@ -49,7 +49,7 @@ TEST(LauncherRunTest, SnapshotsAndTraceAreWritten)
 {
     LauncherRun run;
     const auto picture = display::make_desktop(64, 48);
-    ASSERT_EQ(display::write_png(picture, run.path("desk.png")), "");
+    ASSERT_TRUE(display::write_png(picture, run.path("desk.png")));
     const auto r = run.run(with({"--desktop", run.path("desk.png"), "--trace", run.path("trace.txt"), "--snapshot",
                                  "0:" + run.path("s0.png"), "--snapshot", "2000:" + run.path("s2000.png"),
                                  "--stop-at", "2000", "/s"}));

@@ -64,8 +64,8 @@ std::optional<std::string> LauncherRun::read_file(const std::string& name) const
 
 std::optional<surface::Surface> LauncherRun::snapshot(const std::string& name) const
 {
-    std::string error;
-    return display::read_png(path(name), error);
+    auto picture = display::read_png(path(name));
+    return picture ? std::optional(std::move(*picture)) : std::nullopt;
 }
 
 pid_t LauncherRun::spawn(std::vector<std::string> args, const std::string& input_script, const std::string& prefix,

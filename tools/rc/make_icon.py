@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the saver's icon: a ring of circles mirrored four ways, in the 16 VGA colours on black.
 
-Writes a 32x32, 4-bit .ico (colour bitmap plus AND mask). Run: make_icon.py resources/tessaring.ico
+Writes a 32x32, 4-bit .ico (colour bitmap plus AND mask). Run: make_icon.py module/resources/tessaring.ico
 """
 import math
 import struct

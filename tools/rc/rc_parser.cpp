@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "diagnostics.h"
+#include "platform/base/ascii.h"
 #include "platform/api/winuser.h"
 #include "symbols.h"
 
@@ -13,12 +14,6 @@ namespace rc {
 
 namespace {
 
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string directory_of(const std::string& path)
 {
@@ -166,7 +161,7 @@ private:
         } else if (t.kind == Token::Kind::Ident || t.kind == Token::Kind::String) {
             if (t.text.empty())
                 fail(t, "empty resource name");
-            name.text = upper(t.text);
+            name.text = base::ascii_upper(t.text);
         } else {
             fail(t, "expected a resource name");
         }
@@ -339,7 +334,7 @@ private:
                 if (m.kind == Token::Kind::Number)
                     dlg.menu = "#" + std::to_string(m.number);
                 else if (m.kind == Token::Kind::String || m.kind == Token::Kind::Ident)
-                    dlg.menu = upper(m.text);
+                    dlg.menu = base::ascii_upper(m.text);
                 else
                     fail(m, "expected a menu name");
             } else if (option.kind == Token::Kind::End) {
@@ -402,7 +397,7 @@ private:
             if (cls.kind != Token::Kind::String && cls.kind != Token::Kind::Ident)
                 fail(cls, "expected the control's class");
             item.class_name = cls.text;
-            std::string known = upper(cls.text);
+            std::string known = base::ascii_upper(cls.text);
             for (const char* std_class : {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"})
                 if (known == std_class)
                     item.class_name = known;

@@ -60,12 +60,12 @@ void HeadlessDisplay::take_snapshot()
 {
     Snapshot shot = std::move(m_snapshots.front());
     m_snapshots.pop_front();
-    std::string error = write_png(composed(), shot.path);
-    if (error.empty()) {
+    const base::Result<void> written = write_png(composed(), shot.path);
+    if (written) {
         base::trace::note("snapshot " + shot.path);
     } else {
-        base::trace::note("snapshot failed: " + error);
-        m_snapshot_errors.push_back(std::move(error));
+        base::trace::note("snapshot failed: " + written.error().message);
+        m_snapshot_errors.push_back(written.error().message);
     }
 }
 

@@ -1,11 +1,10 @@
 // What a recording is asked to be: the file, the window of time, the scale and the frame-rate
-// cap, and the readings of the options that say so.
+// cap (the launcher reads them from its options).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace display {
 
@@ -33,13 +32,5 @@ constexpr int kMaxWebpSide = 16383;
 constexpr int64_t kMaxRecordPixels = int64_t{1} << 26;
 // Past 50 frames a second, browsers stretch the short frames to 100 ms: the animation would crawl.
 constexpr int kMaxRecordFps = 50;
-
-// "FILE.webp" or "FILE.webp:FROM-TO" (milliseconds, FROM < TO). On a bad text, nullopt and an
-// error saying what is wrong; path and times are set, the rest stays at its default.
-std::optional<RecordRequest> parse_record_target(std::string_view text, std::string& error);
-// "2", "1/2" or "0.5".
-std::optional<RecordScale> parse_record_scale(std::string_view text, std::string& error);
-// 1 to kMaxRecordFps.
-std::optional<int> parse_record_fps(std::string_view text, std::string& error);
 
 }  // namespace display

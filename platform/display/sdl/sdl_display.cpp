@@ -57,7 +57,7 @@ public:
     }
     ~SdlDisplayImpl() override;
 
-    bool open(OpenError& error);
+    base::Result<void> open();
 
     void present() override;
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;
@@ -69,8 +69,8 @@ private:
     // Windows: configure mode, each top-level window of the platform a desktop window of its own.
     enum class Mode { Saver, Windows, Foreign };
 
-    bool open_windows(OpenError& error);
-    bool make_window(OpenError& error);
+    base::Result<void> open_windows();
+    base::Result<void> make_window();
     DesktopSource desktop_source();
     void show_window();
     void translate(const SDL_Event& ev);
@@ -141,21 +141,18 @@ SdlDisplayImpl::~SdlDisplayImpl()
         stop_sdl_video();
 }
 
-bool SdlDisplayImpl::make_window(OpenError& error)
+base::Result<void> SdlDisplayImpl::make_window()
 {
     const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     if (m_mode == Mode::Foreign) {
         if (!x11) {
-            error = {"a window to draw into (--window-id, --root, $XSCREENSAVER_WINDOW) needs an X display", kStatusBadUsage};
-            return false;
+            return base::Error{"a window to draw into (--window-id, --root, $XSCREENSAVER_WINDOW) needs an X display",
+                               kStatusBadUsage};
         }
         // Asked before SDL sees it: SDL meets a bad id with a raw X error and the end of the process.
-        std::string why;
-        const std::optional<x11::XId> id = x11::probe_window(m_options.window_id.value_or(0), why);
-        if (!id) {
-            error = {why, kStatusBadUsage};
-            return false;
-        }
+        const base::Result<x11::XId> id = x11::probe_window(m_options.window_id.value_or(0));
+        if (!id)
+            return id.error();
         m_window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(*id)));
     } else {
         // One screen over every monitor: the X root spans them all, and the module's saver is
@@ -172,8 +169,7 @@ bool SdlDisplayImpl::make_window(OpenError& error)
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     }
     if (!m_window) {
-        error = {std::string("SDL cannot make the window: ") + SDL_GetError(), kStatusNoDisplay};
-        return false;
+        return base::Error{std::string("SDL cannot make the window: ") + SDL_GetError(), kStatusNoDisplay};
     }
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -189,7 +185,7 @@ bool SdlDisplayImpl::make_window(OpenError& error)
     } else {
         SDL_GetWindowSize(m_window, &m_window_size.first, &m_window_size.second);
     }
-    return true;
+    return {};
 }
 
 DesktopSource SdlDisplayImpl::desktop_source()
@@ -256,7 +252,7 @@ void SdlDisplayImpl::show_window()
     m_holds_screen = m_x11 != nullptr;
 }
 
-bool SdlDisplayImpl::open_windows(OpenError& error)
+base::Result<void> SdlDisplayImpl::open_windows()
 {
     // No window yet: the screen's size, resolution and pointer are asked for on their own.
     const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
@@ -264,12 +260,9 @@ bool SdlDisplayImpl::open_windows(OpenError& error)
     int dpi = 0;
     surface::Point pointer;
     if (x11) {
-        std::string why;
-        const std::optional<x11::ScreenFacts> facts = x11::probe_screen(why);
-        if (!facts) {
-            error = {why, kStatusNoDisplay};
-            return false;
-        }
+        const base::Result<x11::ScreenFacts> facts = x11::probe_screen();
+        if (!facts)
+            return facts.error();
         size = facts->size;
         dpi = facts->dpi;
         pointer = facts->pointer;
@@ -291,10 +284,10 @@ bool SdlDisplayImpl::open_windows(OpenError& error)
     m_wake_event = SDL_RegisterEvents(1);
     if (m_wake_event != static_cast<uint32_t>(-1))
         m_stop_wake = std::make_unique<StopWake>(m_wake_event);
-    return true;
+    return {};
 }
 
-bool SdlDisplayImpl::open(OpenError& error)
+base::Result<void> SdlDisplayImpl::open()
 {
     m_mode = m_options.window_id || m_options.root_window ? Mode::Foreign
              : m_options.saver                             ? Mode::Saver
@@ -305,19 +298,16 @@ bool SdlDisplayImpl::open(OpenError& error)
     // SDL drops a press that comes within 10 ms of the window getting the focus; a user who
     // clicks as a window shows, or a click that activates it, means the click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    std::string why;
-    if (!start_sdl_video(why)) {
-        error = {why, kStatusNoDisplay};
-        return false;
-    }
+    if (const base::Result<void> started = start_sdl_video(); !started)
+        return started;
     m_video = true;
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         x11::end_run_on_lost_connection();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (m_mode == Mode::Windows)
-        return open_windows(error);
-    if (!make_window(error))
-        return false;
+        return open_windows();
+    if (const base::Result<void> made = make_window(); !made)
+        return made;
 
     if (m_options.scale)
         m_scale = *m_options.scale;
@@ -339,10 +329,9 @@ bool SdlDisplayImpl::open(OpenError& error)
     DesktopSource desktop = desktop_source();
     show_window();
     if (m_x11 && m_mode != Mode::Foreign && !m_shown) {
-        error = {"the window did not appear on the X display within " + std::to_string(kShowTimeoutMs / 1000) +
-                     " s (a window manager that does not map it?)",
-                 kStatusNoDisplay};
-        return false;
+        return base::Error{"the window did not appear on the X display within " + std::to_string(kShowTimeoutMs / 1000) +
+                               " s (a window manager that does not map it?)",
+                           kStatusNoDisplay};
     }
     // The pointer's doings before the window was in place are no input of the run's; a close
     // asked for meanwhile is.
@@ -369,7 +358,7 @@ bool SdlDisplayImpl::open(OpenError& error)
     m_wake_event = SDL_RegisterEvents(1);
     if (!m_x11 && m_wake_event != static_cast<uint32_t>(-1))
         m_stop_wake = std::make_unique<StopWake>(m_wake_event);
-    return true;
+    return {};
 }
 
 void SdlDisplayImpl::present()
@@ -777,12 +766,12 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
 
 int scale_for_dpi(int dpi) { return std::max(1, (dpi + 48) / 96); }
 
-std::unique_ptr<SdlDisplay> make_sdl_display(SdlOptions options, OpenError& error)
+base::Result<std::unique_ptr<SdlDisplay>> make_sdl_display(SdlOptions options)
 {
     auto d = std::make_unique<SdlDisplayImpl>(std::move(options));
-    if (!d->open(error))
-        return nullptr;
-    return d;
+    if (const base::Result<void> opened = d->open(); !opened)
+        return opened.error();
+    return std::unique_ptr<SdlDisplay>(std::move(d));
 }
 
 }  // namespace display

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/error.h"
 #include "platform/display/screen_display.h"
 
 namespace display {
@@ -23,11 +24,6 @@ struct SdlOptions {
     int64_t clock_seconds = -1;                   // the wall clock at the start; -1: the system's
 };
 
-struct OpenError {
-    std::string message;
-    int status = 0;   // run_status.h: kStatusBadUsage for a bad window, kStatusNoDisplay otherwise
-};
-
 // Ends a run at its bound (status 3) or on a stop signal (5); a desktop close request is an
 // event, for the window it concerns to answer.
 class SdlDisplay : public ScreenDisplay {
@@ -38,8 +34,9 @@ protected:
 // The environment names a desktop (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER).
 bool sdl_desktop_named();
 
-// Opens the window and shows the first frame; nullptr with error set when it cannot.
-std::unique_ptr<SdlDisplay> make_sdl_display(SdlOptions options, OpenError& error);
+// Opens the window and shows the first frame; the error says why it cannot, with the run's
+// exit status (bad usage for a bad window, no display otherwise).
+base::Result<std::unique_ptr<SdlDisplay>> make_sdl_display(SdlOptions options);
 
 // The scale a screen of this resolution wants: 2 at 192 dpi, at least 1.
 int scale_for_dpi(int dpi);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <cstdlib>
 
+#include "platform/display/run_status.h"
 #include "sdl_display.h"
 
 namespace display {
@@ -35,7 +36,7 @@ bool sdl_desktop_named()
     return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() || !env("SDL_VIDEODRIVER").empty();
 }
 
-bool start_sdl_video(std::string& error)
+base::Result<void> start_sdl_video()
 {
     // Our own handlers end the run cleanly; SDL's would turn a signal into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -44,24 +45,23 @@ bool start_sdl_video(std::string& error)
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (!env("SDL_VIDEODRIVER").empty()) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            return true;
-        error = "SDL cannot start its video driver '" + env("SDL_VIDEODRIVER") + "': " + SDL_GetError();
-        return false;
+            return {};
+        return base::Error{"SDL cannot start its video driver '" + env("SDL_VIDEODRIVER") + "': " + SDL_GetError(),
+                           kStatusNoDisplay};
     }
     const std::string x11 = env("DISPLAY");
     const std::string wayland = env("WAYLAND_DISPLAY");
     if (!x11.empty() && start("x11"))
-        return true;
+        return {};
     if (!wayland.empty() && start("wayland"))
-        return true;
+        return {};
     if (!x11.empty())
-        error = "cannot open the X display '" + x11 + "' (no X server answers there; unset DISPLAY or use "
-                "--display headless to run without a screen)";
-    else if (!wayland.empty())
-        error = "cannot connect to the Wayland display '" + wayland + "': " + SDL_GetError();
-    else
-        error = "no desktop to show on: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
+        return base::Error{"cannot open the X display '" + x11 + "' (no X server answers there; unset DISPLAY or "
+                           "use --display headless to run without a screen)",
+                           kStatusNoDisplay};
+    if (!wayland.empty())
+        return base::Error{"cannot connect to the Wayland display '" + wayland + "': " + SDL_GetError(), kStatusNoDisplay};
+    return base::Error{"no desktop to show on: neither DISPLAY nor WAYLAND_DISPLAY is set", kStatusNoDisplay};
 }
 
 void stop_sdl_video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

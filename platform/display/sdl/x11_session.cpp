@@ -91,13 +91,12 @@ std::string display_name()
 
 // Xlib's open may meet a server that drops a connection made the moment another client's went
 // (seen on Xvfb, about one in ten): a few more tries get through.
-Display* open_display(std::string& error)
+base::Result<Display*> open_display(int status)
 {
     for (int attempt = 0; attempt < 5; ++attempt)
         if (Display* d = XOpenDisplay(nullptr))
             return d;
-    error = "cannot open the X display '" + display_name() + "'";
-    return nullptr;
+    return base::Error{"cannot open the X display '" + display_name() + "'", status};
 }
 
 struct Geometry {
@@ -148,11 +147,12 @@ void end_run_on_lost_connection()
     XSetIOErrorHandler(exit_on_lost_connection);
 }
 
-std::optional<XId> probe_window(XId id, std::string& error)
+base::Result<XId> probe_window(XId id)
 {
-    Display* d = open_display(error);
-    if (!d)
-        return std::nullopt;
+    const base::Result<Display*> opened = open_display(kStatusBadUsage);
+    if (!opened)
+        return opened.error();
+    Display* d = *opened;
     if (!id)
         id = DefaultRootWindow(d);
     const unsigned long before = g_errors.count;
@@ -161,18 +161,17 @@ std::optional<XId> probe_window(XId id, std::string& error)
     const bool ok = XGetWindowAttributes(d, id, &a) != 0 && no_errors_since(d, before);
     XSetErrorHandler(previous);
     XCloseDisplay(d);
-    if (!ok) {
-        error = "there is no window " + hex(id) + " on the X display '" + display_name() + "'";
-        return std::nullopt;
-    }
+    if (!ok)
+        return base::Error{"there is no window " + hex(id) + " on the X display '" + display_name() + "'", kStatusBadUsage};
     return id;
 }
 
-std::optional<ScreenFacts> probe_screen(std::string& error)
+base::Result<ScreenFacts> probe_screen()
 {
-    Display* d = open_display(error);
-    if (!d)
-        return std::nullopt;
+    const base::Result<Display*> opened = open_display(kStatusNoDisplay);
+    if (!opened)
+        return opened.error();
+    Display* d = *opened;
     ScreenFacts facts;
     const int screen = DefaultScreen(d);
     facts.size = {DisplayWidth(d, screen), DisplayHeight(d, screen)};

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/error.h"
 #include "platform/surface/surface.h"
 
 struct _XDisplay;
@@ -16,8 +17,8 @@ namespace display::x11 {
 using XId = unsigned long;
 
 // Asks the server in DISPLAY, on a short connection of its own, whether id names a window (0: the
-// root window, which it then names); nullopt and what is wrong in error when not.
-std::optional<XId> probe_window(XId id, std::string& error);
+// root window, which it then names); what is wrong, as bad usage, when not.
+base::Result<XId> probe_window(XId id);
 
 // From now on a lost connection to the X server (the server gone, the connection killed) ends
 // the process with kStatusNoDisplay and one line of ours: nothing more is written, the profile's
@@ -31,9 +32,9 @@ struct ScreenFacts {
     int dpi = 96;
     surface::Point pointer;     // on the root
 };
-// Asked on a short connection of its own; nullopt and what is wrong in error when there is no
-// X server in DISPLAY.
-std::optional<ScreenFacts> probe_screen(std::string& error);
+// Asked on a short connection of its own; an error (no display) when there is no X server in
+// DISPLAY.
+base::Result<ScreenFacts> probe_screen();
 
 class Session {
 public:

@@ -7,6 +7,7 @@
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
+#include "tests/support/module_state.h"
 #include "tests/support/module_windir.h"
 #include "tests/support/user_env.h"
 
@@ -21,6 +22,7 @@ constexpr int Top = 100;   // window rectangle rows 100 to 114
 // The module as the running task, so that procedure instances can be made for it; its
 // Windows directory (the instance lock) is a private temporary one.
 struct Fixture {
+    module_test::ModuleState keep;
     module_test::TempWindowsDir windir;
     kernel::TaskScope task{ tessaring_module_image() };
     std::vector<uint32_t> times;   // of each WM_VSCROLL the parent got, on the virtual clock

@@ -5,6 +5,7 @@
 #include "module/frame/exports.h"
 #include "module/frame/frame.h"
 #include "module/frame/internal.h"
+#include "tests/support/module_state.h"
 #include "tests/support/user_env.h"
 
 namespace {
@@ -51,6 +52,7 @@ HWND HelpPostedTo()
 
 TEST(HelpHook, F1InADialogLoopBecomesTheHelpMessageForTheDialog)
 {
+    module_test::ModuleState keep;
     user_test::UserEnv env(user_test::With::RecordingClasses);
     Windows w = MakeWindows();
     HelpMessage = TestHelpMessage;
@@ -80,6 +82,4 @@ TEST(HelpHook, F1InADialogLoopBecomesTheHelpMessageForTheDialog)
         EXPECT_EQ(HelpPostedTo(), c.target);
     }
     UnhookWindowsHook(WH_MSGFILTER, NextInChain);
-    NextHelpHook = nullptr;
-    HelpMessage = 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "module/frame/frame.h"
+#include "tests/support/module_state.h"
 #include "tests/support/user_env.h"
 
 namespace {
@@ -60,6 +61,7 @@ TEST(DefaultSaverProc, RefusesToLoseTheCaptionActivationWhileNotClosing)
 // may have recorded is that same point.
 TEST(DefaultSaverProc, LosingActivationCountsAsAMovementFromTheOrigin)
 {
+    module_test::ModuleState keep;
     user_test::UserEnv env(user_test::With::RecordingClasses);
     POINT base;
     GetCursorPos(&base);
@@ -87,6 +89,5 @@ TEST(DefaultSaverProc, LosingActivationCountsAsAMovementFromTheOrigin)
     EXPECT_EQ(SendMessage(w, WM_KEYDOWN, 'A', 0), 0);
     EXPECT_FALSE(closePosted());
     EXPECT_NE(SendMessage(w, WM_NCACTIVATE, FALSE, 0), 0);
-    SaverWindow = 0;
     DestroyWindow(w);
 }

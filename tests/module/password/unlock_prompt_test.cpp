@@ -203,6 +203,9 @@ TEST(UnlockPrompt, SwallowsCloseAndTheSwitchKeysAndKeepsItsField)
         EXPECT_EQ(r.count("DialogBox", "#2002"), 0u);
         EXPECT_EQ(r.count("DlgProc", Command(c.command)), 1u);
         EXPECT_EQ(r.count("DlgProc", Command(SC_CLOSE)), c.command == SC_CLOSE ? 1u : 0u);
+        if (c.command == SC_KEYMENU) {   // lParam, in hex as in WndProc lines: the key that opened the menu
+            EXPECT_EQ(r.count("DlgProc", Command(SC_KEYMENU) + " 0x20)"), 1u);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "module/saver/kaleidoscope.h"
 #include "module/saver/random.h"
+#include "tests/support/module_state.h"
 #include "tests/support/user_env.h"
 
 namespace {
@@ -37,6 +38,7 @@ void StartChain()
 
 TEST(KaleidoscopePixels, RedWrapsFrom254By4To2AndTheOutlineShowsIt)
 {
+    module_test::ModuleState keep;
     user_test::UserEnv env(W, H, user_test::With::RecordingClasses);
     HWND w = user_test::make_popup(0, 0, W, H);
     user_test::pump();
@@ -59,6 +61,7 @@ TEST(KaleidoscopePixels, RedWrapsFrom254By4To2AndTheOutlineShowsIt)
 
 TEST(KaleidoscopePixels, TheFourCopiesMirrorAboutTheCentreLines)
 {
+    module_test::ModuleState keep;
     user_test::UserEnv env(W, H, user_test::With::RecordingClasses);
     HWND w = user_test::make_popup(0, 0, W, H);
     user_test::pump();

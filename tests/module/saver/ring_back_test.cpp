@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "module/saver/kaleidoscope.h"
+#include "tests/support/module_state.h"
 
 TEST(RingBack, WrapsOncePastTheFirstSlot)
 {
@@ -16,11 +17,10 @@ TEST(RingBack, WrapsOncePastTheFirstSlot)
         { 1, 1, 1, 0 },
         { 32, 0, 32, 1 },
     };
-    const KaleidoscopeState saved = Kaleidoscope;
+    module_test::ModuleState keep;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.objectCount << " index " << c.index << " steps " << c.steps);
         Kaleidoscope.objectCount = c.objectCount;
         EXPECT_EQ(RingBack(c.index, c.steps), c.expected);
     }
-    Kaleidoscope = saved;
 }

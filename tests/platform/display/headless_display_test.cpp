@@ -113,9 +113,8 @@ TEST(HeadlessWait, QueuedInputComesOutInTimeOrderKeepingTiesInQueueOrder)
 
 uint32_t pixel_of(const std::string& path)
 {
-    std::string error;
-    auto s = display::read_png(path, error);
-    EXPECT_TRUE(s) << error;
+    auto s = display::read_png(path);
+    EXPECT_TRUE(s) << s.error().message;
     return s ? s->pixel(0, 0) : 0xDEADBEEF;
 }
 

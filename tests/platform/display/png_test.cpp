@@ -28,10 +28,9 @@ TEST(Png, WriteThenReadGivesTheSamePixels)
             s.set_pixel(x, y, static_cast<uint32_t>(x * 0x330000 + y * 0x005500 + (x ^ y) * 0x21));
     s.set_pixel(4, 2, 0xFFFFFF);
     const std::string path = temp_file("roundtrip.png");
-    ASSERT_EQ(display::write_png(s, path), "");
-    std::string error;
-    auto back = display::read_png(path, error);
-    ASSERT_TRUE(back) << error;
+    ASSERT_TRUE(display::write_png(s, path));
+    auto back = display::read_png(path);
+    ASSERT_TRUE(back) << back.error().message;
     EXPECT_EQ(back->width(), 5);
     EXPECT_EQ(back->height(), 3);
     EXPECT_EQ(back->pixels(), s.pixels());
@@ -50,9 +49,8 @@ TEST(Png, GreyWithAlphaIsCompositedOverBlack)
     image.format = PNG_FORMAT_GA;
     const png_byte data[] = {255, 255, 255, 128};
     ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, data, 0, nullptr));
-    std::string error;
-    auto s = display::read_png(path, error);
-    ASSERT_TRUE(s) << error;
+    auto s = display::read_png(path);
+    ASSERT_TRUE(s) << s.error().message;
     EXPECT_EQ(s->pixel(0, 0), 0xFFFFFFu);
     const uint32_t half = s->pixel(1, 0);
     EXPECT_EQ(half & 0xFF, (half >> 8) & 0xFF);
@@ -68,7 +66,7 @@ TEST(Png, BadFilesAreRejectedWithAMessageNamingThemAndTheReason)
     const std::string truncated = temp_file("truncated.png");
     {
         const std::string good = temp_file("good.png");
-        ASSERT_EQ(display::write_png(display::make_desktop(64, 48), good), "");
+        ASSERT_TRUE(display::write_png(display::make_desktop(64, 48), good));
         std::ifstream in(good, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
@@ -81,12 +79,14 @@ TEST(Png, BadFilesAreRejectedWithAMessageNamingThemAndTheReason)
     };
     for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
-        std::string error;
-        EXPECT_FALSE(display::read_png(path, error));
-        EXPECT_EQ(error.find(path), 0u) << error;
-        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        const auto picture = display::read_png(path);
+        EXPECT_FALSE(picture);
+        EXPECT_EQ(picture.error().message.find(path), 0u) << picture.error().message;
+        EXPECT_NE(picture.error().message.find(reason), std::string::npos) << picture.error().message;
     }
-    EXPECT_NE(display::write_png(surface::Surface(2, 2), "/nonexistent-dir/x.png"), "");
+    const auto written = display::write_png(surface::Surface(2, 2), "/nonexistent-dir/x.png");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error().message.find("/nonexistent-dir/x.png"), std::string::npos);
     std::filesystem::remove(garbage);
     std::filesystem::remove(truncated);
 }
@@ -137,16 +137,15 @@ TEST(Png, PicturesLargerThanTheLargestScreenAreRefusedFromTheirHeader)
         SCOPED_TRACE(size);
         const std::string path = temp_file("big.png");
         std::ofstream(path, std::ios::binary) << tiny_png(c.width, c.height);
-        std::string error;
-        const auto picture = display::read_png(path, error);
+        const auto picture = display::read_png(path);
         std::filesystem::remove(path);
         if (c.read) {
-            ASSERT_TRUE(picture) << error;
+            ASSERT_TRUE(picture) << picture.error().message;
             EXPECT_EQ(picture->width(), int(c.width));
             EXPECT_EQ(picture->pixels(), std::vector<uint32_t>(size_t(c.width) * c.height, 0u));
         } else {
             EXPECT_FALSE(picture);
-            EXPECT_EQ(error, path + ": the picture is " + size + "; at most 8192 pixels each way are shown");
+            EXPECT_EQ(picture.error().message, path + ": the picture is " + size + "; at most 8192 pixels each way are shown");
         }
     }
 }

@@ -1,5 +1,5 @@
-// StretchBlt: shrinking by the stretch mode and its groups, mirroring by negative extents,
-// one surface.
+// StretchBlt: shrinking by the stretch mode and its groups, enlarging by the pixel centres,
+// mirroring by negative extents, one surface.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +103,34 @@ TEST(GdiStretch, OnePixelDestinationLeavesTheLastSourcePixelOut)
             ASSERT_TRUE(StretchBlt(dst.dc(), 0, 0, w, h, src.dc(), 0, 0, sw, sh, SRCCOPY));
             EXPECT_EQ(dst.picture(kBlack), across ? "#\n#\n#\n" : "###\n");
         }
+    }
+}
+
+// Enlarging an axis from S to D, destination pixel k shows source pixel floor((2k + 1)·S / 2D):
+// the source pixel under the destination pixel's centre. Every source pixel has a colour of its
+// own, so each destination pixel shows where it was taken from; the two axes differ.
+TEST(GdiStretch, EnlargingTakesTheSourcePixelUnderEachCentre)
+{
+    struct Case { int sw, sh, dw, dh; };
+    std::vector<Case> cases = {{1, 1, 5, 3}, {3, 2, 640, 480}, {7, 5, 10, 9}, {100, 3, 101, 200}};
+    for (int s = 1; s <= 9; ++s)
+        for (int d = s + 1; d <= 3 * s + 1; ++d)
+            cases.push_back({s, s + 1, d, d + 2});
+    auto colour = [](int x, int y) { return static_cast<uint32_t>(x * 256 + y + 1); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.sw) + "x" + std::to_string(k.sh) + " -> " + std::to_string(k.dw) + "x" +
+                     std::to_string(k.dh));
+        Canvas src(k.sw, k.sh), dst(k.dw, k.dh, 0xFFFFFF);
+        for (int y = 0; y < k.sh; ++y)
+            for (int x = 0; x < k.sw; ++x)
+                src.surface().set_pixel(x, y, colour(x, y));
+        ASSERT_TRUE(StretchBlt(dst.dc(), 0, 0, k.dw, k.dh, src.dc(), 0, 0, k.sw, k.sh, SRCCOPY));
+        for (int y = 0; y < k.dh; ++y)
+            for (int x = 0; x < k.dw; ++x) {
+                const int from_x = static_cast<int>((2LL * x + 1) * k.sw / (2LL * k.dw));
+                const int from_y = static_cast<int>((2LL * y + 1) * k.sh / (2LL * k.dh));
+                ASSERT_EQ(dst.at(x, y), colour(from_x, from_y)) << x << "," << y;
+            }
     }
 }
 

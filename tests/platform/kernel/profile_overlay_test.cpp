@@ -9,6 +9,7 @@
 #include "platform/api/winkernel.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/profile_overlay.h"
+#include "platform/kernel/state.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -20,11 +21,7 @@ protected:
         kernel::set_windows_directory(m_dir.path());
         std::ofstream(m_dir.file("control.ini"), std::ios::binary) << kIni;
     }
-    ~ProfileOverlay() override
-    {
-        kernel::clear_profile_overrides();
-        kernel::set_windows_directory("");
-    }
+    ~ProfileOverlay() override { kernel::reset_for_tests(); }
     std::string bytes() const
     {
         std::ifstream in(m_dir.file("control.ini"), std::ios::binary);

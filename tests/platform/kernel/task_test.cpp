@@ -17,7 +17,9 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/pen_extension.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/profile_overlay.h"
 #include "platform/kernel/resources.h"
+#include "platform/kernel/state.h"
 #include "platform/kernel/task.h"
 #include "tests/platform/kernel/process_fixture.h"
 #include "tests/platform/kernel/profile_fixture.h"
@@ -394,3 +396,30 @@ TEST(Time, ReadsTheRunsClock)
 }
 
 }  // namespace
+
+// One reset puts every part of KERNEL back where a fresh process starts it.
+TEST(KernelState, OneResetStartsEveryPartAfresh)
+{
+    const std::string fresh_dir = kernel::windows_directory();
+    kernel::set_windows_directory("/nowhere/windows");
+    kernel::set_profile_override("control.ini", "Screen Saver", "Speed", "5");
+    kernel::install_pen_extension(&fake_register_pen_app);
+    ASSERT_TRUE(kernel::faults::arm_from_text("MakeProcInstance:1+"));
+    EXPECT_EQ(MakeProcInstance(nullptr, 0), nullptr);
+    ASSERT_EQ(kernel::faults::calls("MakeProcInstance"), 1u);
+
+    kernel::reset_for_tests();
+    EXPECT_EQ(kernel::windows_directory(), fresh_dir);
+    kernel::IniDocument doc("");
+    kernel::apply_profile_overrides(*kernel::resolve_profile_path("control.ini"), doc);
+    EXPECT_EQ(doc.bytes(), "");
+    EXPECT_EQ(kernel::pen_extension_module(), 0);
+    EXPECT_EQ(kernel::faults::calls("MakeProcInstance"), 0u);
+    EXPECT_EQ(kernel::current_instance(), 0);
+    in_task([](HINSTANCE instance) {   // the rule is gone with the rest
+        const auto one = reinterpret_cast<FARPROC>(&proc_one);
+        FARPROC made = MakeProcInstance(one, instance);
+        EXPECT_EQ(made, one);
+        FreeProcInstance(made);
+    });
+}

@@ -20,6 +20,7 @@
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
 #include "tests/platform/user/dialog_templates.h"
+#include "tests/support/dialog_pump.h"
 #include "tests/support/scratch_dir.h"
 
 namespace dialog_test {
@@ -113,20 +114,7 @@ public:
     }
 
     // Handles everything due now for a modeless dialog, as its owner's loop would.
-    void pump(HWND dlg)
-    {
-        for (;;) {
-            MSG m;
-            for (int guard = 0; guard < 10000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++guard)
-                if (!dlg || !IsDialogMessage(dlg, &m)) {
-                    TranslateMessage(&m);
-                    DispatchMessage(&m);
-                }
-            if (m_display.pending_input() == 0 || now() >= m_next)
-                break;
-            m_clock.advance_to(now() + 1);
-        }
-    }
+    void pump(HWND dlg) { test_support::pump_dialog(dlg, m_display, m_clock, m_next); }
 
 private:
     void press(WPARAM vk, uint8_t ch, bool down, uint32_t at)

@@ -156,6 +156,35 @@ TEST(DialogNav, MnemonicsWithAltAnywhereAndPlainLettersOutsideEditFields)
     EXPECT_EQ(g_commands, std::vector<int>{111});
 }
 
+TEST(DialogNav, AMnemonicSearchStartsAfterTheFocusAndGoesRound)
+{
+    // Two check boxes share K: the letter takes the next one after the focus, not the focus.
+    struct Case { int focus; int chosen; const char* why; };
+    const Case cases[] = {
+        {201, 202, "from the first, the second"},
+        {202, 201, "from the second, round to the first"},
+        {IDOK, 201, "from a control after both, round to the first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        g_commands.clear();
+        Env env{{dialog(1, {
+            button("&Kopie", 201, 4, 4, BS_AUTOCHECKBOX),
+            button("&Kette", 202, 4, 22, BS_AUTOCHECKBOX),
+            button("&OK", IDOK, 130, 4, BS_DEFPUSHBUTTON, WS_GROUP),
+        })}};
+        const HWND dlg = CreateDialog(env.instance(), MAKEINTRESOURCE(1), 0, recording_proc);
+        ASSERT_NE(dlg, 0);
+        env.pump(dlg);
+        SetFocus(GetDlgItem(dlg, c.focus));
+        env.type("k");
+        env.pump(dlg);
+        EXPECT_EQ(GetFocus(), GetDlgItem(dlg, c.chosen));
+        EXPECT_EQ(g_commands, std::vector<int>{c.chosen});
+        DestroyWindow(dlg);
+    }
+}
+
 TEST(DialogNav, SpaceAndClicksOnButtons)
 {
     Form f;

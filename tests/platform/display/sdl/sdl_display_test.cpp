@@ -27,10 +27,10 @@ protected:
         display::SdlOptions o;
         o.screen = std::pair{64, 48};   // the saver in a window of this size
         o.scale = scale;
-        display::OpenError error;
-        m_display = display::make_sdl_display(o, error);
-        if (!m_display)
-            GTEST_SKIP() << "SDL's dummy video driver does not start: " << error.message;
+        auto made = display::make_sdl_display(o);
+        if (!made)
+            GTEST_SKIP() << "SDL's dummy video driver does not start: " << made.error().message;
+        m_display = std::move(*made);
     }
 
     void push_key(SDL_Keycode key, uint16_t mod, const char* text)
@@ -216,10 +216,10 @@ protected:
         display::SdlOptions o;
         o.saver = false;
         o.scale = kScale;
-        display::OpenError error;
-        m_display = display::make_sdl_display(o, error);
-        if (!m_display)
-            GTEST_SKIP() << "SDL's dummy video driver does not start: " << error.message;
+        auto made = display::make_sdl_display(o);
+        if (!made)
+            GTEST_SKIP() << "SDL's dummy video driver does not start: " << made.error().message;
+        m_display = std::move(*made);
         m_windows = m_display->windows();
         ASSERT_TRUE(m_windows);
     }

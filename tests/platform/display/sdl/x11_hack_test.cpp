@@ -145,7 +145,7 @@ TEST(HackMode, WithoutTheDaemonsPictureItStartsFromTheBuiltInOneOrTheGivenFile)
     surface::Surface red;
     red.resize(200, 100, 0xFF0000);
     const std::string file = desk.dir() + "/red.png";
-    ASSERT_EQ(display::write_png(red, file), "");
+    ASSERT_TRUE(display::write_png(red, file));
     struct Case {
         const char* name;
         std::vector<std::string> args;

@@ -355,8 +355,8 @@ std::optional<surface::Surface> XDesktop::screenshot()
     const std::string file = m_dir.file("shot.png");
     if (!tool({"import", "-window", "root", "png24:" + file}))
         return std::nullopt;
-    std::string error;
-    return display::read_png(file, error);
+    auto picture = display::read_png(file);
+    return picture ? std::optional(std::move(*picture)) : std::nullopt;
 }
 
 bool XDesktop::pixel_is(int x, int y, uint32_t rgb)

@@ -1,5 +1,5 @@
 // Reading --record's file and window, --record-scale and --record-fps.
-#include "platform/display/record/record_request.h"
+#include "launcher/record_options.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(RecordRequest, TheWindowFollowsTheLastColonAfterTheExtension)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        const auto request = display::parse_record_target(c.text, error);
+        const auto request = launcher::parse_record_target(c.text, error);
         ASSERT_EQ(request.has_value(), c.path != nullptr) << error;
         if (!request) {
             EXPECT_NE(error.find(c.text), std::string::npos) << error;   // the message quotes what was given
@@ -59,7 +59,7 @@ TEST(RecordRequest, ScalesAreWholeNumbersOrExactReciprocals)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        const auto scale = display::parse_record_scale(c.text, error);
+        const auto scale = launcher::parse_record_scale(c.text, error);
         ASSERT_EQ(scale.has_value(), c.up != 0) << error;
         if (scale) {
             EXPECT_EQ(scale->up, c.up);

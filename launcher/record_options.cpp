@@ -1,30 +1,26 @@
 // Reads --record FILE.webp[:FROM-TO], --record-scale and --record-fps; every error quotes what
 // was given and says what would be right.
-#include "record_request.h"
+#include "record_options.h"
 
 #include <cstdlib>
 #include <cmath>
 
+#include "platform/base/ascii.h"
 #include "platform/base/whole_number.h"
 
-namespace display {
+namespace launcher {
 
 namespace {
 
 using base::whole_number;
+using display::kMaxRecordFps;
+using display::RecordRequest;
+using display::RecordScale;
 
 bool ends_with_webp(std::string_view path)
 {
     constexpr std::string_view ext = ".webp";
-    if (path.size() <= ext.size())
-        return false;
-    const std::string_view tail = path.substr(path.size() - ext.size());
-    for (size_t i = 0; i < ext.size(); ++i) {
-        const char c = tail[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != ext[i])
-            return false;
-    }
-    return true;
+    return path.size() > ext.size() && base::ascii_equal_nocase(path.substr(path.size() - ext.size()), ext);
 }
 
 }  // namespace
@@ -99,4 +95,4 @@ std::optional<int> parse_record_fps(std::string_view text, std::string& error)
     return std::nullopt;
 }
 
-}  // namespace display
+}  // namespace launcher

@@ -1,0 +1,66 @@
+# Writes the layer graph as the build has it: for each target of ours its folder, the targets
+# and libraries it links (LINK_LIBRARIES) and those it passes on (INTERFACE_LINK_LIBRARIES
+# without the link-only ones), and what headers the outside libraries bring. The include check
+# reads this file, so the targets' own link edges are the one statement of the layers.
+include(${CMAKE_CURRENT_LIST_DIR}/system_headers.cmake)
+
+# The link items of a property, without the directory markers CMake adds and without
+# generator expressions other than $<LINK_ONLY:x>, which stands for x when only_passed is off.
+function(tess_link_items target property only_passed out)
+  get_target_property(items ${target} ${property})
+  set(result "")
+  foreach(item IN LISTS items)
+    if(item MATCHES "^::@" OR item STREQUAL "items-NOTFOUND")
+      continue()
+    endif()
+    if(item MATCHES "^\\$<LINK_ONLY:(.+)>$")
+      if(only_passed)
+        continue()
+      endif()
+      set(item ${CMAKE_MATCH_1})
+    endif()
+    if(item MATCHES "^\\$<" OR item MATCHES "^-")
+      continue()
+    endif()
+    list(APPEND result ${item})
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(tess_write_layer_edges path)
+  get_property(targets GLOBAL PROPERTY TESS_TARGETS)
+  set(text "# Made by cmake/layer_edges.cmake from the targets' link edges; read by cmake/check_layers.cmake.\n")
+  string(APPEND text "set(TESS_TARGETS ${targets})\n")
+  set(outside "")
+  foreach(target IN LISTS targets)
+    get_target_property(folder ${target} TESS_FOLDER)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      tess_link_items(${target} INTERFACE_LINK_LIBRARIES TRUE links)
+    else()
+      tess_link_items(${target} LINK_LIBRARIES FALSE links)
+    endif()
+    tess_link_items(${target} INTERFACE_LINK_LIBRARIES TRUE passes)
+    string(APPEND text "set(TESS_FOLDER_${target} ${folder})\n"
+                       "set(TESS_LINKS_${target} ${links})\n"
+                       "set(TESS_PASSES_${target} ${passes})\n")
+    list(APPEND outside ${links})
+  endforeach()
+  list(REMOVE_DUPLICATES outside)
+  foreach(library IN LISTS outside)
+    if(DEFINED TESS_HEADERS_${library})
+      string(APPEND text "set(TESS_HEADERS_${library} ${TESS_HEADERS_${library}})\n")
+    endif()
+    # A target of ours that stands for no folder (the module as one library) passes on what
+    # it links publicly.
+    if(TARGET ${library} AND NOT library IN_LIST targets)
+      get_target_property(imported ${library} IMPORTED)
+      if(NOT imported)
+        tess_link_items(${library} INTERFACE_LINK_LIBRARIES TRUE passes)
+        string(APPEND text "set(TESS_PASSES_${library} ${passes})\n")
+      endif()
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${path} CONTENT "${text}" @ONLY)
+endfunction()

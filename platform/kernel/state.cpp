@@ -1,0 +1,18 @@
+// KERNEL's state and its reset: one struct, replaced as a whole.
+#include "state.h"
+
+#include "api_call.h"
+
+namespace kernel {
+
+namespace detail {
+constinit base::StateSlot<KernelState> g_state;
+}
+
+void reset_for_tests()
+{
+    detail::g_state.reset();
+    detail::g_guard = detail::GuardState{};
+}
+
+}  // namespace kernel
