@@ -31,5 +31,7 @@ tess_never(module/frame "the frame is what the module's other folders stand on"
 tess_never(module/saver "the module's folders meet only in the frame" module/password module/controls)
 tess_never(module/password "the module's folders meet only in the frame" module/saver module/controls)
 tess_never(module/controls "the module's folders meet only in the frame" module/saver module/password)
-tess_never(tools "the resource compiler runs at build time and knows only KERNEL's image types"
+tess_never(tools/rc "the resource compiler runs at build time and knows only KERNEL's image types"
            platform/surface platform/gdi platform/display platform/user module launcher)
+tess_never(tools/fontbake "the font baker runs at build time: it renders fonts, it shows nothing"
+           platform/display launcher)

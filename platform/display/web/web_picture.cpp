@@ -11,14 +11,12 @@ void tess_web_picture_pixels(const char* name, uint32_t* into);
 
 namespace display {
 
-std::optional<surface::Surface> read_png(const std::string& path, std::string& error)
+base::Result<surface::Surface> read_png(const std::string& path)
 {
     int width = 0, height = 0;
     if (!tess_web_picture_size(path.c_str(), &width, &height) || width <= 0 || height <= 0 ||
-        width > static_cast<int>(kMaxPictureSide) || height > static_cast<int>(kMaxPictureSide)) {
-        error = path + ": the page has no such picture";
-        return std::nullopt;
-    }
+        width > static_cast<int>(kMaxPictureSide) || height > static_cast<int>(kMaxPictureSide))
+        return base::Error{path + ": the page has no such picture"};
     surface::Surface picture(width, height);
     tess_web_picture_pixels(path.c_str(), picture.row(0));
     return picture;

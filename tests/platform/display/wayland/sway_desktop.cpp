@@ -192,8 +192,10 @@ std::optional<surface::Surface> SwayDesktop::screenshot(const std::string& outpu
     argv.push_back(file);
     if (!tool(argv))
         return std::nullopt;
-    std::string error;
-    return display::read_png(file, error);
+    auto picture = display::read_png(file);
+    if (!picture)
+        return std::nullopt;
+    return std::move(*picture);
 }
 
 bool SwayDesktop::client(const std::string& command)

@@ -206,7 +206,7 @@ TEST(SaverOnWayland, TwoOutputsEachShowTheirPartOfTheScreenUnstretched)
     const surface::Surface picture = pattern(960, 480);
     Tessaring saver(desk.client_env(), ini(30000));
     const std::string file = desk.dir() + "/desktop.png";
-    ASSERT_EQ(display::write_png(picture, file), "");
+    ASSERT_TRUE(display::write_png(picture, file));
     ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
     ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
     EXPECT_EQ(saver.errors(), "");
@@ -225,7 +225,7 @@ TEST(SaverOnWayland, AnOutputThatComesDuringTheRunIsCoveredAndOneThatGoesIsLetGo
     const surface::Surface picture = pattern(640, 480);
     Tessaring saver(desk.client_env(), ini(30000));
     const std::string file = desk.dir() + "/desktop.png";
-    ASSERT_EQ(display::write_png(picture, file), "");
+    ASSERT_TRUE(display::write_png(picture, file));
     ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
     ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
 
@@ -258,7 +258,7 @@ TEST(SaverOnWayland, AnOutputScaleOfTwoShowsEachScreenPixelAsTwoByTwo)
     const surface::Surface picture = pattern(320, 240);
     Tessaring saver(desk.client_env(), ini(30000));
     const std::string file = desk.dir() + "/desktop.png";
-    ASSERT_EQ(display::write_png(picture, file), "");
+    ASSERT_TRUE(display::write_png(picture, file));
     ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
     ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
     const auto shot = desk.screenshot("HEADLESS-1");
