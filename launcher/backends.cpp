@@ -17,15 +17,6 @@ namespace launcher {
 
 namespace {
 
-constexpr std::pair<int, int> kDefaultScreen{640, 480};
-
-bool always(const RunSetup&) { return true; }
-
-display::DesktopSource desktop_of(RunSetup& setup)
-{
-    return setup.picture ? display::picture_desktop(std::move(*setup.picture)) : display::builtin_desktop();
-}
-
 base::Result<std::unique_ptr<display::ScreenDisplay>> open_headless(RunSetup& setup)
 {
     const Options& o = setup.options;

@@ -6,6 +6,13 @@
 
 namespace launcher {
 
+bool always(const RunSetup&) { return true; }
+
+display::DesktopSource desktop_of(RunSetup& setup)
+{
+    return setup.picture ? display::picture_desktop(std::move(*setup.picture)) : display::builtin_desktop();
+}
+
 const DisplayBackend* find_display_backend(std::string_view name)
 {
     for (const DisplayBackend& b : display_backends())

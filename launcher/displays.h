@@ -1,6 +1,6 @@
 // The display backends the launcher can open, one record each, in the order an automatic
 // choice tries them: what --display calls it, what it takes, whether it can run here, and how
-// to open it. A new backend is one record in displays.cpp.
+// to open it. A new backend is one record in backends.cpp (the page's build: web/backends.cpp).
 #pragma once
 
 #include <memory>
@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "options.h"
-#include "platform/display/display.h"
 #include "platform/base/error.h"
+#include "platform/display/desktop.h"
+#include "platform/display/display.h"
 #include "platform/display/screen_display.h"
 
 namespace launcher {
@@ -40,6 +41,12 @@ struct DisplayBackend {
     // The display, or why it cannot be opened and the run's exit status.
     base::Result<std::unique_ptr<display::ScreenDisplay>> (*open)(RunSetup& setup);
 };
+
+// What the backends share: the screen a run without --screen gets, a runs_here that always
+// holds, and the desktop picture the run starts from (--desktop's, else the built-in one).
+constexpr std::pair<int, int> kDefaultScreen{640, 480};
+bool always(const RunSetup& setup);
+display::DesktopSource desktop_of(RunSetup& setup);
 
 std::span<const DisplayBackend> display_backends();
 const DisplayBackend* find_display_backend(std::string_view name);   // nullptr for an unknown name
