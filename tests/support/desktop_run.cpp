@@ -194,11 +194,6 @@ void DesktopRun::signal(int sig)
         kill(m_pid, sig);
 }
 
-bool DesktopRun::wait_until_shown(int timeout_ms) const
-{
-    return eventually([&] { return instance_running(m_dir.file("windir")); }, timeout_ms);
-}
-
 std::string DesktopRun::trace() const { return read_all(m_dir.file("trace.txt")); }
 
 bool DesktopRun::wait_for_trace(const std::string& text, int timeout_ms) const

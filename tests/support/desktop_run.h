@@ -39,8 +39,8 @@ std::string read_all(const std::string& path);
 // Polls cond every few milliseconds until it holds or timeout_ms have passed.
 bool eventually(const std::function<bool()>& cond, int timeout_ms = 5000);
 
-// Whether a program runs the module's task in this Windows directory (it holds the instance
-// lock from the task's start, after its display showed the first frame).
+// Whether a program runs in this Windows directory: it holds the instance lock from before its
+// display opens, so this says nothing about what is on the screen.
 bool instance_running(const std::string& windir);
 
 class DesktopRun {
@@ -59,8 +59,6 @@ public:
     bool running();
     void signal(int sig);
     pid_t pid() const { return m_pid; }
-    // Its display is open and showing: the module's task has started.
-    bool wait_until_shown(int timeout_ms = 5000) const;
 
     // The trace is written in blocks and holds lines while a call runs (a modal dialog's), so a
     // run's end is the sure time to read it; a live wait needs a run that keeps tracing.

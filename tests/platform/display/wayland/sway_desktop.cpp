@@ -222,6 +222,19 @@ bool SwayDesktop::client(const std::string& command)
     return answer == "ok\n";
 }
 
+bool SwayDesktop::saver_shown()
+{
+    return eventually([&] {
+        std::string seats;
+        if (!tool({"swaymsg", "-t", "get_seats"}, &seats))
+            return false;
+        const std::string key = "\"focus\": ";
+        const size_t seat = seats.find("\"name\": \"seat0\"");
+        const size_t focus = seat == std::string::npos ? seat : seats.find(key, seat);
+        return focus != std::string::npos && seats.compare(focus + key.size(), 2, "0,") == 0;
+    });
+}
+
 void SwayDesktop::kill_compositor()
 {
     if (m_sway > 0) {

@@ -50,6 +50,10 @@ public:
     std::optional<surface::Surface> screenshot(const std::string& output = "");
     // A line for the test client ("move 5 0", "window ff0000"), answered once handled.
     bool client(const std::string& command);
+    // The saver is on the screen, as a user meets it: a layer surface holds the keyboard focus
+    // (sway then names no node as seat0's focus), which it gets as it maps. Its program holds
+    // the instance lock long before: from before its display opens.
+    bool saver_shown();
     // The compositor killed, as when it crashes.
     void kill_compositor();
     // A keyboard (wtype's, held) and a pointer (the test client's) come to the seat; false with

@@ -41,7 +41,7 @@ TEST(SaverOnWayland, CoversTheOutputWithinASecondFromTheDesktopAsItWasAndStaysAb
     Tessaring saver(desk.client_env(), ini(30000));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(saver.start({"/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     const auto shown = std::chrono::steady_clock::now();
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(shown - start).count(), 1000);
     EXPECT_EQ(saver.errors(), "");
@@ -63,7 +63,7 @@ TEST(SaverOnWayland, NeitherTheEnterNorARestingPointerNorTwoPixelsEndItFivePixel
     ASSERT_TRUE(desk.client("at 100 100 640 480"));
     Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     // Ticks go by with the pointer resting where it entered.
     ASSERT_TRUE(saver.wait_for_trace("WM_TIMER")) << saver.errors();
     ASSERT_TRUE(desk.client("move 2 0"));
@@ -79,7 +79,7 @@ TEST(SaverOnWayland, AClickEndsIt)
     SKIP_WITHOUT_SWAY(desk);
     Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     ASSERT_TRUE(desk.client("click"));
     EXPECT_EQ(saver.wait_exit(), 0) << saver.errors();
 }
@@ -91,7 +91,7 @@ TEST(SaverOnWayland, AKeyEndsItTenStartsInARow)
     for (int i = 0; i < 10; ++i) {
         Tessaring saver(desk.client_env(), ini(100));
         ASSERT_TRUE(saver.start({"/s"}));
-        ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+        ASSERT_TRUE(desk.saver_shown()) << saver.errors();
         ASSERT_TRUE(desk.tool({"wtype", "x"}));
         const auto typed = std::chrono::steady_clock::now();
         ASSERT_EQ(saver.wait_exit(), 0) << "start " << i << ": " << saver.errors();
@@ -106,7 +106,7 @@ TEST(SaverOnWayland, WithAPasswordAKeyOpensThePromptWhichKeepsTheKeyboardAboveAN
     SKIP_WITHOUT_SWAY(desk);
     Tessaring saver(desk.client_env(), ini(200, true));   // no password stored: an empty one unlocks
     ASSERT_TRUE(saver.start({"/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     ASSERT_TRUE(desk.tool({"wtype", "x"}));
     constexpr uint32_t kGrey = 0xC0C0C0;   // the prompt's face
     auto prompt_shown = [&] {
@@ -129,7 +129,7 @@ TEST(SaverOnWayland, AKeyboardThatComesDuringTheRunIsHeard)
     SKIP_WITHOUT_SWAY(desk);
     Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     ASSERT_TRUE(desk.add_input()) << desk.problem();
     ASSERT_TRUE(saver.running());
     ASSERT_TRUE(desk.tool({"wtype", "x"}));
@@ -142,7 +142,7 @@ TEST(SaverOnWayland, ASeatThatComesDuringTheRunIsHeard)
     SKIP_WITHOUT_SWAY(desk);
     Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     // The keyboards go to a seat of their own, which the compositor makes now.
     ASSERT_TRUE(desk.swaymsg({"seat", "seat1", "attach", "*"}));
     ASSERT_TRUE(desk.swaymsg({"seat", "seat1", "fallback", "true"}));
@@ -157,7 +157,7 @@ TEST(SaverOnWayland, ASignalEndsItWithinATenthOfASecond)
     SKIP_WITHOUT_SWAY(desk);
     Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     const auto sent = std::chrono::steady_clock::now();
     saver.signal(SIGTERM);
     EXPECT_EQ(saver.wait_exit(), 5);
@@ -171,7 +171,7 @@ TEST(SaverOnWayland, TheCompositorGoingAwayEndsItWithItsOwnStatusAndOneLine)
     SKIP_WITHOUT_SWAY(desk);
     Tessaring saver(desk.client_env(), ini(100));
     ASSERT_TRUE(saver.start({"/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     desk.kill_compositor();
     EXPECT_EQ(saver.wait_exit(), 7);
     EXPECT_EQ(saver.errors(), "tessaring: the Wayland compositor went away\n");
@@ -208,7 +208,7 @@ TEST(SaverOnWayland, TwoOutputsEachShowTheirPartOfTheScreenUnstretched)
     const std::string file = desk.dir() + "/desktop.png";
     ASSERT_TRUE(display::write_png(picture, file));
     ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     EXPECT_EQ(saver.errors(), "");
 
     const auto left = desk.screenshot("HEADLESS-1");
@@ -227,7 +227,7 @@ TEST(SaverOnWayland, AnOutputThatComesDuringTheRunIsCoveredAndOneThatGoesIsLetGo
     const std::string file = desk.dir() + "/desktop.png";
     ASSERT_TRUE(display::write_png(picture, file));
     ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
 
     ASSERT_TRUE(desk.swaymsg({"create_output"}));
     ASSERT_TRUE(desk.swaymsg({"output", "HEADLESS-2", "mode", "320x240", "position", "640", "0"}));
@@ -260,7 +260,7 @@ TEST(SaverOnWayland, AnOutputScaleOfTwoShowsEachScreenPixelAsTwoByTwo)
     const std::string file = desk.dir() + "/desktop.png";
     ASSERT_TRUE(display::write_png(picture, file));
     ASSERT_TRUE(saver.start({"--desktop", file, "/s"}));
-    ASSERT_TRUE(saver.wait_until_shown()) << saver.errors();
+    ASSERT_TRUE(desk.saver_shown()) << saver.errors();
     const auto shot = desk.screenshot("HEADLESS-1");
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), 640);
@@ -281,7 +281,7 @@ TEST(SaverOnWayland, AnIdleDaemonStartsIt)
     const std::string command = saver.command_line({"/s"});
     ASSERT_TRUE(desk.tool({"sh", "-c", "swayidle -w timeout 1 \"$0\" >/dev/null 2>&1 & echo $!", command}, &out));
     const pid_t daemon = static_cast<pid_t>(std::stol(out));
-    ASSERT_TRUE(saver.wait_until_shown(5000)) << "swayidle did not start it";
+    ASSERT_TRUE(desk.saver_shown()) << "swayidle did not start it";
     ASSERT_TRUE(desk.tool({"wtype", "x"}));
     EXPECT_TRUE(saver.wait_for_trace("live at the end")) << "the key ends it";
     kill(daemon, SIGTERM);
