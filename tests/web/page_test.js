@@ -117,7 +117,7 @@ test('the canvas equals the native screen, pixel for pixel', async (t) => {
   const cases = [
     { name: 'intro', screen: '640x480', ms: 3000, tail: '/s', state: 'stopped' },
     { name: 'kaleidoscope', screen: '800x600', ms: 30000, tail: '/s', state: 'stopped' },
-    { name: 'settings', screen: '640x480', ms: 1000, tail: '/c', state: 'ended' },
+    { name: 'settings', screen: '640x480', ms: 1000, tail: '/c', state: 'stopped' },
   ];
   for (const c of cases)
     await t.test(c.name, async () => {
