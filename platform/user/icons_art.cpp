@@ -66,10 +66,10 @@ public:
                 set(x, y, c);
     }
 
-    // One character of a large bold sans, centred on (cx, cy).
-    void glyph(char ch, int cell, int cx, int cy, uint32_t c)
+    // A one-character text, its glyph centred on (cx, cy).
+    void glyph(const IconText& t, int cx, int cy, uint32_t c)
     {
-        const gdi::Glyph& g = gdi::realize_font(icon_glyph_font(cell)).glyph(static_cast<uint8_t>(ch));
+        const gdi::Glyph& g = gdi::realize_font(icon_glyph_font(t.cell)).glyph(static_cast<uint8_t>(t.text[0]));
         const int x0 = cx - g.width / 2, y0 = cy - g.height / 2;
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
@@ -77,16 +77,12 @@ public:
                     set(x0 + x, y0 + y, c);
     }
 
-    // A word of bold capitals of that cell height, centred on (cx, cy).
-    void word(const char* text, int cell, int cx, int cy, uint32_t c)
+    // A word, centred on (cx, cy).
+    void word(const IconText& t, int cx, int cy, uint32_t c)
     {
-        LOGFONT lf{};
-        lf.lfHeight = static_cast<int16_t>(cell);
-        lf.lfWeight = FW_BOLD;
-        std::strcpy(lf.lfFaceName, "Arial");
-        const gdi::Font& f = gdi::realize_font(lf);
-        int x = cx - f.text_width(text) / 2;
-        for (const char* p = text; *p; ++p) {
+        const gdi::Font& f = gdi::realize_font(icon_glyph_font(t.cell));
+        int x = cx - f.text_width(t.text) / 2;
+        for (const char* p = t.text; *p; ++p) {
             const gdi::Glyph& g = f.glyph(static_cast<uint8_t>(*p));
             const int y0 = cy - g.height / 2;
             for (int y = 0; y < g.height; ++y)
@@ -120,7 +116,7 @@ IconObject hand()
 {
     Canvas c;
     c.octagon(15.5, kRed);
-    c.word("STOP", 11, 16, 16, kWhite);
+    c.word(kStopText, 16, 16, kWhite);
     return c.take();
 }
 
@@ -128,7 +124,7 @@ IconObject exclamation()
 {
     Canvas c;
     c.disc(15.5, kYellow);
-    c.glyph('!', 26, 16, 16, kBlack);
+    c.glyph(kExclamationText, 16, 16, kBlack);
     return c.take();
 }
 
@@ -136,7 +132,7 @@ IconObject question()
 {
     Canvas c;
     c.disc(15.5, kWhite);
-    c.glyph('?', 28, 16, 16, kNavy);
+    c.glyph(kQuestionText, 16, 16, kNavy);
     return c.take();
 }
 
@@ -144,7 +140,7 @@ IconObject asterisk()
 {
     Canvas c;
     c.disc(15.5, kWhite);
-    c.glyph('i', 28, 16, 16, kBlue);
+    c.glyph(kInformationText, 16, 16, kBlue);
     return c.take();
 }
 

@@ -8,8 +8,17 @@
 
 namespace user {
 
-// The large bold sans the icons' characters are drawn in, at each cell height they use.
-constexpr int kIconGlyphCells[] = {24, 30};
+// What an icon draws in the large bold sans, at that cell height. The browser build has only the
+// sizes the font baker takes from kIconTexts, so every icon's text is listed there.
+struct IconText {
+    int cell;
+    const char* text;
+};
+constexpr IconText kStopText{11, "STOP"};
+constexpr IconText kExclamationText{26, "!"};
+constexpr IconText kQuestionText{28, "?"};
+constexpr IconText kInformationText{28, "i"};
+constexpr IconText kIconTexts[] = {kStopText, kExclamationText, kQuestionText, kInformationText};
 LOGFONT icon_glyph_font(int cell);
 
 // The picture of IDI_APPLICATION_ID ... IDI_ASTERISK_ID; nothing for another id.

@@ -115,16 +115,16 @@ after(async () => {
 
 test('the canvas equals the native screen, pixel for pixel', async (t) => {
   const cases = [
-    { name: 'intro', screen: '640x480', ms: 3000, tail: '/s', state: 'stopped' },
-    { name: 'kaleidoscope', screen: '800x600', ms: 30000, tail: '/s', state: 'stopped' },
-    { name: 'settings', screen: '640x480', ms: 1000, tail: '/c', state: 'ended' },
+    { name: 'intro', screen: '640x480', ms: 3000, tail: '/s' },
+    { name: 'kaleidoscope', screen: '800x600', ms: 30000, tail: '/s' },
+    { name: 'settings', screen: '640x480', ms: 1000, tail: '/c' },
   ];
   for (const c of cases)
     await t.test(c.name, async () => {
       const page = await freshPage();
       const want = nativeSnapshot(c.name, c);
       await page.goto(`${origin}/?screen=${c.screen}&stop-at=${c.ms}&clock=${kClock}&scale=1&args=${c.tail}`);
-      assert.equal((await finished(page)).state, c.state);
+      assert.equal((await finished(page)).state, 'stopped');
       assert.equal(await differences(page, want), '');
       await page.close();
     });

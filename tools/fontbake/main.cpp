@@ -19,8 +19,8 @@ std::vector<LOGFONT> requests()
     for (const kernel::DialogTemplate& d : tessaring_module_image().dialogs)
         if (d.point_size)
             out.push_back(gdi::logfont_for_points(d.font_name, d.point_size));
-    for (int cell : user::kIconGlyphCells)
-        out.push_back(user::icon_glyph_font(cell));
+    for (const user::IconText& t : user::kIconTexts)
+        out.push_back(user::icon_glyph_font(t.cell));
     return out;
 }
 

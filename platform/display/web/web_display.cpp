@@ -52,9 +52,15 @@ WebDisplay::WebDisplay(WebOptions options) : ScreenDisplay(make_clock(options)),
 void WebDisplay::present()
 {
     // Once the display has ended the run (its bound, a hang) the canvas keeps the frame of that
-    // moment, as a snapshot would: the module's teardown after it is not shown.
-    if (ended())
-        return;
+    // moment, as a snapshot would: the module's teardown after it is not shown. USER presents
+    // only once no window waits to be painted, so the end puts on the canvas what the screen
+    // holds then (at stop-at 0 nothing was presented yet).
+    if (!ended())
+        put_changes();
+}
+
+void WebDisplay::put_changes()
+{
     present_changes([](WindowId, const surface::Surface& s, const std::vector<surface::Rect>& rects) {
         for (const surface::Rect& r : rects)
             tess_web_put(s.row(r.top) + r.left, s.width(), r.left, r.top, r.width(), r.height());
@@ -117,17 +123,21 @@ WaitResult WebDisplay::wait(std::optional<uint32_t> deadline_ms)
         if (clock().is_virtual()) {
             // A page's input only comes between waits of real time: a virtual run is as it was
             // started, and with nothing due it can never go on, whatever its bound.
-            if (!deadline_ms)
+            if (!deadline_ms) {
+                put_changes();
                 return end_run(kStatusNothingLeft, "nothing left to happen at " + std::to_string(now) +
                                                        " ms of virtual time: no timer and no window "
                                                        "waiting to be painted");
+            }
             clock().advance_to(*target);   // target: the deadline or the bound before it
         } else if (!target || static_cast<int32_t>(*target - now) > 0) {
             tess_web_wait(target ? static_cast<int>(*target - now) : -1);
             continue;
         }
-        if (stopping)
+        if (stopping) {
+            put_changes();
             return end_stopped(*m_stop_at);
+        }
         WaitResult r;
         r.kind = WaitResult::Kind::Deadline;
         return r;

@@ -32,6 +32,8 @@ public:
     void set_cursor_visible(bool visible) override;
 
 private:
+    // Puts the screen's changes since the last present on the canvas.
+    void put_changes();
     // Takes what the page has queued.
     void take_page_input();
 

@@ -44,19 +44,20 @@ TEST(BakedFonts, EveryGlyphEqualsTheNativeRendering)
             ++strikes;
         }
     }
-    // The system font, the dialogs' 8-point face and the icons' two sizes of the bold face.
-    EXPECT_EQ(strikes, 4u);
+    // The system font, the dialogs' 8-point face and the icons' three sizes of the bold face.
+    EXPECT_EQ(strikes, 5u);
 }
 
 TEST(BakedFonts, TheFontsTheIconsAskForAreInIt)
 {
     const std::vector<gdi::BakedFace> faces = gdi::decode_baked_fonts(resource()).value();
-    for (int cell : user::kIconGlyphCells) {
-        const LOGFONT lf = user::icon_glyph_font(cell);
+    for (const user::IconText& t : user::kIconTexts) {
+        const LOGFONT lf = user::icon_glyph_font(t.cell);
         const std::unique_ptr<gdi::FontFace> face = gdi::open_baked_face(faces, gdi::face_request(lf));
         ASSERT_TRUE(face);
         face->set_em(gdi::em_for(lf, face->metrics()));
-        EXPECT_FALSE(face->glyph('!').mask.empty()) << cell;
+        for (const char* p = t.text; *p; ++p)
+            EXPECT_FALSE(face->glyph(static_cast<uint8_t>(*p)).mask.empty()) << t.cell << " " << *p;
     }
 }
 
