@@ -175,6 +175,8 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
                                      "-nolisten", "tcp"};
     if (m_options.dpi)
         argv.insert(argv.end(), {"-dpi", std::to_string(m_options.dpi)});
+    if (!m_options.shared_memory)
+        argv.insert(argv.end(), {"-extension", "MIT-SHM"});
     m_xvfb = spawn(argv, {}, "", m_dir.file("xvfb.log"), fds[1]);
     close(fds[1]);
     // Xvfb writes its display number once it listens.

@@ -28,6 +28,7 @@ struct ServerOptions {
     int dpi = 0;                          // 0: Xvfb's own
     bool window_manager = false;          // openbox, ready before the constructor returns
     std::vector<std::string> monitors;    // xrandr --setmonitor geometries, "640/169x480/127+0+0"
+    bool shared_memory = true;            // false: no MIT-SHM, as a server on another machine
 };
 
 class XDesktop {
