@@ -7,10 +7,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/base/clock.h"
 #include "platform/display/desktop.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/record/recording_display.h"
-#include "platform/kernel/clock.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
@@ -51,8 +51,8 @@ struct Run {
 Run run_saver(const BenchWindir& windir, bool record)
 {
     user::reset_for_tests();   // a run ended by its bound leaves USER ended
-    kernel::VirtualClock clock(1000000);
-    kernel::set_clock(&clock);
+    base::VirtualClock clock(1000000);
+    base::set_clock(&clock);
     display::HeadlessDisplay shown(kWidth, kHeight, clock, display::make_desktop(kWidth, kHeight));
     shown.set_stop_at(kRunMs);
     std::optional<display::RecordingDisplay> recording;
@@ -76,7 +76,7 @@ Run run_saver(const BenchWindir& windir, bool record)
         run.bytes = std::filesystem::file_size(windir.path() + "/k.webp");
     }
     display::set_current(nullptr);
-    kernel::set_clock(nullptr);
+    base::set_clock(nullptr);
     return run;
 }
 

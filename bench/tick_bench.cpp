@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench.h"
+#include "platform/base/clock.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/kernel/clock.h"
 #include "platform/user/user.h"
 
 namespace {
@@ -93,7 +93,7 @@ public:
     SaverScreen(int w, int h) : m_clock(0)
     {
         m_display.emplace(w, h, m_clock, surface::Surface(w, h, 0));
-        kernel::set_clock(&m_clock);
+        base::set_clock(&m_clock);
         display::set_current(&*m_display);
         user::reset_for_tests();
         WNDCLASS wc{};
@@ -107,7 +107,7 @@ public:
     {
         user::reset_for_tests();
         display::set_current(nullptr);
-        kernel::set_clock(nullptr);
+        base::set_clock(nullptr);
     }
     SaverScreen(const SaverScreen&) = delete;
     SaverScreen& operator=(const SaverScreen&) = delete;
@@ -116,7 +116,7 @@ public:
     surface::Surface& screen() { return m_display->screen(); }
 
 private:
-    kernel::VirtualClock m_clock;
+    base::VirtualClock m_clock;
     std::optional<display::HeadlessDisplay> m_display;
     HWND m_hwnd = 0;
 };

@@ -13,21 +13,22 @@ endmacro()
 
 tess_layer(platform/api)
 tess_layer(platform/surface)
-tess_layer(platform/kernel           platform/api <unistd.h> <fcntl.h> <pwd.h> <grp.h> <dirent.h> <sys/*>)
-tess_layer(platform/gdi              platform/surface platform/kernel platform/api
+tess_layer(platform/base             <unistd.h> <fcntl.h> <sys/*>)
+tess_layer(platform/kernel           platform/base platform/api <unistd.h> <fcntl.h> <pwd.h> <grp.h> <dirent.h> <sys/*>)
+tess_layer(platform/gdi              platform/surface platform/kernel platform/base platform/api
                                      <ft2build.h> <FT_*> <fontconfig/*> <emmintrin.h> <immintrin.h>)
-tess_layer(platform/display          platform/surface platform/kernel <png.h> <unistd.h> <fcntl.h>)
-tess_layer(platform/display/headless platform/display platform/surface platform/kernel <poll.h>)
-tess_layer(platform/display/record   platform/display platform/surface platform/kernel <webp/*> <unistd.h> <fcntl.h> <sys/*>)
-tess_layer(platform/display/sdl      platform/display platform/surface platform/kernel <SDL.h> <SDL_syswm.h> <SDL2/*> <X11/*>
+tess_layer(platform/display          platform/surface platform/base <png.h> <unistd.h> <fcntl.h>)
+tess_layer(platform/display/headless platform/display platform/surface platform/base <poll.h>)
+tess_layer(platform/display/record   platform/display platform/surface platform/base <webp/*> <unistd.h> <fcntl.h> <sys/*>)
+tess_layer(platform/display/sdl      platform/display platform/surface platform/base <SDL.h> <SDL_syswm.h> <SDL2/*> <X11/*>
                                      <poll.h> <fcntl.h> <unistd.h> <sys/*>)
-tess_layer(platform/user             platform/gdi platform/display platform/surface platform/kernel platform/api)
-tess_layer(host                      platform/api)
-tess_layer(saver                     host platform/api)
-tess_layer(password                  host platform/api)
-tess_layer(controls                  host platform/api)
-tess_layer(resources                 host platform/kernel platform/api)   # the module image built from it
-tess_layer(tools/rc                  platform/kernel platform/api <strings.h> <sys/*>)
+tess_layer(platform/user             platform/gdi platform/display platform/surface platform/kernel platform/base platform/api)
+tess_layer(module/frame              platform/api)
+tess_layer(module/saver              module/frame platform/api)
+tess_layer(module/password           module/frame platform/api)
+tess_layer(module/controls           module/frame platform/api)
+tess_layer(module/resources          module/frame platform/kernel platform/api)   # the module image built from it
+tess_layer(tools/rc                  platform/kernel platform/base platform/api <strings.h> <sys/*>)
 tess_layer(launcher                  *)
 tess_layer(tests                     *)
 tess_layer(bench                     *)

@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "platform/api/windows.h"
+#include "platform/base/clock.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/kernel/clock.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
@@ -29,7 +29,7 @@ public:
                                                     edit(kNarrowEdit, 4, 20, 16),
                                                     edit(kPasswordEdit, 4, 36, 80, ES_PASSWORD | ES_AUTOHSCROLL)}));
         kernel::set_windows_directory(scratch_dir());
-        kernel::set_clock(&m_clock);
+        base::set_clock(&m_clock);
         display::set_current(&m_display);
         user::reset_for_tests();
         m_image = kernel::ModuleImage{"FUZZ", "fuzz dialogs", 4000, 5000, nullptr, {}, {}, m_dialogs, {}};
@@ -100,7 +100,7 @@ private:
     static BOOL CALLBACK quiet(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
     std::vector<kernel::DialogTemplate> m_dialogs;
-    kernel::VirtualClock m_clock{1000000};
+    base::VirtualClock m_clock{1000000};
     display::HeadlessDisplay m_display{320, 240, m_clock, surface::Surface(320, 240, 0x008080)};
     kernel::ModuleImage m_image{};
     std::optional<kernel::TaskScope> m_task;

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "platform/api/winkernel.h"
-#include "platform/kernel/ansi.h"
+#include "platform/base/ansi.h"
 #include "platform/kernel/profile.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int kBig = 1 << 16;
 std::string upper(std::string s)
 {
     for (char& c : s)
-        c = static_cast<char>(kernel::ansi_upper(static_cast<unsigned char>(c)));
+        c = static_cast<char>(base::ansi_upper(static_cast<unsigned char>(c)));
     return s;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "password/scramble.h"
-#include "platform/kernel/ansi.h"
+#include "module/password/scramble.h"
+#include "platform/base/ansi.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (stored.size() != typed.size())
         fuzz::fail("the length changed");
     for (size_t i = 0; i < typed.size(); ++i) {
-        const unsigned char upper = kernel::ansi_upper(static_cast<unsigned char>(typed[i]));
+        const unsigned char upper = base::ansi_upper(static_cast<unsigned char>(typed[i]));
         const unsigned char out = static_cast<unsigned char>(stored[i]);
         if (out != upper && unholdable(out))
             fuzz::fail("a byte became one a profile value cannot hold");
     }
     std::string lower = typed;
     for (char& c : lower)
-        c = static_cast<char>(kernel::ansi_lower(static_cast<unsigned char>(c)));
+        c = static_cast<char>(base::ansi_lower(static_cast<unsigned char>(c)));
     if (scrambled(lower) != stored)
         fuzz::fail("the case of the typed password changed its stored form");
     return 0;

@@ -2,9 +2,9 @@
 // environment names a desktop).
 #include "displays.h"
 
+#include "platform/base/clock.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/display/run_status.h"
-#include "platform/kernel/clock.h"
 #ifdef TESSARING_HAVE_SDL
 #include "platform/display/sdl/sdl_display.h"
 #endif
@@ -21,12 +21,12 @@ std::unique_ptr<display::ScreenDisplay> open_headless(RunSetup& setup, std::stri
 {
     const Options& o = setup.options;
     const auto [w, h] = o.screen.value_or(kDefaultScreen);
-    std::unique_ptr<kernel::Clock> clock;
+    std::unique_ptr<base::Clock> clock;
     const int64_t start = o.clock_seconds.value_or(-1);
     if (uses_virtual_clock(o))
-        clock = std::make_unique<kernel::VirtualClock>(start >= 0 ? start : kernel::RealClock().unix_seconds());
+        clock = std::make_unique<base::VirtualClock>(start >= 0 ? start : base::RealClock().unix_seconds());
     else
-        clock = std::make_unique<kernel::RealClock>(start);
+        clock = std::make_unique<base::RealClock>(start);
     display::DesktopSource desktop =
         setup.picture ? display::picture_desktop(std::move(*setup.picture)) : display::builtin_desktop();
     auto d = std::make_unique<display::HeadlessDisplay>(w, h, std::move(clock), std::move(desktop));

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/kernel/cp1252.h"
+#include "platform/base/cp1252.h"
+#include "platform/base/whole_number.h"
 #include "platform/display/keys.h"
-#include "platform/kernel/whole_number.h"
 
 namespace launcher {
 
@@ -140,11 +140,11 @@ public:
     {
         if (utf8.empty())
             return "char needs a text to type";
-        auto code_points = kernel::decode_utf8(utf8);
+        auto code_points = base::decode_utf8(utf8);
         if (!code_points)
             return "the text is not valid UTF-8";
         for (char32_t c : *code_points) {
-            auto ch = kernel::cp1252_from_unicode(c);
+            auto ch = base::cp1252_from_unicode(c);
             if (!ch) {
                 char buf[16];
                 std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
@@ -196,7 +196,7 @@ ScriptResult parse_input_script(std::string_view text, const std::string& name)
         const std::vector<std::string> w = split_words(line);
         if (w.empty() || w[0][0] == '#')
             continue;
-        const std::optional<uint32_t> at = kernel::whole_number<uint32_t>(w[0]);
+        const std::optional<uint32_t> at = base::whole_number<uint32_t>(w[0]);
         if (!at)
             return fail("'" + w[0] + "' is not a time in milliseconds");
         const uint32_t ms = *at;

@@ -4,9 +4,9 @@
 
 #include <charconv>
 
+#include "platform/base/whole_number.h"
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/whole_number.h"
 
 namespace launcher {
 
@@ -15,7 +15,7 @@ namespace {
 template <class T>
 std::optional<T> parse_number(std::string_view text, T min, T max)
 {
-    const std::optional<T> value = kernel::whole_number<T>(text);
+    const std::optional<T> value = base::whole_number<T>(text);
     return value && *value >= min && *value <= max ? value : std::nullopt;
 }
 

@@ -8,21 +8,21 @@
 
 #include "displays.h"
 #include "input_script.h"
-#include "setting_options.h"
+#include "platform/base/clock.h"
+#include "platform/base/diagnostics.h"
+#include "platform/base/printable.h"
 #include "platform/display/png.h"
 #include "platform/display/record/recording_display.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/clock.h"
-#include "platform/kernel/diagnostics.h"
 #include "platform/kernel/module_image.h"
-#include "platform/kernel/printable.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/profile_overlay.h"
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
+#include "setting_options.h"
 
 namespace launcher {
 
@@ -35,10 +35,10 @@ struct PlatformGuard {
     ~PlatformGuard()
     {
         display::set_current(nullptr);
-        kernel::set_clock(nullptr);
+        base::set_clock(nullptr);
         kernel::faults::clear();
-        (void)kernel::trace::close();   // early returns are bad usage already; the end checks its own
-        kernel::set_report_sink(nullptr);
+        (void)base::trace::close();   // early returns are bad usage already; the end checks its own
+        base::set_report_sink(nullptr);
         kernel::clear_profile_overrides();
     }
 };
@@ -88,7 +88,7 @@ std::string arm_diagnostics(const Options& o)
         if (!kernel::faults::arm_from_text(f))
             return "--fail " + f + ": " + f.substr(0, f.find(':')) +
                    " is not an API function that can be made to fail (see docs/launcher.md)";
-    if (!o.trace.empty() && !kernel::trace::open(o.trace))
+    if (!o.trace.empty() && !base::trace::open(o.trace))
         return "--trace " + o.trace + " cannot be written";
     return {};
 }
@@ -107,11 +107,11 @@ std::unique_ptr<display::ScreenDisplay> open_display(RunSetup& setup, std::ostre
         std::string error;
         std::unique_ptr<display::ScreenDisplay> d = b.open(setup, error, status);
         if (!d) {
-            err << "tessaring: " << kernel::printable(error) << "\n";
+            err << "tessaring: " << base::printable(error) << "\n";
             return nullptr;
         }
         for (const std::string& line : d->take_notices())
-            err << "tessaring: " << kernel::printable(line) << "\n";
+            err << "tessaring: " << base::printable(line) << "\n";
         return d;
     }
     status = display::kStatusBadUsage;
@@ -130,9 +130,9 @@ int run_module(const RunSetup& setup, const display::ScreenDisplay& d)
     // while the one it replaces is still going must not leave its window empty.
     const int status = kernel::run_task(tessaring_module_image(), setup.tail, kShowNormal, !setup.hack) & 0xFF;
     user::release_system_brushes();
-    kernel::trace::note("presented " + std::to_string(d.presented_bytes()) + " bytes in " +
+    base::trace::note("presented " + std::to_string(d.presented_bytes()) + " bytes in " +
                         std::to_string(d.present_count()) + " presents");
-    kernel::trace::note("live at the end: " + std::to_string(gdi::live_gdi_objects() - gdi_objects_before) +
+    base::trace::note("live at the end: " + std::to_string(gdi::live_gdi_objects() - gdi_objects_before) +
                         " GDI objects, " + std::to_string(gdi::live_dcs() - dcs_before) + " DCs more than at the start");
     return status;
 }
@@ -150,7 +150,7 @@ int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std:
     if (d.ended()) {
         status = d.end_status();
         if (status == display::kStatusNothingLeft || status == display::kStatusInterrupted)
-            err << "tessaring: " << kernel::printable(d.end_reason()) << "\n";
+            err << "tessaring: " << base::printable(d.end_reason()) << "\n";
     }
     if (!record_error.empty()) {
         err << "tessaring: " << record_error << "\n";
@@ -158,12 +158,12 @@ int report(display::ScreenDisplay& d, display::RecordingDisplay* recording, std:
     }
     d.finish();
     for (const std::string& problem : d.problems()) {
-        err << "tessaring: " << kernel::printable(problem) << "\n";
+        err << "tessaring: " << base::printable(problem) << "\n";
         status = display::kStatusBadUsage;
     }
     // A trace that did not all reach its file (a full disk) fails the run: it was asked for.
-    if (const std::string error = kernel::trace::close(); !error.empty()) {
-        err << "tessaring: " << kernel::printable(error) << "\n";
+    if (const std::string error = base::trace::close(); !error.empty()) {
+        err << "tessaring: " << base::printable(error) << "\n";
         status = display::kStatusBadUsage;
     }
     return status;
@@ -181,14 +181,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     std::unique_ptr<display::ScreenDisplay> d;
     std::unique_ptr<display::RecordingDisplay> recording;
     PlatformGuard guard;
-    kernel::set_report_sink([&err](const std::string& line) { err << "tessaring: " << line << "\n"; });
+    base::set_report_sink([&err](const std::string& line) { err << "tessaring: " << line << "\n"; });
     RunSetup setup{o};
     if (std::string error = prepare(setup); !error.empty()) {
-        err << kernel::printable(error) << "\n";
+        err << base::printable(error) << "\n";
         return display::kStatusBadUsage;
     }
     if (std::string error = arm_diagnostics(o); !error.empty()) {
-        err << "tessaring: " << kernel::printable(error) << "\n";
+        err << "tessaring: " << base::printable(error) << "\n";
         return display::kStatusBadUsage;
     }
     display::install_stop_signals();
@@ -197,13 +197,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
     d = open_display(setup, err, status);
     if (!d)
         return status;
-    kernel::set_clock(&d->clock());
+    base::set_clock(&d->clock());
     display::set_current(d.get());
     // The recorder stands between the platform and whichever display shows the run.
     if (o.record) {
         recording = std::make_unique<display::RecordingDisplay>(*d, *o.record, o.stop_at);
         if (!recording->error().empty()) {
-            err << "tessaring: --record: " << kernel::printable(recording->error()) << "\n";
+            err << "tessaring: --record: " << base::printable(recording->error()) << "\n";
             return display::kStatusBadUsage;
         }
         display::set_current(recording.get());

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/base/clock.h"
 #include "platform/surface/surface.h"
-#include "platform/kernel/clock.h"
 
 namespace display {
 
@@ -104,7 +104,7 @@ public:
     // its snapshots here.
     virtual WaitResult wait(std::optional<uint32_t> deadline_ms) = 0;
 
-    virtual kernel::Clock& clock() = 0;
+    virtual base::Clock& clock() = 0;
 
     // Where the pointer is, in screen pixels; none when it is off the screen or cannot be told.
     // USER asks once, at start: later positions come as input events.

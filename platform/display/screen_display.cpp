@@ -8,9 +8,9 @@
 
 namespace display {
 
-ScreenDisplay::ScreenDisplay(kernel::Clock& clock) : m_clock(clock) {}
+ScreenDisplay::ScreenDisplay(base::Clock& clock) : m_clock(clock) {}
 
-ScreenDisplay::ScreenDisplay(std::unique_ptr<kernel::Clock> clock) : m_owned_clock(std::move(clock)), m_clock(*m_owned_clock)
+ScreenDisplay::ScreenDisplay(std::unique_ptr<base::Clock> clock) : m_owned_clock(std::move(clock)), m_clock(*m_owned_clock)
 {
 }
 

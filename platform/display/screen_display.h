@@ -22,7 +22,7 @@ public:
     surface::Surface& screen() override { return m_screen; }
     const surface::Surface& screen() const { return m_screen; }
     const surface::Surface& desktop() override;
-    kernel::Clock& clock() override { return m_clock; }
+    base::Clock& clock() override { return m_clock; }
     DesktopWindows* windows() override { return m_windows; }
     bool has_changes() override;
     const surface::Surface& composed() override;
@@ -40,8 +40,8 @@ public:
     uint64_t presented_bytes() const { return m_presented_bytes; }
 
 protected:
-    explicit ScreenDisplay(kernel::Clock& clock);
-    explicit ScreenDisplay(std::unique_ptr<kernel::Clock> clock);
+    explicit ScreenDisplay(base::Clock& clock);
+    explicit ScreenDisplay(std::unique_ptr<base::Clock> clock);
 
     // Where the screen's pixels are to live from the next start or resize on (none: the heap).
     void screen_memory(surface::PixelSource source) { m_screen.use_memory(std::move(source)); }
@@ -63,8 +63,8 @@ protected:
 private:
     std::vector<surface::Rect> counted_changes(surface::Surface& s);
 
-    std::unique_ptr<kernel::Clock> m_owned_clock;
-    kernel::Clock& m_clock;
+    std::unique_ptr<base::Clock> m_owned_clock;
+    base::Clock& m_clock;
     surface::Surface m_screen;
     DesktopSource m_desktop_source;
     std::optional<surface::Surface> m_desktop;

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/kernel/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace gdi {
 
@@ -163,7 +163,7 @@ const Glyph& Font::glyph(uint8_t ch) const
     if (!face)
         return *slot;
     // Control characters have no picture of their own: they show the face's missing-glyph box.
-    const uint32_t cp = kernel::unicode_from_cp1252(ch);
+    const uint32_t cp = base::unicode_from_cp1252(ch);
     const FT_UInt index = ch < 0x20 ? 0 : FT_Get_Char_Index(face, cp);
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         return *slot;

@@ -2,15 +2,13 @@
 #include "api_call.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
-#include "clock.h"
-#include "whole_number.h"
+#include "platform/base/trace.h"
+#include "platform/base/whole_number.h"
 
 namespace kernel {
 
@@ -22,8 +20,6 @@ namespace {
 
 using detail::g_guard;
 
-int g_callback_depth = 0;   // module callbacks in progress, for indentation
-
 constexpr std::string_view kMasked = "\"***\"";   // how a secret text reads
 
 // Fault rules by id (a function's place in faults::kFailable), counted in g_guard.calls.
@@ -32,51 +28,6 @@ struct FaultRule {
     bool every_after = false;
 };
 FaultRule g_rules[faults::kFailableCount];
-
-// Lines are kept until every call that started before them has its result, so each call's
-// line stands where it began, with the callbacks it caused below it.
-struct TraceState {
-    FILE* file = nullptr;
-    std::string path;
-    int error = 0;                                   // errno of the first failed write
-    std::vector<std::optional<std::string>> lines;   // nullopt: a call still running
-    size_t flushed = 0;                              // lines[0..flushed) already written
-};
-TraceState g_trace;
-
-void write_line(const std::string& line)
-{
-    auto& t = g_trace;
-    if (t.error)
-        return;   // the trace is broken already: the run goes on, and its end says so
-    errno = 0;
-    if (std::fputs(line.c_str(), t.file) == EOF || std::fputc('\n', t.file) == EOF)
-        t.error = errno ? errno : EIO;
-}
-
-void flush_ready()
-{
-    auto& t = g_trace;
-    if (!t.file)
-        return;
-    size_t i = 0;
-    while (i < t.lines.size() && t.lines[i]) {
-        write_line(*t.lines[i]);
-        ++i;
-    }
-    if (i > 0) {
-        t.lines.erase(t.lines.begin(), t.lines.begin() + static_cast<std::ptrdiff_t>(i));
-        t.flushed += i;
-    }
-}
-
-std::string prefix()
-{
-    std::string text = std::to_string(clock().now_ms());
-    text += ' ';
-    text.append(static_cast<size_t>(g_callback_depth) * 2, ' ');
-    return text;
-}
 
 struct OpenCall {
     size_t index;   // absolute line number (flushed + position)
@@ -246,9 +197,8 @@ void ApiCall::open_line()
     m_traced = true;
     m_slot = g_open.size();
     OpenCall call;
-    call.index = g_trace.flushed + g_trace.lines.size();
-    call.head = prefix() + m_name;
-    g_trace.lines.emplace_back(std::nullopt);
+    call.index = base::trace::reserve();
+    call.head = base::trace::line_start() + m_name;
     g_open.push_back(std::move(call));
 }
 
@@ -293,71 +243,36 @@ void ApiCall::close_line()
         line += '=';
         line += secret && call.outs[i].second != kMasked ? "***" : call.outs[i].second;
     }
-    size_t pos = call.index - g_trace.flushed;
-    g_trace.lines[pos] = std::move(line);
+    const size_t index = call.index;
     g_open.pop_back();
-    flush_ready();
+    base::trace::fill(index, std::move(line));
 }
 
-ModuleCallback::ModuleCallback(Start) : m_saved_depth(g_guard.depth), m_traced(g_trace.file != nullptr)
+ModuleCallback::ModuleCallback(Start) : m_saved_depth(g_guard.depth), m_traced(base::trace::enabled())
 {
     g_guard.depth = 0;
-    ++g_callback_depth;
+    base::trace::nest();
 }
 
 void ModuleCallback::write(const char* kind, const std::string& args)
 {
-    std::string line = prefix();
+    std::string line = base::trace::line_start();
     line.resize(line.size() - 2);   // the callback's own line stands one level out
     line += "> ";
     line += kind;
     line += '(';
     line += args;
     line += ')';
-    g_trace.lines.emplace_back(std::move(line));
-    flush_ready();
+    base::trace::append(std::move(line));
 }
 
 ModuleCallback::~ModuleCallback()
 {
     g_guard.depth = m_saved_depth;
-    --g_callback_depth;
+    base::trace::unnest();
 }
 
 namespace trace {
-
-bool open(const std::string& path)
-{
-    (void)close();
-    g_trace.file = std::fopen(path.c_str(), "w");
-    g_guard.tracing = g_trace.file != nullptr;
-    g_trace.path = path;
-    g_trace.error = 0;
-    return g_trace.file != nullptr;
-}
-
-std::string close()
-{
-    auto& t = g_trace;
-    if (!t.file)
-        return {};
-    for (auto& line : t.lines)
-        if (line)
-            write_line(*line);
-    t.lines.clear();
-    errno = 0;
-    if (std::fflush(t.file) != 0 && !t.error)
-        t.error = errno ? errno : EIO;
-    if (std::fclose(t.file) != 0 && !t.error)
-        t.error = errno ? errno : EIO;
-    t.file = nullptr;
-    g_guard.tracing = false;
-    if (!t.error)
-        return {};
-    return "cannot write the trace " + t.path + ": " + std::strerror(t.error);
-}
-
-bool enabled() { return g_trace.file != nullptr; }
 
 namespace {
 std::vector<std::pair<uintptr_t, uintptr_t>> g_secret_bytes;   // [begin, end)
@@ -385,17 +300,6 @@ bool is_secret(const void* text)
         if (at >= b && at < e)
             return true;
     return false;
-}
-
-void note(std::string_view text)
-{
-    if (!g_trace.file)
-        return;
-    std::string line = prefix();
-    line += "# ";
-    line += text;
-    g_trace.lines.emplace_back(std::move(line));
-    flush_ready();
 }
 
 }  // namespace trace
@@ -427,7 +331,7 @@ std::optional<Rule> parse_rule(std::string_view text)
         rule.every_after = true;
         count.remove_suffix(1);
     }
-    const std::optional<unsigned> nth = whole_number<unsigned>(count);
+    const std::optional<unsigned> nth = base::whole_number<unsigned>(count);
     if (!nth || *nth == 0)
         return std::nullopt;
     rule.nth = *nth;

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "api_call_failable.h"
+#include "platform/base/trace.h"
 
 namespace kernel {
 
@@ -72,7 +73,6 @@ namespace detail {
 struct GuardState {
     int depth = 0;             // API calls in progress since the module last had control
     bool any_armed = false;    // some fault rule is armed
-    bool tracing = false;      // a trace file is open
     unsigned calls[faults::kFailableCount] = {};   // module calls of each failable function
 };
 extern GuardState g_guard;
@@ -146,7 +146,7 @@ private:
             if (g.any_armed)
                 m_armed = armed(m_fault, count);
         }
-        if (g.tracing)
+        if (base::trace::enabled())
             open_line();
     }
     static bool armed(int fault, unsigned count);
@@ -208,16 +208,8 @@ private:
     bool m_traced;
 };
 
+// The trace file itself is base::trace's; these say which texts it masks.
 namespace trace {
-// Opens the trace file; every later module call is written to it. Returns false when the
-// file cannot be created.
-bool open(const std::string& path);
-// Writes what is pending and closes the file. Returns an error message when any of the trace
-// could not be written (a full disk), empty when all of it is in the file.
-std::string close();
-bool enabled();
-// A line of the platform's own (a run's end, a snapshot), in call order.
-void note(std::string_view text);
 // The platform wrote a secret into these bytes: texts read from them are masked from then on.
 // Marks are never taken back, so a buffer reused for something else stays masked: the safe side.
 void mark_secret(const void* buffer, size_t size);

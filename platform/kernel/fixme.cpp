@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "api_call.h"
-#include "diagnostics.h"
+#include "platform/base/diagnostics.h"
 
 namespace kernel {
 
 void fixme(const std::string& what)
 {
-    trace::note(what);
-    report_once(what);
+    base::trace::note(what);
+    base::report_once(what);
 }
 
 std::string flags_text(DWORD flags)

@@ -1,7 +1,7 @@
 // Profile-file parsing and byte-preserving edits.
 #include "ini_document.h"
 
-#include "ansi.h"
+#include "platform/base/ansi.h"
 
 namespace kernel {
 
@@ -81,7 +81,7 @@ std::vector<std::pair<size_t, size_t>> IniDocument::section_ranges(std::string_v
     std::vector<std::pair<size_t, size_t>> ranges;
     std::string_view wanted = trim(section);
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind != Line::Kind::Section || !ansi_equal_nocase(m_lines[i].name, wanted))
+        if (m_lines[i].kind != Line::Kind::Section || !base::ansi_equal_nocase(m_lines[i].name, wanted))
             continue;
         size_t j = i + 1;
         while (j < m_lines.size() && m_lines[j].kind != Line::Kind::Section)
@@ -96,7 +96,7 @@ std::optional<size_t> IniDocument::find_key(std::string_view section, std::strin
     std::string_view wanted = trim(key);
     for (auto [first, last] : section_ranges(section))
         for (size_t i = first + 1; i < last; ++i)
-            if (m_lines[i].kind == Line::Kind::Key && ansi_equal_nocase(m_lines[i].name, wanted))
+            if (m_lines[i].kind == Line::Kind::Key && base::ansi_equal_nocase(m_lines[i].name, wanted))
                 return i;
     return std::nullopt;
 }
@@ -122,7 +122,7 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const
                 continue;
             bool seen = false;
             for (const auto& k : out)
-                seen |= ansi_equal_nocase(k, m_lines[i].name);
+                seen |= base::ansi_equal_nocase(k, m_lines[i].name);
             if (!seen)
                 out.push_back(m_lines[i].name);
         }
@@ -137,7 +137,7 @@ std::vector<std::string> IniDocument::sections() const
             continue;
         bool seen = false;
         for (const auto& s : out)
-            seen |= ansi_equal_nocase(s, l.name);
+            seen |= base::ansi_equal_nocase(s, l.name);
         if (!seen)
             out.push_back(l.name);
     }

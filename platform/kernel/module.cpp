@@ -7,11 +7,11 @@
 #include <map>
 #include <unistd.h>
 
-#include "ansi.h"
 #include "api_call.h"
 #include "pen_extension.h"
 #include "platform/api/penwin.h"
 #include "platform/api/winkernel.h"
+#include "platform/base/ansi.h"
 #include "task.h"
 
 namespace kernel {
@@ -51,7 +51,7 @@ bool is_profile_secret(LPCSTR section, LPCSTR key)
     if (!image || !section || !key)
         return false;
     return std::any_of(image->profile_secrets.begin(), image->profile_secrets.end(), [&](const ProfileSecret& s) {
-        return ansi_equal_nocase(section, s.section) && ansi_equal_nocase(key, s.key);
+        return base::ansi_equal_nocase(section, s.section) && base::ansi_equal_nocase(key, s.key);
     });
 }
 
@@ -67,7 +67,7 @@ HMODULE WINAPI GetModuleHandle(LPCSTR module_name)
     std::string_view wanted(module_name);
     if (size_t dot = wanted.rfind('.'); dot != std::string_view::npos)
         wanted = wanted.substr(0, dot);
-    if (kernel::ansi_equal_nocase(wanted, image->name))
+    if (base::ansi_equal_nocase(wanted, image->name))
         return call.ret_handle(kernel::current_module());
     return call.ret_handle(static_cast<HMODULE>(0));
 }
@@ -94,7 +94,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name)
     if (!name || call.fail())
         return call.ret(static_cast<FARPROC>(nullptr));
     if (module != 0 && module == kernel::pen_extension_module()) {
-        if (!IS_INTRESOURCE(name) && kernel::ansi_equal_nocase(name, "RegisterPenApp"))
+        if (!IS_INTRESOURCE(name) && base::ansi_equal_nocase(name, "RegisterPenApp"))
             return call.ret(reinterpret_cast<FARPROC>(kernel::pen_extension_entry()));
         return call.ret(static_cast<FARPROC>(nullptr));
     }
@@ -103,7 +103,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name)
         return call.ret(static_cast<FARPROC>(nullptr));
     for (const kernel::ExportEntry& e : image->exports) {
         bool match = IS_INTRESOURCE(name) ? e.ordinal == reinterpret_cast<uintptr_t>(name)
-                                          : kernel::ansi_equal_nocase(name, e.name);
+                                          : base::ansi_equal_nocase(name, e.name);
         if (match)
             return call.ret(e.proc);
     }

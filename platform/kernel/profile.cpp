@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "api_call.h"
-#include "diagnostics.h"
 #include "ini_document.h"
 #include "module.h"
 #include "module_image.h"
 #include "platform/api/winkernel.h"
+#include "platform/base/diagnostics.h"
 #include "profile_file.h"
 #include "profile_overlay.h"
 #include "profile_transaction.h"
@@ -83,7 +83,7 @@ bool update_profile(const char* file, const std::function<bool(IniDocument&)>& c
     if (!path)
         return false;
     if (std::strchr(file, '/') == nullptr && !ensure_windows_directory()) {
-        report_once("cannot write " + *path + ": cannot make the Windows directory " + windows_directory() + ": " +
+        base::report_once("cannot write " + *path + ": cannot make the Windows directory " + windows_directory() + ": " +
                     std::strerror(errno));
         return false;
     }

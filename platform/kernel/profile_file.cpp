@@ -15,9 +15,9 @@
 #include <unistd.h>
 #include <utility>
 
-#include "diagnostics.h"
-#include "file_lock.h"
-#include "file_replacement.h"
+#include "platform/base/diagnostics.h"
+#include "platform/base/file_lock.h"
+#include "platform/base/file_replacement.h"
 
 namespace kernel {
 
@@ -126,7 +126,7 @@ std::string read_profile_file(const std::string& path)
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            report_once("cannot read " + path + ": " + why(errno) + "; its settings read as the defaults");
+            base::report_once("cannot read " + path + ": " + why(errno) + "; its settings read as the defaults");
         return {};
     }
     struct stat st;
@@ -134,7 +134,7 @@ std::string read_profile_file(const std::string& path)
     std::optional<std::string> bytes = read_regular(fd, st, problem);
     close(fd);
     if (!bytes)
-        report_once("not reading " + path + ": " + problem + "; its settings read as the defaults");
+        base::report_once("not reading " + path + ": " + problem + "; its settings read as the defaults");
     return bytes ? std::move(*bytes) : std::string();
 }
 
@@ -159,9 +159,9 @@ std::optional<ProfileTarget> profile_target(const std::string& path, std::string
             return std::nullopt;
         }
         std::string next(link, static_cast<size_t>(n));
-        at = next.starts_with('/') ? next : split_path(at).first + "/" + next;
+        at = next.starts_with('/') ? next : base::split_path(at).first + "/" + next;
     }
-    auto [dir, base] = split_path(at);
+    auto [dir, base] = base::split_path(at);
     if (base.empty() || base == "." || base == "..") {
         problem = "not writing " + path + ": it names no file";
         return std::nullopt;
@@ -209,14 +209,14 @@ std::optional<LockedProfile> LockedProfile::open(const ProfileTarget& target, st
         problem = "cannot write " + path + ": its lock file " + lock_path + ": " + why(errno);
         return std::nullopt;
     }
-    switch (lock_within_limit(file.m_lock_fd, LOCK_EX)) {
-    case LockWait::Taken:
+    switch (base::lock_within_limit(file.m_lock_fd, LOCK_EX)) {
+    case base::LockWait::Taken:
         break;
-    case LockWait::TimedOut:
+    case base::LockWait::TimedOut:
         problem = "gave up writing " + path + ": another process has held its lock " + lock_path + " for " +
-                  lock_wait_limit_text();
+                  base::lock_wait_limit_text();
         return std::nullopt;
-    case LockWait::Failed:
+    case base::LockWait::Failed:
         problem = "cannot write " + path + ": cannot lock " + lock_path + ": " + why(errno);
         return std::nullopt;
     }
@@ -276,7 +276,7 @@ LockedProfile::~LockedProfile()
 // one (and at worst a temporary file, which the next writer removes).
 bool LockedProfile::replace(const std::string& bytes, bool holds_password, std::string& problem)
 {
-    FileReplacement next(m_target.dir, m_target.base, kTempTag);
+    base::FileReplacement next(m_target.dir, m_target.base, kTempTag);
     if (!next.ok()) {
         problem = "cannot write " + m_target.path + ": " + why(next.error());
         return false;

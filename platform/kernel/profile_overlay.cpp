@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/kernel/ansi.h"
+#include "platform/base/ansi.h"
 #include "platform/kernel/profile.h"
 
 namespace kernel {
@@ -26,7 +26,7 @@ void set_profile_override(const std::string& file, const std::string& section, c
                           const std::string& value)
 {
     for (Override& o : g_overrides)
-        if (o.file == file && ansi_equal_nocase(o.section, section) && ansi_equal_nocase(o.key, key)) {
+        if (o.file == file && base::ansi_equal_nocase(o.section, section) && base::ansi_equal_nocase(o.key, key)) {
             o.value = value;
             return;
         }

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "diagnostics.h"
+#include "platform/base/diagnostics.h"
 #include "profile.h"
 #include "profile_file.h"
 #include "task.h"
@@ -30,7 +30,7 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
     std::string problem;
     std::optional<ProfileTarget> target = profile_target(path, problem);
     if (!target) {
-        report_once(problem);
+        base::report_once(problem);
         return false;
     }
     if (g_open && g_open->path != target->path)
@@ -42,7 +42,7 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
         if (t.file)
             t.doc = IniDocument(t.file->take_bytes());
         else
-            report_once(problem);
+            base::report_once(problem);
         g_open = std::move(t);
     }
     bool ok = g_open->file.has_value();
@@ -73,7 +73,7 @@ bool commit_profile_writes()
     std::string problem;
     if (t.file->replace(t.doc.bytes(), holds_profile_secret(t.doc), problem))
         return true;
-    report_once(problem);
+    base::report_once(problem);
     return false;
 }
 

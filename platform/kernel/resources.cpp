@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "ansi.h"
 #include "api_call.h"
 #include "handle_table.h"
 #include "module.h"
 #include "platform/api/winkernel.h"
 #include "platform/api/winuser.h"
+#include "platform/base/ansi.h"
 #include "task.h"
 
 namespace kernel {
@@ -25,7 +25,7 @@ bool name_matches(const ResourceName& resource, LPCSTR name)
         unsigned long id = std::strtoul(name + 1, &end, 10);
         return name[1] && *end == '\0' && id != 0 && id <= 0xFFFF && resource.id == id;
     }
-    return resource.id == 0 && ansi_equal_nocase(resource.text, name);
+    return resource.id == 0 && base::ansi_equal_nocase(resource.text, name);
 }
 
 template <class T>

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "api_call.h"
-#include "diagnostics.h"
-#include "file_lock.h"
 #include "handle_table.h"
+#include "platform/base/diagnostics.h"
+#include "platform/base/file_lock.h"
 #include "profile.h"
 #include "profile_transaction.h"
 
@@ -37,11 +37,11 @@ int open_lock_file(const std::string& path)
 // all) is worse than two savers side by side.
 bool lock_or_say(int fd, int operation, const std::string& path)
 {
-    LockWait r = lock_within_limit(fd, operation);
-    if (r == LockWait::TimedOut)
-        report_once("another process has held " + path + " for " + lock_wait_limit_text() +
+    base::LockWait r = base::lock_within_limit(fd, operation);
+    if (r == base::LockWait::TimedOut)
+        base::report_once("another process has held " + path + " for " + base::lock_wait_limit_text() +
                     "; starting as the only instance");
-    return r == LockWait::Taken;
+    return r == base::LockWait::Taken;
 }
 
 std::string lock_base(const ModuleImage& image)

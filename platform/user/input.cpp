@@ -3,14 +3,14 @@
 
 #include <cstdlib>
 
-#include "platform/display/display.h"
-#include "platform/kernel/api_call.h"
-#include "platform/kernel/clock.h"
 #include "class.h"
 #include "desktop_requests.h"
 #include "desktop_windows.h"
 #include "focus.h"
 #include "geometry.h"
+#include "platform/base/clock.h"
+#include "platform/display/display.h"
+#include "platform/kernel/api_call.h"
 #include "queue.h"
 #include "send.h"
 #include "state.h"
@@ -338,7 +338,7 @@ void process_pending_input()
     ev.kind = display::InputEvent::Kind::MouseMove;
     ev.x = input().cursor.x;
     ev.y = input().cursor.y;
-    ev.time_ms = kernel::clock().now_ms();
+    ev.time_ms = base::clock().now_ms();
     mouse_event(ev, Source::Platform, &t);
 }
 
@@ -411,7 +411,7 @@ void WINAPI SetCursorPos(int x, int y)
     ev.kind = display::InputEvent::Kind::MouseMove;
     ev.x = pt.x;
     ev.y = pt.y;
-    ev.time_ms = kernel::clock().now_ms();
+    ev.time_ms = base::clock().now_ms();
     input().pending.push_back(ev);
 }
 
@@ -457,5 +457,5 @@ HWND WINAPI GetCapture(void)
 void WINAPI MessageBeep(UINT type)
 {
     kernel::ApiCall call("MessageBeep", kernel::Hex{type});
-    kernel::trace::note("beep");
+    base::trace::note("beep");
 }

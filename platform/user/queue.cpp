@@ -1,13 +1,13 @@
 // The task's message queue: posting, sending, retrieval order, waiting and the end of the run.
 #include "queue.h"
 
-#include "platform/display/display.h"
-#include "platform/kernel/api_call.h"
-#include "platform/kernel/clock.h"
-#include "platform/kernel/fixme.h"
-#include "platform/kernel/task.h"
 #include "input.h"
 #include "paint.h"
+#include "platform/base/clock.h"
+#include "platform/display/display.h"
+#include "platform/kernel/api_call.h"
+#include "platform/kernel/fixme.h"
+#include "platform/kernel/task.h"
 #include "send.h"
 #include "state.h"
 #include "text.h"
@@ -52,7 +52,7 @@ bool take(std::deque<MSG>& q, HWND filter, UINT first, UINT last, Retrieval how,
 MSG make_msg(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const POINT pt = cursor_pos();
-    return MSG{hwnd, msg, wParam, lParam, kernel::clock().now_ms(), pt};
+    return MSG{hwnd, msg, wParam, lParam, base::clock().now_ms(), pt};
 }
 
 void note_end(const display::WaitResult& r)
@@ -72,7 +72,7 @@ void poll_display()
     // Like the system queue of Windows, raw input becomes a message only when the one before it
     // has been taken: the key state and the focus that route it are those its predecessors left.
     while (queue().input.empty() && !run_ended()) {
-        display::WaitResult r = d->wait(kernel::clock().now_ms());
+        display::WaitResult r = d->wait(base::clock().now_ms());
         if (r.kind == display::WaitResult::Kind::Event)
             handle_input(r.event);
         else {
@@ -90,7 +90,7 @@ void block()
     display::Display* d = display::current();
     if (!d) {
         if (deadline)
-            kernel::clock().advance_to(*deadline);
+            base::clock().advance_to(*deadline);
         else
             end_run_requested("no display and nothing left to wait for", 1);
         return;
@@ -182,7 +182,7 @@ bool end_run_requested(const std::string& why, int status)
     end.ended = true;
     end.status = status;
     end.reason = why;
-    kernel::trace::note("end of run: " + why);
+    base::trace::note("end of run: " + why);
     return true;
 }
 
@@ -202,7 +202,7 @@ BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return call.ret(FALSE);
     if (queue().posted.size() >= kQueueLimit)
         return call.ret(FALSE);
-    const DWORD now = kernel::clock().now_ms();
+    const DWORD now = base::clock().now_ms();
     if (hwnd == kBroadcast) {
         for (HWND h : desktop()->children)
             post(h, msg, wParam, lParam, cursor_pos(), now);
@@ -289,7 +289,7 @@ LONG WINAPI DispatchMessage(const MSG* msg)
         if (!proc)
             return call.ret(LONG(0));
         kernel::ModuleCallback guard("TimerProc", kernel::Hnd{msg->hwnd}, kernel::Msg{WM_TIMER}, msg->wParam);
-        proc(msg->hwnd, WM_TIMER, msg->wParam, kernel::clock().now_ms());
+        proc(msg->hwnd, WM_TIMER, msg->wParam, base::clock().now_ms());
         return call.ret(LONG(0));
     }
     Window* w = find_window(msg->hwnd);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/clock.h"
 #include "state.h"
 #include "user.h"
 #include "window.h"
@@ -62,7 +62,7 @@ size_t live_timers() { return timers().size(); }
 
 std::optional<DueTimer> take_due_timer(HWND filter, Retrieval how)
 {
-    const uint32_t now = kernel::clock().now_ms();
+    const uint32_t now = base::clock().now_ms();
     Timer* best = nullptr;
     for (Timer& t : timers())
         if (timer_matches(t, filter) && is_due(now, t.due) &&
@@ -85,7 +85,7 @@ std::optional<uint32_t> next_timer_deadline()
     const std::vector<Timer>& list = timers();
     if (list.empty())
         return std::nullopt;
-    const uint32_t now = kernel::clock().now_ms();
+    const uint32_t now = base::clock().now_ms();
     const Timer* best = &list.front();
     for (const Timer& t : list)
         if (static_cast<int32_t>(t.due - now) < static_cast<int32_t>(best->due - now))
@@ -105,7 +105,7 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
     if (hwnd && !find_window(hwnd))
         return call.ret(UINT(0));
     const uint32_t interval = std::max<uint32_t>(elapse_ms, kShortestIntervalMs);
-    const uint32_t due = kernel::clock().now_ms() + interval;
+    const uint32_t due = base::clock().now_ms() + interval;
     if (hwnd) {
         if (auto it = find_timer(hwnd, id); it != timers().end()) {
             it->interval = interval;

@@ -8,30 +8,35 @@ file(REMOVE_RECURSE ${WORK})
 # Headers the planted includes reach.
 foreach(header platform/api/windows.h platform/kernel/clock.h platform/surface/surface.h platform/gdi/dc.h
                platform/user/window.h platform/display/display.h platform/display/sdl/sdl_display.h
-               host/host.h saver/settings.h)
+               platform/base/clock.h module/frame/frame.h module/saver/settings.h)
   file(WRITE ${WORK}/${header} "#pragma once\n")
 endforeach()
 
 # file | include | what the check says ("" when it allows it)
 set(cases
-  "saver/random.cpp|\"platform/user/window.h\"|saver may not include platform/user"
-  "saver/random2.cpp|<ft2build.h>|a system header that saver may not include"
-  "saver/random3.cpp|\"../platform/kernel/clock.h\"|saver may not include platform/kernel"
-  "saver/settings.cpp|\"host/host.h\"|"
-  "saver/settings2.cpp|<windows.h>|"
-  "saver/settings3.cpp|<cstdint>|"
-  "host/entry.cpp|\"saver/settings.h\"|host may not include saver"
-  "password/scramble.cpp|\"saver/settings.h\"|password may not include saver"
-  "controls/spin.cpp|<SDL.h>|a system header that controls may not include"
+  "module/saver/random.cpp|\"platform/user/window.h\"|module/saver may not include platform/user"
+  "module/saver/random2.cpp|<ft2build.h>|a system header that module/saver may not include"
+  "module/saver/random3.cpp|\"../../platform/kernel/clock.h\"|module/saver may not include platform/kernel"
+  "module/saver/settings.cpp|\"module/frame/frame.h\"|"
+  "module/saver/settings2.cpp|<windows.h>|"
+  "module/saver/settings3.cpp|<cstdint>|"
+  "module/frame/entry.cpp|\"module/saver/settings.h\"|module/frame may not include module/saver"
+  "module/password/scramble.cpp|\"module/saver/settings.h\"|module/password may not include module/saver"
+  "module/controls/spin.cpp|<SDL.h>|a system header that module/controls may not include"
+  "platform/base/clock.cpp|\"platform/kernel/clock.h\"|platform/base may not include platform/kernel"
+  "platform/base/trace.cpp|<windows.h>|platform/base may not include platform/api"
   "platform/kernel/profile.cpp|\"platform/user/window.h\"|platform/kernel may not include platform/user"
   "platform/kernel/task.cpp|\"../user/window.h\"|platform/kernel may not include platform/user"
   "platform/kernel/text.cpp|<sys/file.h>|"
+  "platform/kernel/text2.cpp|\"platform/base/clock.h\"|"
   "platform/surface/surface.cpp|\"platform/kernel/clock.h\"|platform/surface may not include platform/kernel"
   "platform/gdi/blit.cpp|\"platform/user/window.h\"|platform/gdi may not include platform/user"
   "platform/gdi/font.cpp|FT_FREETYPE_H|"
   "platform/gdi/font2.cpp|\"dc.h\"|"
   "platform/display/png.cpp|\"platform/gdi/dc.h\"|platform/display may not include platform/gdi"
   "platform/display/keys.cpp|\"platform/api/windows.h\"|platform/display may not include platform/api"
+  "platform/display/keys2.cpp|\"platform/kernel/clock.h\"|platform/display may not include platform/kernel"
+  "platform/display/keys3.cpp|\"platform/base/clock.h\"|"
   "platform/display/sdl/sdl.cpp|<SDL.h>|"
   "platform/display/headless/headless.cpp|<SDL.h>|a system header that platform/display/headless may not include"
   "platform/user/paint.cpp|\"platform/display/sdl/sdl_display.h\"|platform/user may not include platform/display/sdl"

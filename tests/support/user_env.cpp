@@ -14,7 +14,7 @@ surface::Surface desktop_picture(int w, int h) { return surface::Surface(w, h, k
 UserEnv::UserEnv(int width, int height, With with)
 {
     m_display.emplace(width, height, m_clock, desktop_picture(width, height));
-    kernel::set_clock(&m_clock);
+    base::set_clock(&m_clock);
     display::set_current(&*m_display);
     kernel::faults::clear();
     user::reset_for_tests();
@@ -29,7 +29,7 @@ UserEnv::~UserEnv()
     kernel::faults::clear();
     recorder() = Recorder{};
     display::set_current(nullptr);
-    kernel::set_clock(nullptr);
+    base::set_clock(nullptr);
 }
 
 Recorder& recorder()

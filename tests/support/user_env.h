@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/api/windows.h"
+#include "platform/base/clock.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/kernel/clock.h"
 
 namespace user_test {
 
@@ -27,11 +27,11 @@ public:
     UserEnv& operator=(const UserEnv&) = delete;
 
     display::HeadlessDisplay& display() { return *m_display; }
-    kernel::VirtualClock& clock() { return m_clock; }
+    base::VirtualClock& clock() { return m_clock; }
     uint32_t pixel(int x, int y) { return m_display->screen().pixel(x, y); }
 
 private:
-    kernel::VirtualClock m_clock{1'000'000'000};
+    base::VirtualClock m_clock{1'000'000'000};
     std::optional<display::HeadlessDisplay> m_display;
 };
 

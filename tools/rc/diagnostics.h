@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/kernel/printable.h"
+#include "platform/base/printable.h"
 
 namespace rc {
 
@@ -12,7 +12,7 @@ namespace rc {
 class Error : public std::runtime_error {
 public:
     Error(const std::string& file, int line, const std::string& message)
-        : std::runtime_error(kernel::printable(file + ":" + std::to_string(line) + ": " + message)), m_file(file),
+        : std::runtime_error(base::printable(file + ":" + std::to_string(line) + ": " + message)), m_file(file),
           m_line(line), m_message(message)
     {
     }

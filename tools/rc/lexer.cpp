@@ -7,8 +7,8 @@
 #include <set>
 #include <strings.h>
 
-#include "platform/kernel/cp1252.h"
 #include "diagnostics.h"
+#include "platform/base/cp1252.h"
 
 namespace rc {
 
@@ -264,10 +264,10 @@ private:
                 ++i;
                 continue;
             }
-            auto cp = kernel::decode_utf8_at(text, i);
+            auto cp = base::decode_utf8_at(text, i);
             if (!cp)
                 throw Error(file, line, "malformed UTF-8 in string");
-            auto ansi = kernel::cp1252_from_unicode(*cp);
+            auto ansi = base::cp1252_from_unicode(*cp);
             if (!ansi) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "character U+%04X has no Windows-1252 form", unsigned(*cp));

@@ -9,8 +9,8 @@
 #include "diagnostics.h"
 #include "emitter.h"
 #include "ico_decoder.h"
+#include "platform/base/printable.h"
 #include "rc_parser.h"
-#include "platform/kernel/printable.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
                               : opt == "--out" ? &out_path
                                                : nullptr;
         if (!target || i + 1 >= argc) {
-            std::cerr << "tess_rc: " << (target ? "missing value for " : "unknown option ") << kernel::printable(opt)
+            std::cerr << "tess_rc: " << (target ? "missing value for " : "unknown option ") << base::printable(opt)
                       << "\n";
             return usage();
         }
@@ -57,13 +57,13 @@ int main(int argc, char** argv)
             out << source;
             out.close();
             if (!out) {
-                std::cerr << kernel::printable(out_path) << ":1: cannot write the output\n";
+                std::cerr << base::printable(out_path) << ":1: cannot write the output\n";
                 std::remove(temp.c_str());
                 return 1;
             }
         }
         if (std::rename(temp.c_str(), out_path.c_str()) != 0) {
-            std::cerr << kernel::printable(out_path) << ":1: cannot write the output: " << std::strerror(errno) << "\n";
+            std::cerr << base::printable(out_path) << ":1: cannot write the output: " << std::strerror(errno) << "\n";
             std::remove(temp.c_str());
             return 1;
         }

@@ -4,25 +4,25 @@
 #include <algorithm>
 #include <poll.h>
 
+#include "platform/base/trace.h"
 #include "platform/display/png.h"
 #include "platform/display/run_status.h"
 #include "platform/display/stop_signal.h"
-#include "platform/kernel/api_call.h"
 
 namespace display {
 
-HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, const surface::Surface& desktop)
+HeadlessDisplay::HeadlessDisplay(int width, int height, base::Clock& clock, const surface::Surface& desktop)
     : HeadlessDisplay(width, height, clock, picture_desktop(desktop))
 {
 }
 
-HeadlessDisplay::HeadlessDisplay(int width, int height, kernel::Clock& clock, DesktopSource desktop)
+HeadlessDisplay::HeadlessDisplay(int width, int height, base::Clock& clock, DesktopSource desktop)
     : ScreenDisplay(clock), m_cursor{width / 2, height / 2}
 {
     start_screen(width, height, std::move(desktop));
 }
 
-HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, DesktopSource desktop)
+HeadlessDisplay::HeadlessDisplay(int width, int height, std::unique_ptr<base::Clock> clock, DesktopSource desktop)
     : ScreenDisplay(std::move(clock)), m_cursor{width / 2, height / 2}
 {
     start_screen(width, height, std::move(desktop));
@@ -62,9 +62,9 @@ void HeadlessDisplay::take_snapshot()
     m_snapshots.pop_front();
     std::string error = write_png(composed(), shot.path);
     if (error.empty()) {
-        kernel::trace::note("snapshot " + shot.path);
+        base::trace::note("snapshot " + shot.path);
     } else {
-        kernel::trace::note("snapshot failed: " + error);
+        base::trace::note("snapshot failed: " + error);
         m_snapshot_errors.push_back(std::move(error));
     }
 }

@@ -17,10 +17,10 @@ class HeadlessDisplay final : public ScreenDisplay {
 public:
     // The screen starts as the desktop picture, scaled by nothing: a picture of another size is
     // placed at the top left on black.
-    HeadlessDisplay(int width, int height, kernel::Clock& clock, const surface::Surface& desktop);
-    HeadlessDisplay(int width, int height, kernel::Clock& clock, DesktopSource desktop);
-    HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, DesktopSource desktop);
-    HeadlessDisplay(int width, int height, std::unique_ptr<kernel::Clock> clock, const surface::Surface& desktop)
+    HeadlessDisplay(int width, int height, base::Clock& clock, const surface::Surface& desktop);
+    HeadlessDisplay(int width, int height, base::Clock& clock, DesktopSource desktop);
+    HeadlessDisplay(int width, int height, std::unique_ptr<base::Clock> clock, DesktopSource desktop);
+    HeadlessDisplay(int width, int height, std::unique_ptr<base::Clock> clock, const surface::Surface& desktop)
         : HeadlessDisplay(width, height, std::move(clock), picture_desktop(desktop))
     {
     }

@@ -32,7 +32,7 @@ RecordFile::RecordFile(std::string path) : m_path(std::move(path))
             return;
         }
     }
-    const auto [dir, base] = kernel::split_path(m_path);
+    const auto [dir, base] = base::split_path(m_path);
     m_next.emplace(dir, base, ".");
     if (!m_next->ok()) {
         m_error = "cannot write in " + dir + ": " + why(m_next->error());

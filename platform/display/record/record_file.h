@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/kernel/file_replacement.h"
+#include "platform/base/file_replacement.h"
 
 namespace display {
 
@@ -28,7 +28,7 @@ public:
 
 private:
     std::string m_path;
-    std::optional<kernel::FileReplacement> m_next;
+    std::optional<base::FileReplacement> m_next;
     std::string m_error;
 };
 

@@ -5,13 +5,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/kernel/whole_number.h"
+#include "platform/base/whole_number.h"
 
 namespace display {
 
 namespace {
 
-using kernel::whole_number;
+using base::whole_number;
 
 bool ends_with_webp(std::string_view path)
 {

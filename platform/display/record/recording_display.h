@@ -34,7 +34,7 @@ public:
     void present() override;
     // A recording that failed ends the run, as a display does at its bound.
     WaitResult wait(std::optional<uint32_t> deadline_ms) override;
-    kernel::Clock& clock() override { return m_shown.clock(); }
+    base::Clock& clock() override { return m_shown.clock(); }
     void warp_cursor(int x, int y) override { m_shown.warp_cursor(x, y); }
     void set_cursor_visible(bool visible) override { m_shown.set_cursor_visible(visible); }
     std::optional<surface::Point> cursor_position() const override { return m_shown.cursor_position(); }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <poll.h>
 
+#include "platform/base/cp1252.h"
 #include "platform/display/keys.h"
 #include "platform/display/run_status.h"
 #include "platform/display/sdl/sdl_keys.h"
@@ -19,7 +20,6 @@
 #include "platform/display/sdl/x11_presenter.h"
 #include "platform/display/sdl/x11_session.h"
 #include "platform/display/stop_signal.h"
-#include "platform/kernel/cp1252.h"
 
 namespace display {
 
@@ -55,7 +55,7 @@ SDL_Rect union_of_displays()
 class SdlDisplayImpl final : public SdlDisplay {
 public:
     explicit SdlDisplayImpl(SdlOptions o)
-        : SdlDisplay(std::make_unique<kernel::RealClock>(o.clock_seconds)), m_options(std::move(o))
+        : SdlDisplay(std::make_unique<base::RealClock>(o.clock_seconds)), m_options(std::move(o))
     {
     }
     ~SdlDisplayImpl() override;
@@ -539,9 +539,9 @@ void SdlDisplayImpl::translate(const SDL_Event& ev)
         return;
     case SDL_TEXTINPUT: {
         // Text without a key of its own (composed with a dead key or an input method).
-        if (auto cps = kernel::decode_utf8(ev.text.text))
+        if (auto cps = base::decode_utf8(ev.text.text))
             for (char32_t c : *cps)
-                if (auto ch = kernel::cp1252_from_unicode(c))
+                if (auto ch = base::cp1252_from_unicode(c))
                     if (auto stroke = keystroke_for_char(*ch)) {
                         e.vk = stroke->vk;
                         e.kind = InputEvent::Kind::KeyDown;

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/base/cp1252.h"
 #include "platform/display/keys.h"
-#include "platform/kernel/cp1252.h"
 
 namespace display {
 
@@ -55,7 +55,7 @@ uint16_t vk_from_sdl_key(int32_t k)
     }
     // Other printable keys are named by the character they type: find its key.
     if (k > 0 && k < 0x10000 && !(k & SDLK_SCANCODE_MASK))
-        if (auto ch = kernel::cp1252_from_unicode(static_cast<char32_t>(k)))
+        if (auto ch = base::cp1252_from_unicode(static_cast<char32_t>(k)))
             if (auto stroke = keystroke_for_char(*ch))
                 return stroke->vk;
     return 0;
@@ -64,8 +64,8 @@ uint16_t vk_from_sdl_key(int32_t k)
 uint8_t char_for_sdl_keydown(uint16_t key, uint16_t mod, std::string_view text)
 {
     if (!text.empty())
-        if (auto cps = kernel::decode_utf8(text); cps && cps->size() == 1)
-            if (uint8_t ch = kernel::cp1252_from_unicode((*cps)[0]).value_or(0))
+        if (auto cps = base::decode_utf8(text); cps && cps->size() == 1)
+            if (uint8_t ch = base::cp1252_from_unicode((*cps)[0]).value_or(0))
                 return ch;
     const bool shift = mod & KMOD_SHIFT;
     const bool control = mod & KMOD_CTRL;

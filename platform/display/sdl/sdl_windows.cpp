@@ -6,12 +6,12 @@
 #include <SDL_syswm.h>
 #include <algorithm>
 
+#include "platform/base/cp1252.h"
+#include "platform/base/diagnostics.h"
 #include "platform/display/sdl/presenter.h"
 #include "platform/display/sdl/surface_presenter.h"
 #include "platform/display/sdl/x11_presenter.h"
 #include "platform/display/sdl/x11_session.h"
-#include "platform/kernel/cp1252.h"
-#include "platform/kernel/diagnostics.h"
 
 namespace display {
 
@@ -52,11 +52,11 @@ WindowId SdlWindows::create(const surface::Rect& rect, const std::string& title,
     // A menu is the platform's alone: no window manager frames, places or focuses it.
     const uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS |
                            (kind == Kind::Popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0);
-    SDL_Window* window = SDL_CreateWindow(kernel::utf8_from_cp1252(title).c_str(), rect.left * m_scale,
+    SDL_Window* window = SDL_CreateWindow(base::utf8_from_cp1252(title).c_str(), rect.left * m_scale,
                                           rect.top * m_scale, std::max(1, rect.width()) * m_scale,
                                           std::max(1, rect.height()) * m_scale, flags);
     if (!window) {
-        kernel::report_once(std::string("the desktop made no window for a dialog: ") + SDL_GetError());
+        base::report_once(std::string("the desktop made no window for a dialog: ") + SDL_GetError());
         return 0;
     }
     auto n = std::make_unique<Native>();
@@ -101,7 +101,7 @@ void SdlWindows::show(WindowId id, bool shown)
     if (!n->x11)
         SDL_ShowWindow(n->window);
     else if (!n->x11->show(kShowTimeoutMs))
-        kernel::report_once("the desktop did not show a dialog's window within " +
+        base::report_once("the desktop did not show a dialog's window within " +
                             std::to_string(kShowTimeoutMs / 1000) + " s (a window manager that does not map it?)");
     restack();
 }
@@ -128,7 +128,7 @@ void SdlWindows::set_title(WindowId id, const std::string& title)
 {
     WindowSet::set_title(id, title);
     if (Native* n = native(id))
-        SDL_SetWindowTitle(n->window, kernel::utf8_from_cp1252(title).c_str());
+        SDL_SetWindowTitle(n->window, base::utf8_from_cp1252(title).c_str());
 }
 
 void SdlWindows::stack(std::span<const WindowId> front_to_back)

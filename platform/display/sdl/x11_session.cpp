@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/trace.h"
 #include "platform/display/sdl/x11_shm.h"
-#include "platform/kernel/api_call.h"
 
 namespace display::x11 {
 
@@ -44,7 +44,7 @@ extern "C" int note_x_error(Display*, XErrorEvent* e)
     g_errors.last_serial = e->serial;
     if (e->resourceid == g_errors.watched && (e->error_code == BadWindow || e->error_code == BadDrawable))
         g_errors.window_gone = true;
-    kernel::trace::note("X error " + std::to_string(e->error_code) + " (request " + std::to_string(e->request_code) +
+    base::trace::note("X error " + std::to_string(e->error_code) + " (request " + std::to_string(e->request_code) +
                         ") about " + hex(e->resourceid));
     return 0;
 }

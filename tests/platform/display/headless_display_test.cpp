@@ -72,7 +72,7 @@ TEST(HeadlessWait, MovesVirtualTimeToTheEarliestOfDeadlineInputAndBound)
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
-        kernel::VirtualClock clock(0);
+        base::VirtualClock clock(0);
         clock.advance_to(s.start);
         HeadlessDisplay d(8, 8, clock, surface::Surface(8, 8));
         for (uint32_t t : s.inputs)
@@ -99,7 +99,7 @@ TEST(HeadlessWait, MovesVirtualTimeToTheEarliestOfDeadlineInputAndBound)
 
 TEST(HeadlessWait, QueuedInputComesOutInTimeOrderKeepingTiesInQueueOrder)
 {
-    kernel::VirtualClock clock(0);
+    base::VirtualClock clock(0);
     HeadlessDisplay d(4, 4, clock, surface::Surface(4, 4));
     d.queue_input(key_at(20, 1));
     d.queue_input(key_at(10, 2));
@@ -123,7 +123,7 @@ uint32_t pixel_of(const std::string& path)
 TEST(HeadlessWait, SnapshotShowsTheScreenBetweenWhatIsDueAtItsTimeAndWhatComesLater)
 {
     const test_support::ScratchDir dir("tess-display");
-    kernel::VirtualClock clock(0);
+    base::VirtualClock clock(0);
     HeadlessDisplay d(2, 2, clock, surface::Surface(2, 2, 0x111111));
     d.schedule_snapshot(100, dir.file("at100.png"));
     d.schedule_snapshot(150, dir.file("at150.png"));
@@ -157,7 +157,7 @@ TEST(HeadlessWait, SnapshotShowsTheScreenBetweenWhatIsDueAtItsTimeAndWhatComesLa
 TEST(HeadlessWait, NothingLeftTakesTheRemainingSnapshotsAndFailedWritesAreReported)
 {
     const test_support::ScratchDir dir("tess-display");
-    kernel::VirtualClock clock(0);
+    base::VirtualClock clock(0);
     HeadlessDisplay d(2, 2, clock, surface::Surface(2, 2, 0x123456));
     d.schedule_snapshot(60'000, dir.file("late.png"));
     d.schedule_snapshot(70'000, dir.file("missing-dir/x.png"));
@@ -170,7 +170,7 @@ TEST(HeadlessWait, NothingLeftTakesTheRemainingSnapshotsAndFailedWritesAreReport
 
 TEST(HeadlessDisplay, ScreenStartsAsTheDesktopPlacedTopLeft)
 {
-    kernel::VirtualClock clock(0);
+    base::VirtualClock clock(0);
     surface::Surface picture(3, 2, 0xABCDEF);
     HeadlessDisplay d(4, 3, clock, picture);
     EXPECT_EQ(d.screen().width(), 4);
@@ -185,7 +185,7 @@ TEST(HeadlessDisplay, ScreenStartsAsTheDesktopPlacedTopLeft)
 
 // A real clock that counts how often it is read: a wait that spins reads it over and over, one
 // that sleeps reads it a few times, however busy the machine is.
-class CountingClock final : public kernel::Clock {
+class CountingClock final : public base::Clock {
 public:
     uint32_t now_ms() const override
     {
@@ -203,7 +203,7 @@ public:
     int reads() const { return m_reads; }
 
 private:
-    kernel::RealClock m_real;
+    base::RealClock m_real;
     mutable int m_reads = 0;
 };
 
@@ -226,7 +226,7 @@ TEST(HeadlessWaitDeathTest, StopSignalEndsABlockedRealTimeWaitWithItsStatus)
         EXPECT_EXIT(
             {
                 display::install_stop_signals();
-                HeadlessDisplay d(2, 2, std::make_unique<kernel::RealClock>(), surface::Surface(2, 2));
+                HeadlessDisplay d(2, 2, std::make_unique<base::RealClock>(), surface::Surface(2, 2));
                 std::thread killer([sig] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     kill(getpid(), sig);

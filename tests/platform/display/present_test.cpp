@@ -41,7 +41,7 @@ TEST(Present, EachChangedPixelGoesOutOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kernel::VirtualClock clock(0);
+        base::VirtualClock clock(0);
         display::HeadlessDisplay d(64, 48, clock, display::builtin_desktop());
         d.present();   // the first frame
         const uint64_t before = d.presented_bytes();
@@ -69,7 +69,7 @@ TEST(Present, DisjointPiecesCoverExactlyTheUnion)
 
 TEST(Present, TheDesktopIsMadeAgainAsTheScreenStarted)
 {
-    kernel::VirtualClock clock(0);
+    base::VirtualClock clock(0);
     display::HeadlessDisplay d(96, 72, clock, display::builtin_desktop());
     const std::vector<uint32_t> start = d.screen().pixels();
     std::fill(d.screen().pixels().begin(), d.screen().pixels().end(), 0u);   // the saver at work

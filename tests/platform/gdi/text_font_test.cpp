@@ -1,7 +1,7 @@
 // Realised fonts: face mapping, metrics and glyphs.
 #include <gtest/gtest.h>
 
-#include "platform/kernel/cp1252.h"
+#include "platform/base/cp1252.h"
 
 #include <cstring>
 
@@ -79,7 +79,7 @@ TEST(TextFont, Cp1252MapsToUnicode)
         {'A', 'A'}, {0xC4, 0xC4}, {0xDF, 0xDF}, {0x80, 0x20AC}, {0x84, 0x201E}, {0x93, 0x201C}, {0x81, 0xFFFD},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kernel::unicode_from_cp1252(c.ch), c.cp) << int(c.ch);
+        EXPECT_EQ(base::unicode_from_cp1252(c.ch), c.cp) << int(c.ch);
 }
 
 TEST(TextFont, UmlautsRenderCrispPixelsWithinTheCell)

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/diagnostics.h"
-#include "platform/kernel/file_lock.h"
+#include "platform/base/diagnostics.h"
+#include "platform/base/file_lock.h"
 #include "platform/kernel/profile.h"
 #include "tests/support/scratch_dir.h"
 
@@ -66,15 +66,15 @@ private:
 // The lines the platform would say on stderr during the scope; lock waits are short in it.
 class Reports {
 public:
-    Reports() : m_limit(kernel::lock_wait_limit())
+    Reports() : m_limit(base::lock_wait_limit())
     {
-        kernel::set_report_sink([this](const std::string& line) { m_lines.push_back(line); });
-        kernel::set_lock_wait_limit(std::chrono::milliseconds(200));
+        base::set_report_sink([this](const std::string& line) { m_lines.push_back(line); });
+        base::set_lock_wait_limit(std::chrono::milliseconds(200));
     }
     ~Reports()
     {
-        kernel::set_report_sink(nullptr);
-        kernel::set_lock_wait_limit(m_limit);
+        base::set_report_sink(nullptr);
+        base::set_lock_wait_limit(m_limit);
     }
     Reports(const Reports&) = delete;
     Reports& operator=(const Reports&) = delete;

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/api/winkernel.h"
-#include "platform/kernel/file_lock.h"
+#include "platform/base/file_lock.h"
 #include "platform/kernel/module_image.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/task.h"
@@ -177,7 +177,7 @@ TEST(ProfileSafety, ALockThatKeepsChangingHandsIsWaitedForPastTheLimit)
     if (pid == 0) {
         const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         for (int round = 0; round < 40; ++round) {   // 800 ms of 20 ms holds, taken again at once
-            if (kernel::lock_within_limit(fd, LOCK_EX) != kernel::LockWait::Taken)
+            if (base::lock_within_limit(fd, LOCK_EX) != base::LockWait::Taken)
                 _exit(1);
             usleep(20'000);
             flock(fd, LOCK_UN);

@@ -9,8 +9,8 @@
 
 #include "platform/api/crtime.h"
 #include "platform/api/windows.h"
+#include "platform/base/clock.h"
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/clock.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/pen_extension.h"
@@ -346,15 +346,15 @@ TEST(PenExtension, AbsentUnlessInstalled)
 
 TEST(Time, ReadsTheRunsClock)
 {
-    kernel::VirtualClock clock(1'000'000);
-    kernel::set_clock(&clock);
+    base::VirtualClock clock(1'000'000);
+    base::set_clock(&clock);
     clock.advance_to(2500);
     EXPECT_EQ(GetCurrentTime(), 2500u);
     EXPECT_EQ(GetTickCount(), 2500u);
     int32_t out = 0;
     EXPECT_EQ(crt::time(&out), 1'000'002);
     EXPECT_EQ(out, 1'000'002);
-    kernel::set_clock(nullptr);
+    base::set_clock(nullptr);
 }
 
 }  // namespace

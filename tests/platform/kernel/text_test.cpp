@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/api/winkernel.h"
-#include "platform/kernel/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST(Text, Windows1252BecomesUtf8AtTheDesktop)
         {"\x81", "\xEF\xBF\xBD"},                                 // unassigned: the replacement character
     };
     for (const Case& c : cases)
-        EXPECT_EQ(kernel::utf8_from_cp1252(c.cp1252), c.utf8) << c.utf8;
+        EXPECT_EQ(base::utf8_from_cp1252(c.cp1252), c.utf8) << c.utf8;
 }
 
 TEST(Wsprintf, FormatsLikeWin16)

@@ -15,8 +15,8 @@
 
 #include "platform/api/windows.h"
 #include "platform/display/headless/headless_display.h"
-#include "platform/kernel/profile.h"
 #include "platform/gdi/surface.h"
+#include "platform/kernel/profile.h"
 #include "platform/kernel/task.h"
 #include "platform/user/user.h"
 #include "tests/platform/user/dialog_templates.h"
@@ -33,7 +33,7 @@ public:
           m_display(640, 480, m_clock, m_desktop)
     {
         kernel::set_windows_directory(m_dir.path());
-        kernel::set_clock(&m_clock);
+        base::set_clock(&m_clock);
         user::reset_for_tests();
         display::set_current(&m_display);
         m_image = kernel::ModuleImage{"DIALOG-TEST", "dialog tests", 4000, 5000, nullptr, {}, {}, m_dialogs, {}};
@@ -44,7 +44,7 @@ public:
         user::reset_for_tests();
         m_task.reset();
         display::set_current(nullptr);
-        kernel::set_clock(nullptr);
+        base::set_clock(nullptr);
         kernel::set_windows_directory("");
     }
 
@@ -148,7 +148,7 @@ private:
     uint32_t m_next = 0;
     std::vector<kernel::DialogTemplate> m_dialogs;
     test_support::ScratchDir m_dir{"tess-dialogs"};
-    kernel::VirtualClock m_clock;
+    base::VirtualClock m_clock;
     gdi::Surface m_desktop;
     display::HeadlessDisplay m_display;
     kernel::ModuleImage m_image{};

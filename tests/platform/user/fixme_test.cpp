@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/api_call.h"
-#include "platform/kernel/diagnostics.h"
 #include "platform/user/user.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/user_env.h"
@@ -80,10 +80,10 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
          [&] { return gdi::live_gdi_objects() == objects; }},
     };
     std::vector<std::string> reported;
-    kernel::set_report_sink([&](const std::string& line) { reported.push_back(line); });
+    base::set_report_sink([&](const std::string& line) { reported.push_back(line); });
     const test_support::ScratchDir dir("tess-fixme");
     const std::string trace = dir.file("trace.txt");
-    ASSERT_TRUE(kernel::trace::open(trace));
+    ASSERT_TRUE(base::trace::open(trace));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         reported.clear();
@@ -94,8 +94,8 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
         EXPECT_EQ(reported[0].rfind(c.report, 0), 0u) << reported[0];
         EXPECT_NE(reported[0].find("not supported"), std::string::npos) << reported[0];
     }
-    kernel::trace::close();
-    kernel::set_report_sink(nullptr);
+    base::trace::close();
+    base::set_report_sink(nullptr);
     std::ifstream in(trace);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const Case& c : cases)

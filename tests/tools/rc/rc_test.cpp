@@ -447,7 +447,7 @@ TEST(RcEmit, LiteralsKeepEveryByteEvenBeforeDigits)
 
 TEST(RcProjectResources, SettingsDialogMatchesItsLayout)
 {
-    rc::ResourceScript s = rc::parse_rc_file(std::string(TESSARING_SOURCE_DIR) + "/resources/tessaring.rc");
+    rc::ResourceScript s = rc::parse_rc_file(std::string(TESSARING_SOURCE_DIR) + "/module/resources/tessaring.rc");
     const kernel::DialogTemplate& d = dialog(s, 2003);
     EXPECT_EQ(d.style, 0x90C800C0u);
     EXPECT_EQ(d.x, 8);
@@ -497,7 +497,7 @@ TEST(RcProjectResources, SettingsDialogMatchesItsLayout)
 
 TEST(RcProjectResources, StringsDialogsAndIconArePresent)
 {
-    rc::ResourceScript s = rc::parse_rc_file(std::string(TESSARING_SOURCE_DIR) + "/resources/tessaring.rc");
+    rc::ResourceScript s = rc::parse_rc_file(std::string(TESSARING_SOURCE_DIR) + "/module/resources/tessaring.rc");
     const char* const texts[] = {
         "PWProtected", "control.ini", "ScreenSaver", "Password",
         "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC" "berein.\n\nVersuchen Sie es erneut.",

@@ -68,7 +68,7 @@ protected:
         }
     }
 
-    kernel::VirtualClock m_clock{0};
+    base::VirtualClock m_clock{0};
     display::HeadlessDisplay m_shown{4, 3, m_clock, surface::Surface(4, 3, kDesk)};
     test_support::ScratchDir m_scratch{"tess-record"};
     int m_frames = 0;
@@ -114,7 +114,7 @@ TEST_F(RecordingTest, TheFrameRateCapAndTheWindowDecideWhatIsKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_clock = kernel::VirtualClock(0);
+        m_clock = base::VirtualClock(0);
         std::fill(m_shown.screen().pixels().begin(), m_shown.screen().pixels().end(), kDesk);
         display::RecordRequest request;
         request.from_ms = c.from_ms;
@@ -151,7 +151,7 @@ TEST_F(RecordingTest, AnUnwritablePlaceIsRefusedBeforeTheRun)
 
 TEST_F(RecordingTest, DesktopWindowsAreRecordedOverTheScreenAtTheirPlacesInTheirStacking)
 {
-    kernel::VirtualClock clock(0);
+    base::VirtualClock clock(0);
     display::HeadlessDisplay shown(8, 4, clock, surface::Surface(8, 4, kDesk));
     display::WindowSet& windows = shown.use_desktop_windows();
     display::RecordRequest request;
