@@ -1,6 +1,8 @@
-// Full-screen fills and vertical scrolls against memset, memmove and pixman of the same bytes,
+// Full-screen fills and vertical scrolls against memset, wmemset, memmove and pixman of the same
+// bytes in the same shape,
 // and a per-pixel loop for contrast.
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "bench.h"
@@ -36,6 +38,30 @@ void BM_Memset(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     bench::set_bytes(state, px.size() * 4);
+}
+
+// The white fill's reference: the C library's 32-bit fill of the same block.
+void BM_Wmemset(benchmark::State& state)
+{
+    std::vector<wchar_t> px(static_cast<size_t>(width(state)) * static_cast<size_t>(height(state)));
+    for (auto _ : state) {
+        std::wmemset(px.data(), static_cast<wchar_t>(0xFFFFFF), px.size());
+        benchmark::ClobberMemory();
+    }
+    bench::set_bytes(state, px.size() * 4);
+}
+
+// The inset fill's reference: one memset per row, each one pixel short of the width on each side.
+void BM_MemsetRows(benchmark::State& state)
+{
+    const size_t w = static_cast<size_t>(width(state)), h = static_cast<size_t>(height(state));
+    std::vector<uint32_t> px(w * h);
+    for (auto _ : state) {
+        for (size_t y = 0; y < h; ++y)
+            std::memset(px.data() + y * w + 1, 0, (w - 2) * 4);
+        benchmark::ClobberMemory();
+    }
+    bench::set_bytes(state, (w - 2) * h * 4);
 }
 
 // The scroll-down intro: the picture moves down 4 rows within the same surface.
@@ -123,6 +149,8 @@ BENCHMARK(BM_FillRect)->Apply(bench::screen_sizes);
 BENCHMARK(BM_FillRectWhite)->Apply(bench::screen_sizes);
 BENCHMARK(BM_FillRectRows)->Apply(bench::screen_sizes);
 BENCHMARK(BM_Memset)->Apply(bench::screen_sizes);
+BENCHMARK(BM_Wmemset)->Apply(bench::screen_sizes);
+BENCHMARK(BM_MemsetRows)->Apply(bench::screen_sizes);
 BENCHMARK(BM_BitBltScroll)->Apply(bench::screen_sizes);
 BENCHMARK(BM_BitBltScrollRows)->Apply(bench::screen_sizes);
 BENCHMARK(BM_Memmove)->Apply(bench::screen_sizes);

@@ -111,20 +111,25 @@ public:
     bool has_changes() const { return !m_damage.empty(); }
 
 private:
-    // calloc: a large block comes straight from the system, zero without being written.
+    // Rows start on cache lines, so copies and fills of whole rows never split a store; calloc,
+    // since a large block comes straight from the system, zero without being written.
     class HeapMemory final : public PixelMemory {
     public:
-        explicit HeapMemory(size_t pixels) : m_data(static_cast<uint32_t*>(std::calloc(std::max<size_t>(pixels, 1), 4)))
+        explicit HeapMemory(size_t pixels) : m_block(std::calloc(std::max<size_t>(pixels, 1) * 4 + kLine, 1))
         {
-            if (!m_data)
+            if (!m_block)
                 throw std::bad_alloc();
+            const auto at = reinterpret_cast<uintptr_t>(m_block);
+            m_data = reinterpret_cast<uint32_t*>((at + kLine - 1) / kLine * kLine);
         }
-        ~HeapMemory() override { std::free(m_data); }
+        ~HeapMemory() override { std::free(m_block); }
         HeapMemory(const HeapMemory&) = delete;
         HeapMemory& operator=(const HeapMemory&) = delete;
         uint32_t* data() override { return m_data; }
 
     private:
+        static constexpr uintptr_t kLine = 64;
+        void* m_block;
         uint32_t* m_data;
     };
 
