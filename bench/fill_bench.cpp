@@ -64,32 +64,43 @@ void BM_MemsetRows(benchmark::State& state)
     bench::set_bytes(state, (w - 2) * h * 4);
 }
 
-// The scroll-down intro: the picture moves down 4 rows within the same surface.
-void scroll(benchmark::State& state, int inset)
+// The scroll-down intro (the picture moves down 4 rows within the same surface) and the
+// scroll-up intro (4 rows up).
+void scroll(benchmark::State& state, int inset, bool up)
 {
     bench::Screen screen(width(state), height(state));
     const int w = width(state), h = height(state);
     for (auto _ : state) {
-        BitBlt(screen.dc, inset, 4, w - 2 * inset, h - 4, screen.dc, inset, 0, SRCCOPY);
+        if (up)
+            BitBlt(screen.dc, inset, 0, w - 2 * inset, h - 4, screen.dc, inset, 4, SRCCOPY);
+        else
+            BitBlt(screen.dc, inset, 4, w - 2 * inset, h - 4, screen.dc, inset, 0, SRCCOPY);
         benchmark::ClobberMemory();
     }
     bench::set_bytes(state, static_cast<size_t>(w - 2 * inset) * static_cast<size_t>(h - 4) * 4);
 }
 
-void BM_BitBltScroll(benchmark::State& state) { scroll(state, 0); }
+void BM_BitBltScroll(benchmark::State& state) { scroll(state, 0, false); }
 // Short of the full width, the scroll is one memmove per row, bottom row first.
-void BM_BitBltScrollRows(benchmark::State& state) { scroll(state, 1); }
+void BM_BitBltScrollRows(benchmark::State& state) { scroll(state, 1, false); }
+void BM_BitBltScrollUp(benchmark::State& state) { scroll(state, 0, true); }
 
-void BM_Memmove(benchmark::State& state)
+void memmove_rows(benchmark::State& state, bool up)
 {
     const size_t w = static_cast<size_t>(width(state)), h = static_cast<size_t>(height(state));
     std::vector<uint32_t> px(w * h);
     for (auto _ : state) {
-        std::memmove(px.data() + 4 * w, px.data(), w * (h - 4) * 4);
+        if (up)
+            std::memmove(px.data(), px.data() + 4 * w, w * (h - 4) * 4);
+        else
+            std::memmove(px.data() + 4 * w, px.data(), w * (h - 4) * 4);
         benchmark::ClobberMemory();
     }
     bench::set_bytes(state, w * (h - 4) * 4);
 }
+
+void BM_Memmove(benchmark::State& state) { memmove_rows(state, false); }
+void BM_MemmoveUp(benchmark::State& state) { memmove_rows(state, true); }
 
 // A copy between two buffers, the reference for pixman_blt, which copies between two.
 void BM_Memcpy(benchmark::State& state)
@@ -154,6 +165,8 @@ BENCHMARK(BM_MemsetRows)->Apply(bench::screen_sizes);
 BENCHMARK(BM_BitBltScroll)->Apply(bench::screen_sizes);
 BENCHMARK(BM_BitBltScrollRows)->Apply(bench::screen_sizes);
 BENCHMARK(BM_Memmove)->Apply(bench::screen_sizes);
+BENCHMARK(BM_BitBltScrollUp)->Apply(bench::screen_sizes);
+BENCHMARK(BM_MemmoveUp)->Apply(bench::screen_sizes);
 BENCHMARK(BM_Memcpy)->Apply(bench::screen_sizes);
 BENCHMARK(BM_PerPixelGetSet)->Args({640, 480});
 #ifdef TESSARING_HAVE_PIXMAN

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev libx11-dev libxext-dev
+  libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev libx11-dev libxext-dev libxdamage-dev
   libpixman-1-dev libwebp-dev libexpat1-dev
   desktop-file-utils groff-base
   xvfb xdotool openbox imagemagick x11-xserver-utils

@@ -104,9 +104,11 @@ void fill_rect(Dc& dc, const Rect& r, const BrushPaint& b, const Rop2& op)
                        b.colour);
             return;
         }
-        if (plain) {
-            for (int y = piece.top; y < piece.bottom; ++y)
-                fill_block(s.row(y) + piece.left, static_cast<size_t>(piece.width()), b.colour);
+        if (plain) {   // pointers stepped row by row, as a copy's are (blit.cpp)
+            uint32_t* p = s.row(piece.top) + piece.left;
+            const size_t stride = static_cast<size_t>(s.width()), n = static_cast<size_t>(piece.width());
+            for (int y = piece.top; y < piece.bottom; ++y, p += stride)
+                fill_block(p, n, b.colour);
             return;
         }
         for (int y = piece.top; y < piece.bottom; ++y)

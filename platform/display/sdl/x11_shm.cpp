@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include "platform/display/sdl/x11_session.h"
@@ -24,6 +25,9 @@ SharedSegment::SharedSegment(const Session& session, size_t bytes)
         return;
     void* at = shmat(m_info->shmid, nullptr, 0);
     if (at != reinterpret_cast<void*>(-1)) {
+        // Its pages made in one call rather than a fault each as the first frame is written
+        // (an 8K screen is 33,000 of them); where the kernel cannot, the faults do it.
+        madvise(at, bytes, MADV_POPULATE_WRITE);
         m_info->shmaddr = static_cast<char*>(at);
         m_info->readOnly = False;
         const unsigned long mark = session.error_mark();
