@@ -9,6 +9,7 @@
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 #include "rop_row.h"
+#include "state.h"
 #include "transfer.h"
 
 namespace {
@@ -77,7 +78,7 @@ void copy_block(const gdi::Transfer& t)
     gdi::Rect bounds;
     for (const gdi::Rect& p : pieces)
         bounds = bounds.united(p);
-    thread_local std::vector<uint32_t> aside;
+    std::vector<uint32_t>& aside = gdi::scratch().row_aside;
     for (int i = 0; i < bounds.height(); ++i) {
         const int row = upwards ? bounds.bottom - 1 - i : bounds.top + i;
         uint32_t* drow = ds.row(row);

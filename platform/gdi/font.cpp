@@ -14,6 +14,7 @@
 #include <map>
 
 #include "platform/base/cp1252.h"
+#include "state.h"
 
 namespace gdi {
 
@@ -80,13 +81,13 @@ Family family_for(const LOGFONT& lf)
 
 FT_Library library()
 {
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0)
-            l = nullptr;
-        return l;
-    }();
-    return lib;
+    FontState& fonts = state().fonts;
+    if (!fonts.library_tried) {
+        fonts.library_tried = true;
+        if (FT_Init_FreeType(&fonts.library) != 0)
+            fonts.library = nullptr;
+    }
+    return fonts.library;
 }
 
 struct FontFile {
@@ -295,8 +296,7 @@ std::string cache_key(const LOGFONT& lf)
 
 const Font& realize_font(const LOGFONT& request)
 {
-    static std::map<std::string, std::unique_ptr<Font>> cache;
-    std::unique_ptr<Font>& slot = cache[cache_key(request)];
+    std::unique_ptr<Font>& slot = state().fonts.realized[cache_key(request)];
     if (!slot)
         slot = Font::create(request);
     return *slot;
@@ -315,8 +315,10 @@ LOGFONT system_logfont()
 
 const Font& system_font()
 {
-    static const Font& font = realize_font(system_logfont());
-    return font;
+    FontState& fonts = state().fonts;
+    if (!fonts.system)
+        fonts.system = &realize_font(system_logfont());
+    return *fonts.system;
 }
 
 LOGFONT logfont_for_points(std::string_view face, int points, int16_t weight)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device.h"
+#include "state.h"
 
 namespace gdi {
 
@@ -69,7 +70,7 @@ void pattern_transfer(const Transfer& t)
 
 std::span<Rect> clipped_pieces(const Dc& dc, const Rect& r)
 {
-    thread_local std::vector<Rect> pieces;
+    std::vector<Rect>& pieces = scratch().pieces;
     pieces.clear();
     if (!r.empty())
         for (const Rect& c : dc.clip.rects()) {
