@@ -77,13 +77,20 @@ void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, cons
         thin_rows(dc, box, trace, brush, op, through_clip);
         return;
     }
-    // A plain pen writes its pixels directly: on a box that one clip rectangle holds, as a
-    // single loop over the cached offsets; where the clip is one rectangle, cut to it run by
-    // run (a huge box through the screen); anything else through the clip.
+    // A plain pen writes its pixels directly: on a box the clip leaves whole, as a single loop
+    // over the cached offsets; where the clip leaves one piece of it, cut to that run by run (a
+    // huge box through the screen); anything else run by run through the clip.
     gdi::Surface& s = *dc.surface;
     const uint32_t colour = pen.colour;
-    const std::span<const gdi::Rect> clip = dc.clip.rects();
-    const bool inside = std::any_of(clip.begin(), clip.end(), [&](const gdi::Rect& c) { return c.contains(box); });
+    int pieces = 0;
+    gdi::Rect piece;
+    gdi::for_clipped_rect(dc.clip, box, [&](const gdi::Rect& p) {
+        ++pieces;
+        piece = p;
+    });
+    if (pieces == 0)
+        return;
+    const bool inside = pieces == 1 && piece == box;
     if (inside && cached) {
         if (brush.kind != gdi::BrushPaint::Kind::None)
             thin_rows(dc, box, trace, brush, op, [](int, int, int) {});
@@ -101,11 +108,11 @@ void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, cons
             corner[offsets[i]] = colour;
         return;
     }
-    if (!inside && clip.size() != 1) {
+    if (pieces != 1) {
         thin_rows(dc, box, trace, brush, op, through_clip);
         return;
     }
-    const gdi::Rect c = inside ? box : clip[0];
+    const gdi::Rect c = piece;
     thin_rows(dc, box, trace, brush, op, [&](int y, int x0, int x1) {
         x0 = std::max(x0, c.left);
         x1 = std::min(x1, c.right);

@@ -1,4 +1,4 @@
-// Row primitives: runs of pixels filled or combined, and the clip walked run by run.
+// Row primitives: runs of pixels filled or combined, and the one walk of the clip.
 #pragma once
 
 #include <algorithm>
@@ -77,24 +77,9 @@ inline void rop2_run(uint32_t* p, int n, uint32_t colour, const Rop2& op)
     }
 }
 
-// Calls fn(row, x0, x1) for each part of [x0, x1) on row y that lies inside clip; row points
-// at pixel 0 of the row.
-template <class Fn>
-void for_clipped_run(Surface& s, const Region& clip, int y, int x0, int x1, Fn&& fn)
-{
-    if (x0 >= x1)
-        return;
-    for (const Rect& c : clip.rects()) {
-        if (y < c.top || y >= c.bottom)
-            continue;
-        int a = std::max(x0, c.left);
-        int b = std::min(x1, c.right);
-        if (a < b)
-            fn(s.row(y), a, b);
-    }
-}
-
-// Calls fn(piece) for each part of r inside clip.
+// The one place where drawing meets the clip: fn(piece) for each part of the rectangle r inside
+// clip, the pieces disjoint. A run of pixels is a rectangle one row high, a pixel one pixel
+// large; where one clip rectangle holds all of r, the one piece is r itself.
 template <class Fn>
 void for_clipped_rect(const Region& clip, const Rect& r, Fn&& fn)
 {

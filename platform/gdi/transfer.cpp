@@ -72,12 +72,7 @@ std::span<Rect> clipped_pieces(const Dc& dc, const Rect& r)
 {
     std::vector<Rect>& pieces = scratch().pieces;
     pieces.clear();
-    if (!r.empty())
-        for (const Rect& c : dc.clip.rects()) {
-            const Rect p = r.intersected(c);
-            if (!p.empty())
-                pieces.push_back(p);
-        }
+    for_clipped_rect(dc.clip, r, [&](const Rect& p) { pieces.push_back(p); });
     return pieces;
 }
 
