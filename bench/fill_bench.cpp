@@ -102,6 +102,20 @@ void memmove_rows(benchmark::State& state, bool up)
 void BM_Memmove(benchmark::State& state) { memmove_rows(state, false); }
 void BM_MemmoveUp(benchmark::State& state) { memmove_rows(state, true); }
 
+// The inset scroll's reference: one memmove per row, one pixel short of the width on each side,
+// bottom row first.
+void BM_MemmoveRows(benchmark::State& state)
+{
+    const size_t w = static_cast<size_t>(width(state)), h = static_cast<size_t>(height(state));
+    std::vector<uint32_t> px(w * h);
+    for (auto _ : state) {
+        for (size_t y = h - 1; y >= 4; --y)
+            std::memmove(px.data() + y * w + 1, px.data() + (y - 4) * w + 1, (w - 2) * 4);
+        benchmark::ClobberMemory();
+    }
+    bench::set_bytes(state, (w - 2) * (h - 4) * 4);
+}
+
 // A copy between two buffers, the reference for pixman_blt, which copies between two.
 void BM_Memcpy(benchmark::State& state)
 {
@@ -167,6 +181,7 @@ BENCHMARK(BM_BitBltScrollRows)->Apply(bench::screen_sizes);
 BENCHMARK(BM_Memmove)->Apply(bench::screen_sizes);
 BENCHMARK(BM_BitBltScrollUp)->Apply(bench::screen_sizes);
 BENCHMARK(BM_MemmoveUp)->Apply(bench::screen_sizes);
+BENCHMARK(BM_MemmoveRows)->Apply(bench::screen_sizes);
 BENCHMARK(BM_Memcpy)->Apply(bench::screen_sizes);
 BENCHMARK(BM_PerPixelGetSet)->Args({640, 480});
 #ifdef TESSARING_HAVE_PIXMAN

@@ -209,9 +209,9 @@ def report(results, whole, runs, load_before, load_after):
                "`memset` of the block, in white (bytes that differ: no `memset`) against `wmemset` of the "
                "block, and in black one pixel short of the width on each side (one fill per row) against "
                "one `memset` per row of the same width; the scroll-down intro's `BitBlt` of the screen 4 "
-               "rows down within itself, whole rows and one pixel short, and the scroll-up intro's 4 rows "
-               "up, against `memmove` of the same rows the same way. pixman for comparison: `pixman_fill` "
-               "against `memset`, and `pixman_blt` between two buffers against `memcpy` between two "
+               "rows down within itself, whole rows against one `memmove` and one pixel short against one "
+               "`memmove` per row, and the scroll-up intro's 4 rows up against one `memmove`. pixman for "
+               "comparison: `pixman_fill` against `memset`, and `pixman_blt` between two buffers against `memcpy` between two "
                "buffers (pixman does not promise overlapping copies, so it is compared like with like). "
                "Target: at most 1.2x.\n")
     rows = []
@@ -220,7 +220,7 @@ def report(results, whole, runs, load_before, load_after):
                              ("FillRect, rows", "BM_FillRectRows", "BM_MemsetRows"),
                              ("pixman fill", "BM_PixmanFill", "BM_Memset"),
                              ("BitBlt scroll down", "BM_BitBltScroll", "BM_Memmove"),
-                             ("BitBlt scroll down, rows", "BM_BitBltScrollRows", "BM_Memmove"),
+                             ("BitBlt scroll down, rows", "BM_BitBltScrollRows", "BM_MemmoveRows"),
                              ("BitBlt scroll up", "BM_BitBltScrollUp", "BM_MemmoveUp"),
                              ("pixman blt (two buffers)", "BM_PixmanBlt", "BM_Memcpy")]:
         row = [label]
@@ -229,6 +229,7 @@ def report(results, whole, runs, load_before, load_after):
         rows.append(row)
     for label, name in [("memset", "BM_Memset"), ("wmemset", "BM_Wmemset"), ("memset per row", "BM_MemsetRows"),
                         ("memmove down (overlapping)", "BM_Memmove"), ("memmove up (overlapping)", "BM_MemmoveUp"),
+                        ("memmove per row, down", "BM_MemmoveRows"),
                         ("memcpy (two buffers)", "BM_Memcpy")]:
         rows.append([label] + [time_cell(results, f"{name}/{key}") for key, _ in SIZES])
     out.append(table(["operation"] + [label for _, label in SIZES], rows))

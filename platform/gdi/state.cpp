@@ -3,33 +3,32 @@
 
 namespace gdi {
 
-namespace {
+namespace detail {
 
+// Constant-initialised: there before any static initialiser of another file could ask.
 constinit std::unique_ptr<GdiState> g_state;
 constinit thread_local std::unique_ptr<Scratch> t_scratch;
 
-}  // namespace
-
-GdiState& state()
+GdiState& first_state()
 {
-    if (!g_state)
-        g_state = std::make_unique<GdiState>();
+    g_state = std::make_unique<GdiState>();
     return *g_state;
 }
 
-Scratch& scratch()
+Scratch& first_scratch()
 {
-    if (!t_scratch)
-        t_scratch = std::make_unique<Scratch>();
+    t_scratch = std::make_unique<Scratch>();
     return *t_scratch;
 }
+
+}  // namespace detail
 
 void reset_for_tests()
 {
     FontState fonts = std::move(state().fonts);
-    g_state = std::make_unique<GdiState>();
-    g_state->fonts = std::move(fonts);
-    t_scratch.reset();
+    detail::g_state = std::make_unique<GdiState>();
+    detail::g_state->fonts = std::move(fonts);
+    detail::t_scratch.reset();
 }
 
 }  // namespace gdi

@@ -49,7 +49,13 @@ struct GdiState {
     FontState fonts;
 };
 
-GdiState& state();
+namespace detail {
+extern constinit std::unique_ptr<GdiState> g_state;
+GdiState& first_state();
+}  // namespace detail
+
+// Inline: every handle lookup asks for it.
+inline GdiState& state() { return detail::g_state ? *detail::g_state : detail::first_state(); }
 
 // Buffers a call reuses instead of allocating, and what it learnt that the next call may use
 // again: per thread, so two threads drawing never share them.
@@ -64,7 +70,12 @@ struct Scratch {
     std::vector<const uint32_t*> stretch_sources;
 };
 
-Scratch& scratch();
+namespace detail {
+extern constinit thread_local std::unique_ptr<Scratch> t_scratch;
+Scratch& first_scratch();
+}  // namespace detail
+
+inline Scratch& scratch() { return detail::t_scratch ? *detail::t_scratch : detail::first_scratch(); }
 
 // Every DC and object gone and the stock objects made again, this thread's scratch emptied; the
 // realized fonts stay.
