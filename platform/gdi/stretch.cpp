@@ -27,7 +27,8 @@ namespace {
 // taken first.
 class SourceRows {
 public:
-    SourceRows(const gdi::Transfer& t, const gdi::Rect& avail) : m_surface(*t.src->surface), m_avail(avail)
+    SourceRows(const gdi::Transfer& t, const gdi::Rect& avail, gdi::Scratch& scratch)
+        : m_surface(*t.src->surface), m_avail(avail), m_aside(scratch.stretch_aside), m_rows(scratch.stretch_sources)
     {
         const bool overlap = t.dest->surface == t.src->surface && !t.dest_rect().intersected(avail).empty();
         m_in_place =
@@ -42,9 +43,8 @@ public:
     std::span<const uint32_t* const> for_row(int y, int r0, int r1)
     {
         const bool own_source = m_in_place && y >= r0 && y < r1;
-        gdi::Scratch& scratch = gdi::scratch();
-        std::vector<uint32_t>& aside = scratch.stretch_aside;
-        std::vector<const uint32_t*>& rows = scratch.stretch_sources;
+        std::vector<uint32_t>& aside = m_aside;
+        std::vector<const uint32_t*>& rows = m_rows;
         if (own_source)
             aside.assign(m_surface.row(y) + m_avail.left, m_surface.row(y) + m_avail.right);
         rows.clear();
@@ -62,6 +62,8 @@ public:
 private:
     const gdi::Surface& m_surface;
     gdi::Rect m_avail;
+    std::vector<uint32_t>& m_aside;           // a row that is its own source
+    std::vector<const uint32_t*>& m_rows;     // what for_row hands out
     bool m_in_place = false;
     std::vector<uint32_t> m_snapshot;
 };
@@ -137,7 +139,7 @@ void stretch_block(const gdi::Transfer& t)
     tmp.resize(static_cast<size_t>(bounds.width()));
     t_merged.resize(static_cast<size_t>(avail.width()));
 
-    SourceRows source(t, avail);
+    SourceRows source(t, avail, scratch);
     const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
     // WHITEONBLACK ORs a group, BLACKONWHITE ANDs it.
     const gdi::RowOp merge = d.stretch_mode == WHITEONBLACK ? gdi::RowOp::Or : gdi::RowOp::And;
