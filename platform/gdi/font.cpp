@@ -84,10 +84,10 @@ FT_Library library()
     FontState& fonts = state().fonts;
     if (!fonts.library_tried) {
         fonts.library_tried = true;
-        if (FT_Init_FreeType(&fonts.library) != 0)
-            fonts.library = nullptr;
+        if (FT_Library made = nullptr; FT_Init_FreeType(&made) == 0)
+            fonts.library = std::shared_ptr<FT_LibraryRec_>(made, FT_Done_FreeType);
     }
-    return fonts.library;
+    return fonts.library.get();
 }
 
 struct FontFile {

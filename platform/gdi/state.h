@@ -37,7 +37,7 @@ struct ObjectTables {
 // Fonts matched to installed faces, kept for the process: a font depends on nothing but its
 // description and the font files (font.cpp).
 struct FontState {
-    FT_LibraryRec_* library = nullptr;
+    std::shared_ptr<FT_LibraryRec_> library;   // goes after the fonts made with it
     bool library_tried = false;
     std::map<std::string, std::unique_ptr<Font>> realized;   // by description
     const Font* system = nullptr;
