@@ -1,7 +1,5 @@
 // Ellipse: outline with the selected pen, inside with the selected brush.
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <vector>
 
 #include "device.h"
@@ -37,8 +35,6 @@ Span filled(const EllipseTrace& t, int w, int y)
     const EllipseRow r = t.at(y);
     return r.empty() ? Span{} : Span{r.x0, w - r.x0};
 }
-
-
 
 // A 1-pixel outline and the inside between its halves. put(y, x0, x1) paints an outline run.
 template <class Put>

@@ -1,4 +1,5 @@
-// The pixels of an ellipse outline in its box, row by row: what Ellipse draws and fills.
+// The pixels of an ellipse outline in its box, row by row: what Ellipse draws and fills; and the
+// traces kept for the small boxes the saver draws over and over.
 #pragma once
 
 #include <array>
@@ -40,7 +41,6 @@ struct EllipseTrace {
 // Boxes up to 2^19 pixels on a side.
 void trace_ellipse(int w, int h, const Rect& view, EllipseTrace& out);
 inline void trace_ellipse(int w, int h, EllipseTrace& out) { trace_ellipse(w, h, Rect{0, 0, w, h}, out); }
-
 
 // The saver draws circles of every size from 2x2 to 64x64, two sizes a tick (the one it
 // erases and the one it draws) out of a cycle of sixty, so every box up to 64x64 keeps its
@@ -97,4 +97,5 @@ public:
 private:
     std::array<std::unique_ptr<Entry>, kSide * kSide> m_entries;
 };
+
 }  // namespace gdi

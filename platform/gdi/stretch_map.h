@@ -1,5 +1,5 @@
-// StretchBlt's axes: which source pixels land on each destination pixel, and the order in
-// which a stretch within one surface writes its rows.
+// StretchBlt's axes: which source pixels land on each destination pixel, the order in
+// which a stretch within one surface writes its rows, and its columns as runs to copy.
 #pragma once
 
 #include <vector>
