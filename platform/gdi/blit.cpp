@@ -55,14 +55,15 @@ void copy_block(const gdi::Transfer& t)
     const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
     const std::optional<gdi::PlainOp> plain = gdi::plain_op(t.rop, brush);
     if (pieces.size() == 1 && t.rop.f == gdi::kSrcCopy && same_rows) {   // a sideways scroll
-        // Pointers stepped row by row: the surface's fields read again after each memmove would
-        // wait for its stores.
-        const gdi::Rect& p = pieces[0];
+        // Everything the loop needs in locals: a field read from memory after each memmove (the
+        // surface's, or the piece's) waits for its stores, and the next row's copy with it.
+        const gdi::Rect p = pieces[0];
         uint32_t* to = ds.row(p.top) + p.left;
         const uint32_t* from = ss.row(p.top) + (p.left - dx);
         const size_t dw = static_cast<size_t>(ds.width()), sw = static_cast<size_t>(ss.width());
-        for (int y = p.top; y < p.bottom; ++y, to += dw, from += sw)
-            std::memmove(to, from, static_cast<size_t>(p.width()) * 4);
+        const size_t bytes = static_cast<size_t>(p.width()) * 4;
+        for (int rows = p.height(); rows > 0; --rows, to += dw, from += sw)
+            std::memmove(to, from, bytes);
         ds.mark_changed(p);
         return;
     }

@@ -104,11 +104,12 @@ void fill_rect(Dc& dc, const Rect& r, const BrushPaint& b, const Rop2& op)
                        b.colour);
             return;
         }
-        if (plain) {   // pointers stepped row by row, as a copy's are (blit.cpp)
+        if (plain) {   // all in locals, as a copy's loop is (blit.cpp)
             uint32_t* p = s.row(piece.top) + piece.left;
             const size_t stride = static_cast<size_t>(s.width()), n = static_cast<size_t>(piece.width());
-            for (int y = piece.top; y < piece.bottom; ++y, p += stride)
-                fill_block(p, n, b.colour);
+            const uint32_t colour = b.colour;
+            for (int rows = piece.height(); rows > 0; --rows, p += stride)
+                fill_block(p, n, colour);
             return;
         }
         for (int y = piece.top; y < piece.bottom; ++y)
