@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +23,9 @@ struct Screen {
     HDC dc = 0;
     Screen(int w, int h, uint32_t fill = 0) : surface(w, h, fill)
     {
+        // Written once, so its pages are in memory as the references' vectors are (fresh memory
+        // is the system's zero page until written).
+        std::ranges::fill(surface.pixels(), fill);
         dc = gdi::create_dc(&surface, {0, 0}, gdi::Region(surface.bounds()), 0);
     }
     ~Screen() { gdi::delete_dc(dc); }
@@ -37,11 +41,11 @@ inline void set_bytes(benchmark::State& state, size_t bytes)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
-// 640 x 480, 1920 x 1080 and 7680 x 4320: the smallest screen, the common one, and one far
-// larger than the caches.
+// 640 x 480, 1920 x 1080, 3840 x 2160 and 7680 x 4320: the smallest screen, the common one, the
+// common large one, and one far larger than the caches.
 inline void screen_sizes(benchmark::internal::Benchmark* b)
 {
-    b->Args({640, 480})->Args({1920, 1080})->Args({7680, 4320});
+    b->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})->Args({7680, 4320});
 }
 
 // Pixels that differ, so nothing is a memset in disguise.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the displays as a user's machine sees them: CPU of the saver and the X server while the
 # kaleidoscope runs under Xvfb (beside an installed xscreensaver hack as the reference), the same
-# with the saver and the compositor on a headless sway (pixman renderer), bytes
+# with the saver and the compositor on a headless sway (pixman renderer), while the scrolling
+# intro runs at 3840x2160 (shared memory, and a server without it), bytes
 # presented per tick and peak memory at 3840x2160. Each figure is repeated (REPEAT, default 3)
 # and shown as a range: the machine is shared. Times to the first frame and from SIGTERM to the
 # end are bench/display_bench.cpp's.
@@ -24,11 +25,12 @@ printf '[Screen Saver.Korvane]\nintroType=-3\n' > "$windir/control.ini"
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }   # utime + stime, in clock ticks
 hz=$(getconf CLK_TCK)
 
-# Starts Xvfb at the given size; sets xvfb_pid and DISPLAY.
+# Starts Xvfb at the given size, with any further arguments; sets xvfb_pid and DISPLAY.
 start_xvfb() {
-  local fifo=$work/display
+  local fifo=$work/display size=$1
+  shift
   rm -f "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$fifo" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp "$@" 3>"$fifo" 2>/dev/null &
   xvfb_pid=$!
   server_pid=$xvfb_pid
   for _ in $(seq 100); do [ -s "$fifo" ] && break; sleep 0.05; done
@@ -100,6 +102,19 @@ if start_sway 1920x1080; then
     "$(cut -d' ' -f1 "$work/wayland" | range)" "$(cut -d' ' -f2 "$work/wayland" | range)"
   echo
 fi
+echo "CPU, % of one core over ${seconds} s at 3840x2160 under Xvfb, the scrolling intro (--intro 3: the"
+echo "whole screen moves 4 rows, 10 times a second; the target is at most 3 % in total):"
+for server in shared connection; do
+  if [ "$server" = shared ]; then start_xvfb 3840x2160x24; else start_xvfb 3840x2160x24 -extension MIT-SHM; fi
+  for i in $(seq "$repeat"); do cpu_share "$bin" --windir "$windir" --intro 3 /s; done > "$work/$server"
+  stop_xvfb
+done
+for server in shared connection; do
+  label=$([ "$server" = shared ] && echo "MIT-SHM" || echo "no MIT-SHM (XPutImage)")
+  printf '  %-22s total %s %%  (program %s, X server %s)\n' "$label" \
+    "$(cut -d' ' -f3 "$work/$server" | range)" "$(cut -d' ' -f1 "$work/$server" | range)" "$(cut -d' ' -f2 "$work/$server" | range)"
+done
+echo
 
 echo "Bytes presented per kaleidoscope tick at 1920x1080 (headless, 100 ticks; a whole frame is 8294400):"
 "$bin" --display headless --screen 1920x1080 --windir "$windir" --stop-at 10050 --trace "$work/trace" /s >/dev/null 2>&1 || true

@@ -1,10 +1,10 @@
 // Whole-process figures of the displays: how soon after the program starts its first frame is on
-// the screen (headless: a run that stops at 0 ms, start to exit; on an X server: its window
-// mapped, showing the desktop it read; on Wayland: a run that stops at 0 ms, its surfaces shown
-// and the desktop read first), and how soon SIGTERM ends a run. The X figures start an Xvfb of
-// their own, the Wayland ones a headless sway (as a user of its own when we are root: sway
-// refuses root). Repeated, with the minimum and maximum beside the mean: the machine is shared
-// and noisy.
+// the screen (headless: a run that stops at 0 ms, start to exit; on an X server: the whole first
+// frame on the server, the desktop it read, as the server's damage reports tell; on Wayland: a
+// run that stops at 0 ms, its surfaces shown and the desktop read first), and how soon SIGTERM
+// ends a run. The X figures start an Xvfb of their own, the Wayland ones a headless sway (as a
+// user of its own when we are root: sway refuses root). Repeated, with the minimum and maximum
+// beside the mean: the machine is shared and noisy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "tests/support/scratch_dir.h"
 // After the C++ headers: Xlib's macros (None, Bool) would break them.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 namespace {
 
@@ -83,6 +84,8 @@ struct Xvfb {
     pid_t pid = -1;
     std::string name;
     Display* conn = nullptr;
+    int damage_event = -1;   // DamageNotify's type; -1 without the extension
+    Damage damage = 0;       // the bounds of all drawing on the root, its windows' included
 };
 std::map<std::string, Xvfb>& servers()
 {
@@ -120,6 +123,10 @@ Xvfb* xvfb(const std::string& size)
     if (!x.conn)
         return nullptr;
     XSelectInput(x.conn, DefaultRootWindow(x.conn), SubstructureNotifyMask);
+    if (int error = 0; XDamageQueryExtension(x.conn, &x.damage_event, &error)) {
+        x.damage_event += XDamageNotify;
+        x.damage = XDamageCreate(x.conn, DefaultRootWindow(x.conn), XDamageReportBoundingBox);
+    }
     std::atexit([] {
         for (auto& [size, server] : servers())
             kill(server.pid, SIGTERM);
@@ -127,15 +134,23 @@ Xvfb* xvfb(const std::string& size)
     return &s.emplace(size, x).first->second;
 }
 
-// Waits for a window of the saver to be mapped on the server.
-bool wait_for_map(Display* d, int timeout_ms)
+// Waits for an event of the type: a window of the saver mapped (MapNotify), or (with
+// whole_screen) drawing whose bounds have grown to the whole screen, however many requests it
+// came in.
+bool wait_for(Display* d, int type, int timeout_ms, bool whole_screen = false)
 {
+    const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
     const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (Clock::now() < end) {
         while (XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == MapNotify)
+            if (e.type != type)
+                continue;
+            if (!whole_screen)
+                return true;
+            const XRectangle& a = reinterpret_cast<const XDamageNotifyEvent&>(e).area;
+            if (a.x == 0 && a.y == 0 && a.width == w && a.height == h)
                 return true;
         }
         pollfd p{ConnectionNumber(d), POLLIN, 0};
@@ -143,6 +158,8 @@ bool wait_for_map(Display* d, int timeout_ms)
     }
     return false;
 }
+
+bool wait_for_map(Display* d, int timeout_ms) { return wait_for(d, MapNotify, timeout_ms); }
 
 void drain(Display* d)
 {
@@ -237,16 +254,21 @@ void BM_FirstFrameOnX(benchmark::State& state)
         state.SkipWithError("no Xvfb");
         return;
     }
+    if (x->damage_event < 0) {
+        state.SkipWithError("the X server reports no damage");
+        return;
+    }
     for (auto _ : state) {
+        XDamageSubtract(x->conn, x->damage, 0, 0);   // the next drawing reports again
         drain(x->conn);
         const auto t0 = Clock::now();
         const pid_t pid = start({"/s"}, x->name);
-        const bool shown = wait_for_map(x->conn, 5000);
+        const bool shown = wait_for(x->conn, x->damage_event, 10000, true);
         state.SetIterationTime(ms_since(t0));
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         if (!shown) {
-            state.SkipWithError("the window did not appear");
+            state.SkipWithError("no pixels reached the server");
             return;
         }
     }
@@ -320,8 +342,8 @@ double max_of(const std::vector<double>& v) { return *std::max_element(v.begin()
 #define FIGURE(b)                                                                                   \
     BENCHMARK(b)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)  \
         ->ComputeStatistics("min", min_of)->ComputeStatistics("max", max_of)
-FIGURE(BM_FirstFrameHeadless)->Args({1920, 1080})->Args({3840, 2160});
-FIGURE(BM_FirstFrameOnX)->Args({1920, 1080})->Args({3840, 2160});
+FIGURE(BM_FirstFrameHeadless)->Args({1920, 1080})->Args({3840, 2160})->Args({7680, 4320});
+FIGURE(BM_FirstFrameOnX)->Args({1920, 1080})->Args({3840, 2160})->Args({7680, 4320});
 FIGURE(BM_SigtermToExitOnX)->ArgName("saver_settings_hack")->DenseRange(0, 2);
 FIGURE(BM_FirstFrameOnWayland);
 FIGURE(BM_SigtermToExitOnWayland)->ArgName("saver_settings")->DenseRange(0, 1);

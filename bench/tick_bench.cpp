@@ -1,13 +1,14 @@
-// A kaleidoscope tick as the saver makes it (a walking centre, a radius pulsing 32 .. 1, the
-// oldest circle erased in black: GetDC, two pens, a hollow brush, eight ellipses, ReleaseDC)
-// through the API on a full-screen window, against a bare midpoint loop drawing the same
-// circles; and the tick of circles centred near -32768, whose boxes are 65,472 rows tall,
-// against the stores of their visible rows.
+// A kaleidoscope tick: the module's own AnimateStep (a walking centre, a radius pulsing 32 .. 1,
+// the oldest circle erased in black: GetDC, two pens, a hollow brush, eight ellipses, ReleaseDC)
+// on a full-screen window, against a bare midpoint loop drawing the same circles; and the tick of
+// circles centred near -32768, whose boxes are 65,472 rows tall, against the stores of their
+// visible rows.
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "bench.h"
+#include "module/saver/kaleidoscope.h"
 #include "platform/base/clock.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/user/user.h"
@@ -17,8 +18,8 @@ namespace {
 using bench::height;
 using bench::width;
 
-// The chain of circles with the saver's arithmetic: 16-bit positions, a bounce and clamp with
-// a 32-pixel margin, a radius of 32 - pulse, five circles on screen.
+// The references' chain of circles, with the saver's arithmetic: 16-bit positions, a bounce and
+// clamp with a 32-pixel margin, a radius of 32 - pulse, five circles on screen.
 class Chain {
 public:
     static constexpr int kCircles = 5;
@@ -121,47 +122,30 @@ private:
     HWND m_hwnd = 0;
 };
 
-void draw_mirrored(HDC dc, const Chain::Circle& c, int w, int h)
+// The saver's chain as its window's creation leaves it: five circles, steps of 3 and y_step,
+// the seed at (0, y0).
+void start_chain(int16_t y0, int16_t y_step)
 {
-    Box boxes[4];
-    mirrored_boxes(c, w, h, boxes);
-    for (const Box& b : boxes)
-        Ellipse(dc, b.l, b.t, b.r, b.b);
-}
-
-// One tick, kept out of line so that a profile can single it out.
-[[gnu::noinline]] void saver_tick(HWND hwnd, Chain& chain, int w, int h)
-{
-    Chain::Circle drawn;
-    const std::optional<Chain::Circle> erased = chain.advance(drawn);
-    HDC dc = GetDC(hwnd);
-    HPEN pen = CreatePen(PS_SOLID, 1, chain.colour());
-    HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ old_pen = SelectObject(dc, black);
-    LOGBRUSH lb{BS_HOLLOW, 0, HS_CROSS};
-    HBRUSH hollow = CreateBrushIndirect(&lb);
-    HGDIOBJ old_brush = SelectObject(dc, hollow);
-    if (erased)
-        draw_mirrored(dc, *erased, w, h);
-    SelectObject(dc, pen);
-    draw_mirrored(dc, drawn, w, h);
-    SelectObject(dc, old_brush);
-    DeleteObject(hollow);
-    SelectObject(dc, old_pen);
-    DeleteObject(pen);
-    DeleteObject(black);
-    ReleaseDC(hwnd, dc);
+    Kaleidoscope = KaleidoscopeState{};
+    Kaleidoscope.circleRing[0] = {0, y0, BaseRadius};
+    Kaleidoscope.xStep = 3;
+    Kaleidoscope.yStep = y_step;
+    Kaleidoscope.objectCount = Chain::kCircles;
 }
 
 void tick(benchmark::State& state, int16_t y0, int16_t y_step)
 {
     const int w = width(state), h = height(state);
     SaverScreen saver(w, h);
-    Chain chain(w, h, y0, y_step);
+    start_chain(y0, y_step);
     for (auto _ : state) {
-        saver_tick(saver.hwnd(), chain, w, h);
+        AnimateStep(saver.hwnd());
         saver.screen().take_changes();   // what the display does each frame
     }
+    Kaleidoscope = KaleidoscopeState{};
+    const auto px = saver.screen().pixels();
+    if (std::all_of(px.begin(), px.end(), [](uint32_t p) { return p == 0; }))
+        state.SkipWithError("the ticks drew nothing");
 }
 
 void BM_KaleidoscopeTick(benchmark::State& state) { tick(state, 0, 5); }

@@ -15,7 +15,8 @@ import subprocess
 import tempfile
 import time
 
-SIZES = [("640/480", "640 x 480"), ("1920/1080", "1920 x 1080"), ("7680/4320", "7680 x 4320")]
+SIZES = [("640/480", "640 x 480"), ("1920/1080", "1920 x 1080"), ("3840/2160", "3840 x 2160"),
+         ("7680/4320", "7680 x 4320")]
 
 
 def run_benchmarks(binary, runs):
@@ -132,7 +133,7 @@ def report(results, whole, runs, load_before, load_after):
                f"brackets.\n")
 
     out.append("## Kaleidoscope tick\n")
-    out.append("One tick as the saver makes it, through the API on a full-screen window of a headless "
+    out.append("One tick of the module's own `AnimateStep` on a full-screen window of a headless "
                "screen: the centre walks (steps 3 and 5, bouncing), the radius pulses 32, 31 .. 1 .. 31, "
                "five circles stay on screen; `GetDC`, two pens and a hollow brush created and selected, "
                "the oldest circle's four mirror images erased in black, the new circle's four drawn, "
@@ -195,7 +196,7 @@ def report(results, whole, runs, load_before, load_after):
                "`BitBlt` of the picture 8 pixels sideways within the screen, then the black band drawn "
                "with `Rectangle` (black pen and brush created, selected and deleted). References: the "
                "same memmoves in a C loop, and the same memmoves followed by the band's fills, as the "
-               "two calls do them. Target at 1920 x 1080: at most 1.2x.\n")
+               "two calls do them. Target: at most 1.2x at every size.\n")
     for side in ("Right", "Left"):
         step = f"BM_Scroll{side}Step"
         pairs = [(step, f"BM_Scroll{side}Memmove"), (step, f"BM_Scroll{side}MemmoveBand")]
@@ -204,29 +205,34 @@ def report(results, whole, runs, load_before, load_after):
                          [[r[0], r[1], r[2], r[3], r[5], r[6]] for r in sized_rows(results, pairs)]))
         out.append("")
     out.append("## Full-screen fills and vertical scrolls\n")
-    out.append("`FillRect` over the whole screen in black (whole rows lie end to end: one block), in "
-               "white (bytes that differ: no `memset`), and one pixel short of the width on each side "
-               "(one fill per row), against `memset` of the same bytes; the scroll-down intro's "
-               "`BitBlt` of the screen 4 rows down within itself, whole rows and one pixel short, "
-               "against `memmove`. pixman for comparison: `pixman_fill` against `memset`, and "
-               "`pixman_blt` between two buffers against `memcpy` between two buffers (pixman does not "
-               "promise overlapping copies, so it is compared like with like).\n")
+    out.append("`FillRect` over the whole screen in black (whole rows lie end to end: one block) against "
+               "`memset` of the block, in white (bytes that differ: no `memset`) against `wmemset` of the "
+               "block, and in black one pixel short of the width on each side (one fill per row) against "
+               "one `memset` per row of the same width; the scroll-down intro's `BitBlt` of the screen 4 "
+               "rows down within itself, whole rows against one `memmove` and one pixel short against one "
+               "`memmove` per row, and the scroll-up intro's 4 rows up against one `memmove`. pixman for "
+               "comparison: `pixman_fill` against `memset`, and `pixman_blt` between two buffers against `memcpy` between two "
+               "buffers (pixman does not promise overlapping copies, so it is compared like with like). "
+               "Target: at most 1.2x.\n")
     rows = []
     for label, name, ref in [("FillRect, black", "BM_FillRect", "BM_Memset"),
-                             ("FillRect, white", "BM_FillRectWhite", "BM_Memset"),
-                             ("FillRect, rows", "BM_FillRectRows", "BM_Memset"),
+                             ("FillRect, white", "BM_FillRectWhite", "BM_Wmemset"),
+                             ("FillRect, rows", "BM_FillRectRows", "BM_MemsetRows"),
                              ("pixman fill", "BM_PixmanFill", "BM_Memset"),
-                             ("BitBlt scroll", "BM_BitBltScroll", "BM_Memmove"),
-                             ("BitBlt scroll, rows", "BM_BitBltScrollRows", "BM_Memmove"),
+                             ("BitBlt scroll down", "BM_BitBltScroll", "BM_Memmove"),
+                             ("BitBlt scroll down, rows", "BM_BitBltScrollRows", "BM_MemmoveRows"),
+                             ("BitBlt scroll up", "BM_BitBltScrollUp", "BM_MemmoveUp"),
                              ("pixman blt (two buffers)", "BM_PixmanBlt", "BM_Memcpy")]:
         row = [label]
         for key, _ in SIZES:
             row.append(f"{time_cell(results, f'{name}/{key}')}, {ratio_cell(results, f'{name}/{key}', f'{ref}/{key}')}")
         rows.append(row)
-    for label, name in [("memset", "BM_Memset"), ("memmove (overlapping)", "BM_Memmove"),
+    for label, name in [("memset", "BM_Memset"), ("wmemset", "BM_Wmemset"), ("memset per row", "BM_MemsetRows"),
+                        ("memmove down (overlapping)", "BM_Memmove"), ("memmove up (overlapping)", "BM_MemmoveUp"),
+                        ("memmove per row, down", "BM_MemmoveRows"),
                         ("memcpy (two buffers)", "BM_Memcpy")]:
         rows.append([label] + [time_cell(results, f"{name}/{key}") for key, _ in SIZES])
-    out.append(table(["operation, against"] + [label for _, label in SIZES], rows))
+    out.append(table(["operation"] + [label for _, label in SIZES], rows))
     out.append("")
     per_pixel = [r["BM_PerPixelGetSet/640/480"] for r in results if "BM_PerPixelGetSet/640/480" in r]
     if per_pixel:

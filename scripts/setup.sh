@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libfreetype-dev libfontconfig-dev libsdl2-dev libx11-dev libxext-dev libxrandr-dev
+  libxdamage-dev
   libpixman-1-dev libwebp-dev libexpat1-dev
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev librust-wayland-protocols-dev
   desktop-file-utils groff-base

@@ -24,7 +24,9 @@ void ScreenDisplay::start_screen(int width, int height, DesktopSource desktop)
 
 void ScreenDisplay::resize_screen(int width, int height)
 {
-    surface::Surface next(width, height);
+    surface::Surface next;
+    next.use_memory(m_screen.memory_source());
+    next.resize(width, height);
     const int w = std::min(width, m_screen.width());
     for (int y = 0; y < std::min(height, m_screen.height()); ++y)
         std::copy_n(m_screen.row(y), w, next.row(y));

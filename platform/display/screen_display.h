@@ -45,6 +45,8 @@ protected:
     explicit ScreenDisplay(base::Clock& clock);
     explicit ScreenDisplay(std::unique_ptr<base::Clock> clock);
 
+    // Where the screen's pixels are to live from the next start or resize on (none: the heap).
+    void screen_memory(surface::PixelSource source) { m_screen.use_memory(std::move(source)); }
     // Makes the screen and draws the desktop on it: the first frame.
     void start_screen(int width, int height, DesktopSource desktop);
     // A new size: what fits of the old picture stays at the top left, the rest is black, and

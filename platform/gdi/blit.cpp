@@ -9,6 +9,7 @@
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 #include "rop_row.h"
+#include "state.h"
 #include "transfer.h"
 
 namespace {
@@ -54,9 +55,15 @@ void copy_block(const gdi::Transfer& t)
     const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
     const std::optional<gdi::PlainOp> plain = gdi::plain_op(t.rop, brush);
     if (pieces.size() == 1 && t.rop.f == gdi::kSrcCopy && same_rows) {   // a sideways scroll
-        const gdi::Rect& p = pieces[0];
-        for (int y = p.top; y < p.bottom; ++y)
-            std::memmove(ds.row(y) + p.left, ss.row(y) + (p.left - dx), static_cast<size_t>(p.width()) * 4);
+        // Everything the loop needs in locals: a field read from memory after each memmove (the
+        // surface's, or the piece's) waits for its stores, and the next row's copy with it.
+        const gdi::Rect p = pieces[0];
+        uint32_t* to = ds.row(p.top) + p.left;
+        const uint32_t* from = ss.row(p.top) + (p.left - dx);
+        const size_t dw = static_cast<size_t>(ds.width()), sw = static_cast<size_t>(ss.width());
+        const size_t bytes = static_cast<size_t>(p.width()) * 4;
+        for (int rows = p.height(); rows > 0; --rows, to += dw, from += sw)
+            std::memmove(to, from, bytes);
         ds.mark_changed(p);
         return;
     }
@@ -72,7 +79,7 @@ void copy_block(const gdi::Transfer& t)
     gdi::Rect bounds;
     for (const gdi::Rect& p : pieces)
         bounds = bounds.united(p);
-    thread_local std::vector<uint32_t> aside;
+    std::vector<uint32_t>& aside = gdi::scratch().row_aside;
     for (int i = 0; i < bounds.height(); ++i) {
         const int row = upwards ? bounds.bottom - 1 - i : bounds.top + i;
         uint32_t* drow = ds.row(row);

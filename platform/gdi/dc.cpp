@@ -7,16 +7,13 @@
 #include "objects.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/handle_table.h"
+#include "state.h"
 
 namespace gdi {
 
 namespace {
 
-kernel::HandleTable<Dc, kernel::HandleKind::Dc>& dc_table()
-{
-    static kernel::HandleTable<Dc, kernel::HandleKind::Dc> table;
-    return table;
-}
+kernel::HandleTable<Dc, kernel::HandleKind::Dc>& dc_table() { return state().dcs; }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 // Ellipse: outline with the selected pen, inside with the selected brush.
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <vector>
 
 #include "device.h"
@@ -9,6 +7,7 @@
 #include "paint.h"
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
+#include "state.h"
 
 namespace {
 
@@ -37,66 +36,6 @@ Span filled(const EllipseTrace& t, int w, int y)
     return r.empty() ? Span{} : Span{r.x0, w - r.x0};
 }
 
-thread_local EllipseTrace t_outer;
-thread_local EllipseTrace t_inner;
-
-// The saver draws circles of every size from 2x2 to 64x64, two sizes a tick (the one it
-// erases and the one it draws) out of a cycle of sixty, so every box up to 64x64 keeps its
-// trace once made: an outline depends on nothing but its box size. An entry also keeps the
-// outline as pixel offsets from the box corner for one row stride, so an outline on a box
-// that one clip rectangle holds is a single loop of stores.
-class TraceCache {
-public:
-    static constexpr int kSide = 64;
-    struct Entry {
-        EllipseTrace trace;
-        size_t stride = 0;
-        std::vector<size_t> offsets;
-    };
-
-    // nullptr for a box larger than the cache keeps.
-    Entry* find(int w, int h)
-    {
-        if (w > kSide || h > kSide)
-            return nullptr;
-        std::unique_ptr<Entry>& e = m_entries[static_cast<size_t>((h - 1) * kSide + (w - 1))];
-        if (!e) {
-            e = std::make_unique<Entry>();
-            gdi::trace_ellipse(w, h, e->trace);
-        }
-        return e.get();
-    }
-
-    static const std::vector<size_t>& offsets(Entry& e, int w, size_t stride)
-    {
-        if (e.stride == stride && !e.offsets.empty())
-            return e.offsets;
-        e.stride = stride;
-        e.offsets.clear();
-        for (size_t y = 0; y < e.trace.rows.size(); ++y) {
-            const EllipseRow& r = e.trace.rows[y];
-            if (r.empty())
-                continue;
-            auto add = [&](int x0, int x1) {
-                for (int x = x0; x < x1; ++x)
-                    e.offsets.push_back(y * stride + static_cast<size_t>(x));
-            };
-            const int right0 = w - 1 - r.x1;
-            if (right0 <= r.x1 + 1) {
-                add(r.x0, w - r.x0);
-            } else {
-                add(r.x0, r.x1 + 1);
-                add(right0, w - r.x0);
-            }
-        }
-        return e.offsets;
-    }
-
-private:
-    std::array<std::unique_ptr<Entry>, kSide * kSide> m_entries;
-};
-thread_local TraceCache t_cache;
-
 // A 1-pixel outline and the inside between its halves. put(y, x0, x1) paints an outline run.
 template <class Put>
 void thin_rows(gdi::Dc& dc, const gdi::Rect& box, const EllipseTrace& t, const gdi::BrushPaint& brush,
@@ -124,27 +63,35 @@ void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, cons
                const gdi::Rop2& op)
 {
     const int w = box.width();
-    TraceCache::Entry* cached = t_cache.find(w, box.height());
+    gdi::Scratch& scratch = gdi::scratch();
+    gdi::TraceCache::Entry* cached = scratch.traces.find(w, box.height());
     if (!cached)
-        gdi::trace_ellipse(w, box.height(), view_of(dc, box), t_outer);
-    const EllipseTrace& trace = cached ? cached->trace : t_outer;
+        gdi::trace_ellipse(w, box.height(), view_of(dc, box), scratch.outer);
+    const EllipseTrace& trace = cached ? cached->trace : scratch.outer;
     auto through_clip = [&](int y, int x0, int x1) { gdi::colour_run(dc, y, x0, x1, pen.colour, op); };
     if (op.code != R2_COPYPEN) {
         thin_rows(dc, box, trace, brush, op, through_clip);
         return;
     }
-    // A plain pen writes its pixels directly: on a box that one clip rectangle holds, as a
-    // single loop over the cached offsets; where the clip is one rectangle, cut to it run by
-    // run (a huge box through the screen); anything else through the clip.
+    // A plain pen writes its pixels directly: on a box the clip leaves whole, as a single loop
+    // over the cached offsets; where the clip leaves one piece of it, cut to that run by run (a
+    // huge box through the screen); anything else run by run through the clip.
     gdi::Surface& s = *dc.surface;
     const uint32_t colour = pen.colour;
-    const std::span<const gdi::Rect> clip = dc.clip.rects();
-    const bool inside = std::any_of(clip.begin(), clip.end(), [&](const gdi::Rect& c) { return c.contains(box); });
+    int pieces = 0;
+    gdi::Rect piece;
+    gdi::for_clipped_rect(dc.clip, box, [&](const gdi::Rect& p) {
+        ++pieces;
+        piece = p;
+    });
+    if (pieces == 0)
+        return;
+    const bool inside = pieces == 1 && piece == box;
     if (inside && cached) {
         if (brush.kind != gdi::BrushPaint::Kind::None)
             thin_rows(dc, box, trace, brush, op, [](int, int, int) {});
         uint32_t* corner = s.row(box.top) + box.left;
-        const std::vector<size_t>& offsets = TraceCache::offsets(*cached, w, static_cast<size_t>(s.width()));
+        const std::vector<size_t>& offsets = gdi::TraceCache::offsets(*cached, w, static_cast<size_t>(s.width()));
         const size_t n = offsets.size();
         size_t i = 0;
         for (; i + 4 <= n; i += 4) {   // four stores a turn: the loop itself is most of the cost
@@ -157,11 +104,11 @@ void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, cons
             corner[offsets[i]] = colour;
         return;
     }
-    if (!inside && clip.size() != 1) {
+    if (pieces != 1) {
         thin_rows(dc, box, trace, brush, op, through_clip);
         return;
     }
-    const gdi::Rect c = inside ? box : clip[0];
+    const gdi::Rect c = piece;
     thin_rows(dc, box, trace, brush, op, [&](int y, int x0, int x1) {
         x0 = std::max(x0, c.left);
         x1 = std::min(x1, c.right);
@@ -174,6 +121,8 @@ void draw_thin(gdi::Dc& dc, const gdi::Rect& box, const gdi::PenPaint& pen, cons
 void draw_wide(gdi::Dc& dc, const gdi::Rect& outer, const gdi::Rect& inner, const gdi::PenPaint& pen,
                const gdi::BrushPaint& brush, const gdi::Rop2& op)
 {
+    EllipseTrace& t_outer = gdi::scratch().outer;
+    EllipseTrace& t_inner = gdi::scratch().inner;
     gdi::trace_ellipse(outer.width(), outer.height(), view_of(dc, outer), t_outer);
     gdi::trace_ellipse(inner.width(), inner.height(), view_of(dc, inner), t_inner);
     for (size_t k = 0; k < t_outer.rows.size(); ++k) {
@@ -202,6 +151,7 @@ void draw_penless(gdi::Dc& dc, const gdi::Rect& box, const gdi::BrushPaint& brus
     const gdi::Rect inside{box.left, box.top, box.right - 1, box.bottom - 1};
     if (inside.empty() || brush.kind == gdi::BrushPaint::Kind::None)
         return;
+    EllipseTrace& t_outer = gdi::scratch().outer;
     gdi::trace_ellipse(inside.width(), inside.height(), view_of(dc, inside), t_outer);
     for (size_t k = 0; k < t_outer.rows.size(); ++k) {
         const int y = t_outer.first + static_cast<int>(k);

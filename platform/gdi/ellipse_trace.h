@@ -1,6 +1,10 @@
-// The pixels of an ellipse outline in its box, row by row: what Ellipse draws and fills.
+// The pixels of an ellipse outline in its box, row by row: what Ellipse draws and fills; and the
+// traces kept for the small boxes the saver draws over and over.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "surface.h"
@@ -37,5 +41,61 @@ struct EllipseTrace {
 // Boxes up to 2^19 pixels on a side.
 void trace_ellipse(int w, int h, const Rect& view, EllipseTrace& out);
 inline void trace_ellipse(int w, int h, EllipseTrace& out) { trace_ellipse(w, h, Rect{0, 0, w, h}, out); }
+
+// The saver draws circles of every size from 2x2 to 64x64, two sizes a tick (the one it
+// erases and the one it draws) out of a cycle of sixty, so every box up to 64x64 keeps its
+// trace once made: an outline depends on nothing but its box size. An entry also keeps the
+// outline as pixel offsets from the box corner for one row stride, so an outline on a box
+// that one clip rectangle holds is a single loop of stores.
+class TraceCache {
+public:
+    static constexpr int kSide = 64;
+    struct Entry {
+        EllipseTrace trace;
+        size_t stride = 0;
+        std::vector<size_t> offsets;
+    };
+
+    // nullptr for a box larger than the cache keeps.
+    Entry* find(int w, int h)
+    {
+        if (w > kSide || h > kSide)
+            return nullptr;
+        std::unique_ptr<Entry>& e = m_entries[static_cast<size_t>((h - 1) * kSide + (w - 1))];
+        if (!e) {
+            e = std::make_unique<Entry>();
+            trace_ellipse(w, h, e->trace);
+        }
+        return e.get();
+    }
+
+    static const std::vector<size_t>& offsets(Entry& e, int w, size_t stride)
+    {
+        if (e.stride == stride && !e.offsets.empty())
+            return e.offsets;
+        e.stride = stride;
+        e.offsets.clear();
+        for (size_t y = 0; y < e.trace.rows.size(); ++y) {
+            const EllipseRow& r = e.trace.rows[y];
+            if (r.empty())
+                continue;
+            auto add = [&](int x0, int x1) {
+                for (int x = x0; x < x1; ++x)
+                    e.offsets.push_back(y * stride + static_cast<size_t>(x));
+            };
+            const int right0 = w - 1 - r.x1;
+            if (right0 <= r.x1 + 1) {
+                add(r.x0, w - r.x0);
+            } else {
+                add(r.x0, r.x1 + 1);
+                add(right0, w - r.x0);
+            }
+        }
+        return e.offsets;
+    }
+
+private:
+    std::array<std::unique_ptr<Entry>, kSide * kSide> m_entries;
+};
 
 }  // namespace gdi

@@ -10,6 +10,7 @@
 
 #include "font_face.h"
 #include "platform/base/ascii.h"
+#include "state.h"
 
 namespace gdi {
 
@@ -179,8 +180,7 @@ std::string cache_key(const LOGFONT& lf)
 
 const Font& realize_font(const LOGFONT& request)
 {
-    static std::map<std::string, std::unique_ptr<Font>> cache;
-    std::unique_ptr<Font>& slot = cache[cache_key(request)];
+    std::unique_ptr<Font>& slot = state().fonts.realized[cache_key(request)];
     if (!slot)
         slot = Font::create(request);
     return *slot;
@@ -199,8 +199,10 @@ LOGFONT system_logfont()
 
 const Font& system_font()
 {
-    static const Font& font = realize_font(system_logfont());
-    return font;
+    FontState& fonts = state().fonts;
+    if (!fonts.system)
+        fonts.system = &realize_font(system_logfont());
+    return *fonts.system;
 }
 
 LOGFONT logfont_for_points(std::string_view face, int points, int16_t weight)

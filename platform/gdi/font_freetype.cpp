@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/base/cp1252.h"
+#include "state.h"
 
 namespace gdi {
 
@@ -26,15 +27,16 @@ const char* family_name(Family f)
     return "Liberation Sans";
 }
 
+// Held by GDI's state, which lets it go after the fonts made with it.
 FT_Library library()
 {
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0)
-            l = nullptr;
-        return l;
-    }();
-    return lib;
+    FontState& fonts = state().fonts;
+    if (!fonts.library_tried) {
+        fonts.library_tried = true;
+        if (FT_Library made = nullptr; FT_Init_FreeType(&made) == 0)
+            fonts.library = std::shared_ptr<FT_LibraryRec_>(made, FT_Done_FreeType);
+    }
+    return fonts.library.get();
 }
 
 struct FontFile {

@@ -44,10 +44,10 @@ bool dash_on(const Dashes& d, int pos)
 
 void plot(Dc& dc, int x, int y, uint32_t colour, const Rop2& op)
 {
-    if (!dc.clip.contains(x, y))
-        return;
-    uint32_t& p = dc.surface->row(y)[x];
-    p = op.apply(colour, p);
+    for_clipped_rect(dc.clip, {x, y, x + 1, y + 1}, [&](const Rect&) {
+        uint32_t& p = dc.surface->row(y)[x];
+        p = op.apply(colour, p);
+    });
 }
 
 // The pixels of a Bresenham line from a to b, b left out; fn(x, y) for each.

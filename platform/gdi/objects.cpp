@@ -8,6 +8,7 @@
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/fixme.h"
 #include "platform/kernel/handle_table.h"
+#include "state.h"
 
 namespace gdi {
 
@@ -15,84 +16,37 @@ namespace {
 
 using kernel::HandleKind;
 
-struct Tables {
-    kernel::HandleTable<PenObject, HandleKind::Pen> pens;
-    kernel::HandleTable<BrushObject, HandleKind::Brush> brushes;
-    kernel::HandleTable<FontObject, HandleKind::Font> fonts;
-    kernel::HandleTable<BitmapObject, HandleKind::Bitmap> bitmaps;
-    kernel::HandleTable<RegionObject, HandleKind::Region> regions;
-    HGDIOBJ stock[SYSTEM_FIXED_FONT + 1] = {};
-    HBITMAP default_bitmap = 0;
-    size_t stock_count = 0;
-
-    Tables() { make_stock(); }
-
-    void add_stock(int index, HGDIOBJ h)
-    {
-        stock[index] = h;
-        ++stock_count;
-    }
-    HBRUSH stock_brush(UINT style, COLORREF colour)
-    {
-        auto b = std::make_unique<BrushObject>();
-        b->log = {style, colour, 0};
-        b->stock = true;
-        return brushes.add(std::move(b));
-    }
-    HPEN stock_pen(UINT style, COLORREF colour)
-    {
-        auto p = std::make_unique<PenObject>();
-        p->log = {style, {1, 0}, colour};
-        p->stock = true;
-        return pens.add(std::move(p));
-    }
-    HFONT stock_font(int16_t height, int16_t width, int16_t weight, BYTE charset, BYTE pitch, const char* face)
-    {
-        auto f = std::make_unique<FontObject>();
-        f->log.lfHeight = height;
-        f->log.lfWidth = width;
-        f->log.lfWeight = weight;
-        f->log.lfCharSet = charset;
-        f->log.lfPitchAndFamily = pitch;
-        std::strncpy(f->log.lfFaceName, face, LF_FACESIZE - 1);
-        f->stock = true;
-        return fonts.add(std::move(f));
-    }
-    void make_stock()
-    {
-        add_stock(WHITE_BRUSH, stock_brush(BS_SOLID, 0xFFFFFF));
-        add_stock(LTGRAY_BRUSH, stock_brush(BS_SOLID, 0xC0C0C0));
-        add_stock(GRAY_BRUSH, stock_brush(BS_SOLID, 0x808080));
-        add_stock(DKGRAY_BRUSH, stock_brush(BS_SOLID, 0x404040));
-        add_stock(BLACK_BRUSH, stock_brush(BS_SOLID, 0x000000));
-        add_stock(NULL_BRUSH, stock_brush(BS_NULL, 0));
-        add_stock(WHITE_PEN, stock_pen(PS_SOLID, 0xFFFFFF));
-        add_stock(BLACK_PEN, stock_pen(PS_SOLID, 0x000000));
-        add_stock(NULL_PEN, stock_pen(PS_NULL, 0));
-        // The 3.1 display fonts by face name; the text renderer maps them to outline fonts.
-        add_stock(OEM_FIXED_FONT, stock_font(12, 8, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN, "Terminal"));
-        add_stock(ANSI_FIXED_FONT, stock_font(12, 9, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Courier"));
-        add_stock(ANSI_VAR_FONT, stock_font(12, 5, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "Helv"));
-        add_stock(SYSTEM_FONT, stock_font(16, 7, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"));
-        add_stock(DEVICE_DEFAULT_FONT,
-                  stock_font(16, 7, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"));
-        add_stock(SYSTEM_FIXED_FONT,
-                  stock_font(15, 8, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys"));
-
-        auto bm = std::make_unique<BitmapObject>();
-        bm->surface.resize(1, 1, 0);
-        bm->bits_pixel = 1;
-        bm->stock = true;
-        default_bitmap = bitmaps.add(std::move(bm));
-        ++stock_count;
-    }
-};
-
-Tables& tables()
+HBRUSH stock_brush(ObjectTables& t, UINT style, COLORREF colour)
 {
-    static Tables t;
-    return t;
+    auto b = std::make_unique<BrushObject>();
+    b->log = {style, colour, 0};
+    b->stock = true;
+    return t.brushes.add(std::move(b));
 }
+
+HPEN stock_pen(ObjectTables& t, UINT style, COLORREF colour)
+{
+    auto p = std::make_unique<PenObject>();
+    p->log = {style, {1, 0}, colour};
+    p->stock = true;
+    return t.pens.add(std::move(p));
+}
+
+HFONT stock_font(ObjectTables& t, int16_t height, int16_t width, int16_t weight, BYTE charset, BYTE pitch,
+                 const char* face)
+{
+    auto f = std::make_unique<FontObject>();
+    f->log.lfHeight = height;
+    f->log.lfWidth = width;
+    f->log.lfWeight = weight;
+    f->log.lfCharSet = charset;
+    f->log.lfPitchAndFamily = pitch;
+    std::strncpy(f->log.lfFaceName, face, LF_FACESIZE - 1);
+    f->stock = true;
+    return t.fonts.add(std::move(f));
+}
+
+ObjectTables& tables() { return state().objects; }
 
 template <class Obj>
 bool delete_from(auto& table, HGDIOBJ h, Obj* obj)
@@ -125,6 +79,39 @@ HFONT add_font(const LOGFONT& lf)
 }
 
 }  // namespace
+
+ObjectTables::ObjectTables()
+{
+    auto add_stock = [&](int index, HGDIOBJ h) {
+        stock[index] = h;
+        ++stock_count;
+    };
+    add_stock(WHITE_BRUSH, stock_brush(*this, BS_SOLID, 0xFFFFFF));
+    add_stock(LTGRAY_BRUSH, stock_brush(*this, BS_SOLID, 0xC0C0C0));
+    add_stock(GRAY_BRUSH, stock_brush(*this, BS_SOLID, 0x808080));
+    add_stock(DKGRAY_BRUSH, stock_brush(*this, BS_SOLID, 0x404040));
+    add_stock(BLACK_BRUSH, stock_brush(*this, BS_SOLID, 0x000000));
+    add_stock(NULL_BRUSH, stock_brush(*this, BS_NULL, 0));
+    add_stock(WHITE_PEN, stock_pen(*this, PS_SOLID, 0xFFFFFF));
+    add_stock(BLACK_PEN, stock_pen(*this, PS_SOLID, 0x000000));
+    add_stock(NULL_PEN, stock_pen(*this, PS_NULL, 0));
+    // The 3.1 display fonts by face name; the text renderer maps them to outline fonts.
+    add_stock(OEM_FIXED_FONT, stock_font(*this, 12, 8, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN, "Terminal"));
+    add_stock(ANSI_FIXED_FONT, stock_font(*this, 12, 9, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Courier"));
+    add_stock(ANSI_VAR_FONT, stock_font(*this, 12, 5, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "Helv"));
+    add_stock(SYSTEM_FONT, stock_font(*this, 16, 7, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"));
+    add_stock(DEVICE_DEFAULT_FONT,
+              stock_font(*this, 16, 7, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"));
+    add_stock(SYSTEM_FIXED_FONT,
+              stock_font(*this, 15, 8, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys"));
+
+    auto bm = std::make_unique<BitmapObject>();
+    bm->surface.resize(1, 1, 0);
+    bm->bits_pixel = 1;
+    bm->stock = true;
+    default_bitmap = bitmaps.add(std::move(bm));
+    ++stock_count;
+}
 
 PenObject* find_pen(HPEN pen) { return tables().pens.find(pen); }
 BrushObject* find_brush(HBRUSH brush) { return tables().brushes.find(brush); }
@@ -163,7 +150,7 @@ void add_selection(HGDIOBJ obj, int delta)
 
 size_t live_objects()
 {
-    Tables& t = tables();
+    ObjectTables& t = tables();
     size_t all = t.pens.live_count() + t.brushes.live_count() + t.fonts.live_count() + t.bitmaps.live_count() +
                  t.regions.live_count();
     return all - t.stock_count;

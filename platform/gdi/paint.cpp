@@ -97,34 +97,24 @@ void fill_rect(Dc& dc, const Rect& r, const BrushPaint& b, const Rop2& op)
         return;
     Surface& s = *dc.surface;
     const bool plain = b.kind == BrushPaint::Kind::Solid && op.code == R2_COPYPEN;
-    bool streamed = false;
     for_clipped_rect(dc.clip, r, [&](const Rect& piece) {
-        size_t area = static_cast<size_t>(piece.width()) * static_cast<size_t>(piece.height());
-        // One memset of whole rows already writes around the caches when large; anything
-        // else that large streams row by row.
-        bool whole_rows = piece.left == 0 && piece.right == s.width();
-        bool uniform = (b.colour & 0xFF) * 0x01010101u == b.colour;
-        if (plain && !(whole_rows && uniform) && area * sizeof(uint32_t) >= kStreamBytes) {
-            streamed = true;
-            for (int y = piece.top; y < piece.bottom; ++y)
-                stream_fill(s.row(y) + piece.left, static_cast<size_t>(piece.width()), b.colour);
-            return;
-        }
         // Whole rows of the surface lie end to end: one fill for the lot.
-        if (plain && whole_rows) {
-            fill_block(s.row(piece.top), area, b.colour);
+        if (plain && piece.left == 0 && piece.right == s.width()) {
+            fill_block(s.row(piece.top), static_cast<size_t>(piece.width()) * static_cast<size_t>(piece.height()),
+                       b.colour);
             return;
         }
-        if (plain) {
-            for (int y = piece.top; y < piece.bottom; ++y)
-                fill_block(s.row(y) + piece.left, static_cast<size_t>(piece.width()), b.colour);
+        if (plain) {   // all in locals, as a copy's loop is (blit.cpp)
+            uint32_t* p = s.row(piece.top) + piece.left;
+            const size_t stride = static_cast<size_t>(s.width()), n = static_cast<size_t>(piece.width());
+            const uint32_t colour = b.colour;
+            for (int rows = piece.height(); rows > 0; --rows, p += stride)
+                fill_block(p, n, colour);
             return;
         }
         for (int y = piece.top; y < piece.bottom; ++y)
             brush_run(b, s.row(y), y, piece.left, piece.right, op);
     });
-    if (streamed)
-        stream_done();
     mark_drawn(dc, r);
 }
 

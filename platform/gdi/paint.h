@@ -44,13 +44,14 @@ void fill_rect(Dc& dc, const Rect& r, const BrushPaint& b, const Rop2& op);
 // bounding box once).
 inline void colour_run(Dc& dc, int y, int x0, int x1, uint32_t colour, const Rop2& op)
 {
-    for_clipped_run(*dc.surface, dc.clip, y, x0, x1,
-                    [&](uint32_t* row, int a, int b) { rop2_run(row + a, b - a, colour, op); });
+    uint32_t* row = dc.surface->row(y);
+    for_clipped_rect(dc.clip, {x0, y, x1, y + 1},
+                     [&](const Rect& p) { rop2_run(row + p.left, p.width(), colour, op); });
 }
 inline void brush_span(Dc& dc, int y, int x0, int x1, const BrushPaint& b, const Rop2& op)
 {
-    for_clipped_run(*dc.surface, dc.clip, y, x0, x1,
-                    [&](uint32_t* row, int a, int c) { brush_run(b, row, y, a, c, op); });
+    uint32_t* row = dc.surface->row(y);
+    for_clipped_rect(dc.clip, {x0, y, x1, y + 1}, [&](const Rect& p) { brush_run(b, row, y, p.left, p.right, op); });
 }
 // The damage of drawing within bounds (surface coordinates): what of it the clip lets through.
 void mark_drawn(Dc& dc, const Rect& bounds);

@@ -1,9 +1,10 @@
-// Row primitives: runs of pixels filled or combined, and the clip walked run by run.
+// Row primitives: runs of pixels filled or combined, and the one walk of the clip.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,12 +33,26 @@ struct Rop2 {
     }
 };
 
-// n pixels of one colour. A colour whose four bytes are alike (black) is a plain memset;
-// any other fills one stretch and copies it onward, since the C library's copy is much
-// faster than a loop of 32-bit stores.
+// n pixels of one colour. A colour whose four bytes are alike (black) is a plain memset, any
+// other the C library's wide fill (wchar_t is 32 bits here); a short run, a band's row or a
+// frame's side, is a few vector stores, cheaper than a call.
 inline void fill_block(uint32_t* p, size_t n, uint32_t colour)
 {
-    if (n <= 16) {   // a band or a frame's side, row by row: a call into the C library costs more
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    if (n <= 16) {
+#if defined(__SSE2__)
+        if (n >= 4) {   // stores that overlap where n is no multiple of 4
+            const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
+            auto put = [&](uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
+            put(p);
+            put(p + n - 4);
+            if (n > 8) {
+                put(p + 4);
+                put(p + n - 8);
+            }
+            return;
+        }
+#endif
         std::fill_n(p, n, colour);
         return;
     }
@@ -45,42 +60,7 @@ inline void fill_block(uint32_t* p, size_t n, uint32_t colour)
         std::memset(p, static_cast<int>(colour & 0xFF), n * sizeof(uint32_t));
         return;
     }
-    constexpr size_t kStretch = 1024;   // 4 KiB: stays in the first-level cache
-    size_t first = std::min(n, kStretch);
-    std::fill_n(p, first, colour);
-    for (size_t done = first; done < n; done += kStretch)
-        std::memcpy(p + done, p, std::min(kStretch, n - done) * sizeof(uint32_t));
-}
-
-// A fill larger than the caches writes around them, as the C library's memset does for
-// large sizes: the pixels go to the display next, not back to this core.
-constexpr size_t kStreamBytes = 8u << 20;
-
-inline void stream_fill(uint32_t* p, size_t n, uint32_t colour)
-{
-#if defined(__SSE2__)
-    while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) {
-        *p++ = colour;
-        --n;
-    }
-    const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
-    auto* q = reinterpret_cast<__m128i*>(p);
-    size_t blocks = n / 4;
-    for (size_t i = 0; i < blocks; ++i)
-        _mm_stream_si128(q + i, v);
-    p += blocks * 4;
-    n -= blocks * 4;
-    std::fill_n(p, n, colour);
-#else
-    fill_block(p, n, colour);
-#endif
-}
-
-inline void stream_done()
-{
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
+    std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(colour), n);
 }
 
 // n pixels at p combined with colour by op; the common ops are plain loops.
@@ -97,24 +77,9 @@ inline void rop2_run(uint32_t* p, int n, uint32_t colour, const Rop2& op)
     }
 }
 
-// Calls fn(row, x0, x1) for each part of [x0, x1) on row y that lies inside clip; row points
-// at pixel 0 of the row.
-template <class Fn>
-void for_clipped_run(Surface& s, const Region& clip, int y, int x0, int x1, Fn&& fn)
-{
-    if (x0 >= x1)
-        return;
-    for (const Rect& c : clip.rects()) {
-        if (y < c.top || y >= c.bottom)
-            continue;
-        int a = std::max(x0, c.left);
-        int b = std::min(x1, c.right);
-        if (a < b)
-            fn(s.row(y), a, b);
-    }
-}
-
-// Calls fn(piece) for each part of r inside clip.
+// The one place where drawing meets the clip: fn(piece) for each part of the rectangle r inside
+// clip, the pieces disjoint. A run of pixels is a rectangle one row high, a pixel one pixel
+// large; where one clip rectangle holds all of r, the one piece is r itself.
 template <class Fn>
 void for_clipped_rect(const Region& clip, const Rect& r, Fn&& fn)
 {

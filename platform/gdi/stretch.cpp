@@ -11,61 +11,14 @@
 #include "platform/api/wingdi.h"
 #include "platform/kernel/api_call.h"
 #include "rop_row.h"
+#include "state.h"
 #include "row_op.h"
 #include "stretch_map.h"
 #include "transfer.h"
 
 namespace {
 
-// The columns of a stretch: each destination column from `first` on takes one source column
-// (counted from the first available one), and the few that merge a group also take the rest
-// of it, listed by destination column. A shrink by a little (the intro's 64 pixels of 1920)
-// is then a copy of long runs, or of single pixels where the runs are short, with a sparse
-// fix-up.
-struct ColumnMap {
-    struct Extra {
-        int dest;
-        int src;
-    };
-    struct Run {   // count columns from dest taking source columns src, src + 1, ...
-        int dest;
-        int src;
-        int count;
-    };
-    int first = 0;
-    std::vector<int> src;
-    std::vector<Extra> extras;
-    std::vector<Run> runs;
 
-    void build(const gdi::StretchMap& xs, int lo, int hi, int src_base)
-    {
-        src.clear();
-        extras.clear();
-        runs.clear();
-        first = hi;
-        for (int c = lo; c < hi; ++c) {
-            const int a = xs.lo(c), b = xs.hi(c);
-            if (a >= b)
-                continue;   // no source pixel: the destination stays (only ever at the ends)
-            if (src.empty())
-                first = c;
-            src.push_back(a - src_base);
-            for (int k = a + 1; k < b; ++k)
-                extras.push_back({c, k - src_base});
-            if (!runs.empty() && runs.back().src + runs.back().count == a - src_base)
-                ++runs.back().count;
-            else
-                runs.push_back({c, a - src_base, 1});
-        }
-    }
-    int end() const { return first + static_cast<int>(src.size()); }
-    // Runs of 16 pixels or more on average copy faster than pixel by pixel.
-    bool copies_runs() const { return runs.size() * 16 <= src.size(); }
-};
-
-thread_local std::vector<uint32_t> t_aside;
-thread_local std::vector<uint32_t> t_merged;
-thread_local std::vector<const uint32_t*> t_rows;
 
 // Where a stretch reads its source rows, each as a pointer to its first available pixel.
 // Within one surface the source must be read as it was: a shrink (or a copy) that keeps the
@@ -74,7 +27,8 @@ thread_local std::vector<const uint32_t*> t_rows;
 // taken first.
 class SourceRows {
 public:
-    SourceRows(const gdi::Transfer& t, const gdi::Rect& avail) : m_surface(*t.src->surface), m_avail(avail)
+    SourceRows(const gdi::Transfer& t, const gdi::Rect& avail, gdi::Scratch& scratch)
+        : m_surface(*t.src->surface), m_avail(avail), m_aside(scratch.stretch_aside), m_rows(scratch.stretch_sources)
     {
         const bool overlap = t.dest->surface == t.src->surface && !t.dest_rect().intersected(avail).empty();
         m_in_place =
@@ -89,24 +43,27 @@ public:
     std::span<const uint32_t* const> for_row(int y, int r0, int r1)
     {
         const bool own_source = m_in_place && y >= r0 && y < r1;
+        std::vector<uint32_t>& aside = m_aside;
+        std::vector<const uint32_t*>& rows = m_rows;
         if (own_source)
-            t_aside.assign(m_surface.row(y) + m_avail.left, m_surface.row(y) + m_avail.right);
-        t_rows.clear();
+            aside.assign(m_surface.row(y) + m_avail.left, m_surface.row(y) + m_avail.right);
+        rows.clear();
         for (int r = r0; r < r1; ++r) {
             if (!m_snapshot.empty())
-                t_rows.push_back(m_snapshot.data() +
-                                 static_cast<size_t>(r - m_avail.top) * static_cast<size_t>(m_avail.width()));
+                rows.push_back(m_snapshot.data() + static_cast<size_t>(r - m_avail.top) * static_cast<size_t>(m_avail.width()));
             else if (own_source && r == y)
-                t_rows.push_back(t_aside.data());
+                rows.push_back(aside.data());
             else
-                t_rows.push_back(m_surface.row(r) + m_avail.left);
+                rows.push_back(m_surface.row(r) + m_avail.left);
         }
-        return t_rows;
+        return rows;
     }
 
 private:
     const gdi::Surface& m_surface;
     gdi::Rect m_avail;
+    std::vector<uint32_t>& m_aside;           // a row that is its own source
+    std::vector<const uint32_t*>& m_rows;     // what for_row hands out
     bool m_in_place = false;
     std::vector<uint32_t> m_snapshot;
 };
@@ -114,7 +71,7 @@ private:
 // Destination columns [a, b) of row y from the merged source row: gathered, the extra
 // columns of each group merged in, then combined by the raster op (tmp holds the pixels
 // when the op is not a plain copy).
-void stretch_row(uint32_t* drow, int y, int a, int b, const uint32_t* src, const ColumnMap& columns,
+void stretch_row(uint32_t* drow, int y, int a, int b, const uint32_t* src, const gdi::ColumnMap& columns,
                  gdi::RowOp merge, const gdi::Rop3& rop, const gdi::BrushPaint& brush, uint32_t* tmp)
 {
     a = std::max(a, columns.first);
@@ -127,7 +84,7 @@ void stretch_row(uint32_t* drow, int y, int a, int b, const uint32_t* src, const
     if (columns.copies_runs()) {
         // The run holding a: there is one, as a >= first, where the first run starts.
         auto r = std::upper_bound(columns.runs.begin(), columns.runs.end(), a,
-                                  [](int c, const ColumnMap::Run& x) { return c < x.dest; });
+                                  [](int c, const gdi::ColumnMap::Run& x) { return c < x.dest; });
         for (--r; r != columns.runs.end() && r->dest < b; ++r) {
             const int from = std::max(a, r->dest), to = std::min(b, r->dest + r->count);
             std::memcpy(out + (from - a), src + r->src + (from - r->dest), static_cast<size_t>(to - from) * 4);
@@ -145,7 +102,7 @@ void stretch_row(uint32_t* drow, int y, int a, int b, const uint32_t* src, const
             out[i] = src[idx[i]];
     }
     auto e = std::lower_bound(columns.extras.begin(), columns.extras.end(), a,
-                              [](const ColumnMap::Extra& x, int c) { return x.dest < c; });
+                              [](const gdi::ColumnMap::Extra& x, int c) { return x.dest < c; });
     for (; e != columns.extras.end() && e->dest < b; ++e) {
         uint32_t& p = out[e->dest - a];
         p = merge == gdi::RowOp::Or ? p | src[e->src] : p & src[e->src];
@@ -170,16 +127,19 @@ void stretch_block(const gdi::Transfer& t)
         bounds = bounds.united(p);
 
     const bool keep_first = d.stretch_mode == COLORONCOLOR;
-    thread_local gdi::StretchMap xs, ys;
-    thread_local ColumnMap columns;
-    thread_local std::vector<uint32_t> tmp;
+    gdi::Scratch& scratch = gdi::scratch();
+    gdi::StretchMap& xs = scratch.stretch_x;
+    gdi::StretchMap& ys = scratch.stretch_y;
+    gdi::ColumnMap& columns = scratch.stretch_columns;
+    std::vector<uint32_t>& tmp = scratch.stretch_row;
+    std::vector<uint32_t>& t_merged = scratch.stretch_merged;
     xs.build(t.x, avail.left, avail.right, keep_first);
     ys.build(t.y, avail.top, avail.bottom, keep_first);
     columns.build(xs, bounds.left, bounds.right, avail.left);
     tmp.resize(static_cast<size_t>(bounds.width()));
     t_merged.resize(static_cast<size_t>(avail.width()));
 
-    SourceRows source(t, avail);
+    SourceRows source(t, avail, scratch);
     const gdi::BrushPaint brush = gdi::brush_paint(d, d.brush, true);
     // WHITEONBLACK ORs a group, BLACKONWHITE ANDs it.
     const gdi::RowOp merge = d.stretch_mode == WHITEONBLACK ? gdi::RowOp::Or : gdi::RowOp::And;

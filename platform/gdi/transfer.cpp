@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device.h"
+#include "state.h"
 
 namespace gdi {
 
@@ -69,14 +70,9 @@ void pattern_transfer(const Transfer& t)
 
 std::span<Rect> clipped_pieces(const Dc& dc, const Rect& r)
 {
-    thread_local std::vector<Rect> pieces;
+    std::vector<Rect>& pieces = scratch().pieces;
     pieces.clear();
-    if (!r.empty())
-        for (const Rect& c : dc.clip.rects()) {
-            const Rect p = r.intersected(c);
-            if (!p.empty())
-                pieces.push_back(p);
-        }
+    for_clipped_rect(dc.clip, r, [&](const Rect& p) { pieces.push_back(p); });
     return pieces;
 }
 

@@ -1,27 +1,19 @@
-// Scaled copies of screen bands into one reused buffer.
+// Scaled copies of screen bands, into one reused buffer or memory the caller hands over.
 #include "presenter.h"
 
 #include <algorithm>
 
 namespace display {
 
-namespace {
-// 256 KiB a band: big enough that a full frame is a few dozen requests, small enough that
-// neither our buffer nor the X library's scratch copy adds to the process's size.
-constexpr int kBandPixels = 64 * 1024;
-}  // namespace
-
-int ScaledBands::band_rows(int width) const
+int ScaledBands::band_rows(int width, size_t pixels) const
 {
-    const int row_pixels = std::max(1, width * m_scale * m_scale);
-    return std::max(1, kBandPixels / row_pixels);
+    const size_t row_pixels = static_cast<size_t>(std::max(1, width * m_scale * m_scale));
+    return static_cast<int>(std::clamp<size_t>(pixels / row_pixels, 1, 1 << 20));
 }
 
-void ScaledBands::copy_scaled(const surface::Surface& screen, const surface::Rect& band)
+void ScaledBands::copy_scaled(const surface::Surface& screen, const surface::Rect& band, uint32_t* out) const
 {
     const int out_width = band.width() * m_scale;
-    m_buffer.resize(static_cast<size_t>(out_width) * band.height() * m_scale);
-    uint32_t* out = m_buffer.data();
     for (int y = band.top; y < band.bottom; ++y) {
         const uint32_t* in = screen.row(y) + band.left;
         if (m_scale == 1) {

@@ -16,6 +16,8 @@ public:
     virtual ~Presenter() = default;
     // rects are screen rectangles that do not overlap. False when none of them reached the window.
     virtual bool show(const surface::Surface& screen, std::span<const surface::Rect> rects) = 0;
+    // Memory for the screen that this presenter shows without copying it (none: the heap).
+    virtual surface::PixelSource screen_memory() { return {}; }
 };
 
 // A screen rectangle in pieces of whole rows small enough to go out through a fixed buffer,
@@ -29,17 +31,25 @@ public:
     template <class Put>
     void each(const surface::Surface& screen, const surface::Rect& r, Put&& put)
     {
-        const int rows = band_rows(r.width());
+        const int rows = band_rows(r.width(), kBandPixels);
         for (int top = r.top; top < r.bottom; top += rows) {
             const surface::Rect band{r.left, top, r.right, std::min(r.bottom, top + rows)};
-            copy_scaled(screen, band);
+            m_buffer.resize(static_cast<size_t>(band.width()) * band.height() * m_scale * m_scale);
+            copy_scaled(screen, band, m_buffer.data());
             put(band, m_buffer.data(), band.width() * m_scale);
         }
     }
 
+    // How many rows of a rectangle this wide make a band of at most `pixels` window pixels
+    // (at least one).
+    int band_rows(int width, size_t pixels) const;
+    // The band at window scale into out, band.width() * scale pixels a row.
+    void copy_scaled(const surface::Surface& screen, const surface::Rect& band, uint32_t* out) const;
+
 private:
-    int band_rows(int width) const;
-    void copy_scaled(const surface::Surface& screen, const surface::Rect& band);
+    // 256 KiB a band: big enough that a full frame is a few dozen requests, small enough that
+    // neither our buffer nor the X library's scratch copy adds to the process's size.
+    static constexpr size_t kBandPixels = 64 * 1024;
 
     int m_scale;
     std::vector<uint32_t> m_buffer;

@@ -337,11 +337,12 @@ base::Result<void> SdlDisplayImpl::open()
     // asked for meanwhile is.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
-    start_screen(w, h, std::move(desktop));
     if (m_x11 && m_x11->takes_screen_pixels())
         m_presenter = make_x11_presenter(*m_x11, m_scale);
     else
         m_presenter = make_surface_presenter(m_window, m_scale);
+    screen_memory(m_presenter->screen_memory());
+    start_screen(w, h, std::move(desktop));
     present();
     if (m_x11) {
         const surface::Point p = m_x11->pointer();

@@ -7,8 +7,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <unistd.h>
 #include <algorithm>
 #include <bit>
@@ -21,6 +19,7 @@
 #include "platform/base/diagnostics.h"
 #include "platform/base/trace.h"
 #include "platform/display/run_status.h"
+#include "platform/display/sdl/x11_shm.h"
 
 namespace display::x11 {
 
@@ -35,6 +34,7 @@ std::string hex(XId id)
 
 struct ErrorLog {
     unsigned long count = 0;
+    unsigned long last_serial = 0;   // of the request the latest error was about
     bool window_gone = false;
     XID watched = 0;
 };
@@ -45,6 +45,7 @@ int g_sessions = 0;
 extern "C" int note_x_error(Display*, XErrorEvent* e)
 {
     ++g_errors.count;
+    g_errors.last_serial = e->serial;
     if (e->resourceid == g_errors.watched && (e->error_code == BadWindow || e->error_code == BadDrawable))
         g_errors.window_gone = true;
     base::trace::note("X error " + std::to_string(e->error_code) + " (request " + std::to_string(e->request_code) +
@@ -296,35 +297,24 @@ namespace {
 // offers that (a local server), else through the connection.
 class StripReader {
 public:
-    StripReader(Display* d, XId drawable, int columns, int rows, unsigned depth) : m_display(d), m_drawable(drawable)
+    StripReader(const Session& session, XId drawable, int columns, int rows, unsigned depth)
+        : m_display(session.display()), m_drawable(drawable)
     {
-        if (!XShmQueryExtension(d))
-            return;
-        Visual* visual = DefaultVisual(d, DefaultScreen(d));
-        m_shm = XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &m_info, static_cast<unsigned>(columns),
+        Visual* visual = DefaultVisual(m_display, DefaultScreen(m_display));
+        XShmSegmentInfo* info = nullptr;
+        m_shm = XShmCreateImage(m_display, visual, depth, ZPixmap, nullptr, info, static_cast<unsigned>(columns),
                                 static_cast<unsigned>(rows));
         if (!m_shm)
             return;
-        m_info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_shm->bytes_per_line) * rows, IPC_CREAT | 0600);
-        if (m_info.shmid >= 0) {
-            m_info.shmaddr = m_shm->data = static_cast<char*>(shmat(m_info.shmid, nullptr, 0));
-            m_info.readOnly = False;
-            const unsigned long before = g_errors.count;
-            m_attached = m_info.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(d, &m_info) &&
-                         no_errors_since(d, before);
-            shmctl(m_info.shmid, IPC_RMID, nullptr);   // gone with the last detach, however we end
-        }
-        if (!m_attached)
+        m_segment.emplace(session, static_cast<size_t>(m_shm->bytes_per_line) * rows);
+        if (!m_segment->attached()) {
             drop_shm();
-    }
-    ~StripReader()
-    {
-        if (m_attached) {
-            XShmDetach(m_display, &m_info);
-            XSync(m_display, False);
+            return;
         }
-        drop_shm();
+        m_shm->data = m_segment->data();
+        m_shm->obdata = static_cast<char*>(m_segment->info());
     }
+    ~StripReader() { drop_shm(); }
     StripReader(const StripReader&) = delete;
     StripReader& operator=(const StripReader&) = delete;
 
@@ -332,7 +322,7 @@ public:
     XImage* read(int top, int columns, int rows)
     {
         release();
-        if (m_attached) {
+        if (m_shm) {
             m_shm->height = rows;
             return XShmGetImage(m_display, m_drawable, m_shm, 0, top, AllPlanes) ? m_shm : nullptr;
         }
@@ -351,22 +341,18 @@ private:
     void drop_shm()
     {
         release();
-        if (m_info.shmaddr && m_info.shmaddr != reinterpret_cast<char*>(-1))
-            shmdt(m_info.shmaddr);
-        m_info.shmaddr = nullptr;
         if (m_shm) {
             m_shm->data = nullptr;
             XDestroyImage(m_shm);
         }
         m_shm = nullptr;
-        m_attached = false;
+        m_segment.reset();
     }
 
     Display* m_display;
     XId m_drawable;
-    XShmSegmentInfo m_info{};
-    XImage* m_shm = nullptr;
-    bool m_attached = false;
+    std::optional<SharedSegment> m_segment;
+    XImage* m_shm = nullptr;   // over the segment, when the server attached it
     XImage* m_plain = nullptr;
 };
 
@@ -386,7 +372,7 @@ bool Session::read(XId drawable, int scale, surface::Surface& into) const
     const int source_rows = std::min(static_cast<int>(h), out_rows * scale);
     // Strips of about a megabyte: the capture never holds a second whole screen.
     const int strip = std::max(scale, (1 << 20) / std::max(1, columns * 4) / scale * scale);
-    StripReader reader(m_display, drawable, columns, std::min(strip, std::max(1, source_rows)), depth);
+    StripReader reader(*this, drawable, columns, std::min(strip, std::max(1, source_rows)), depth);
     for (int top = 0; top < source_rows; top += strip) {
         const int rows = std::min(strip, source_rows - top);
         XImage* image = reader.read(top, columns, rows);
@@ -416,6 +402,15 @@ bool Session::read(XId drawable, int scale, surface::Surface& into) const
     for (int y = out_rows; y < into.height(); ++y)
         std::fill(into.row(y), into.row(y) + into.width(), 0u);
     return no_errors_since(m_display, before);
+}
+
+unsigned long Session::error_mark() const { return NextRequest(m_display); }
+
+bool Session::took_requests_since(unsigned long mark) const
+{
+    const unsigned long before = g_errors.count;
+    XSync(m_display, False);
+    return g_errors.count == before || g_errors.last_serial < mark;
 }
 
 bool Session::takes_screen_pixels() const

@@ -70,6 +70,11 @@ public:
     int depth() const { return m_depth; }
     bool takes_screen_pixels() const;
 
+    // Whether the server took every request made since error_mark(), whatever became of earlier
+    // ones (one round trip finds out).
+    unsigned long error_mark() const;
+    bool took_requests_since(unsigned long mark) const;
+
     // A saver's manners: keys come here whoever has the focus, and the window stays on top.
     void listen(XId window, long extra_events);
     // No background: once mapped the window shows what was on the screen until it is drawn,

@@ -3,6 +3,7 @@
 
 #include "gdi_fixture.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/state.h"
 
 using namespace gdi_test;
 
@@ -184,4 +185,22 @@ TEST(GdiObjects, ABitmapGoesIntoOneMemoryDcAtATime)
     DeleteDC(a);
     DeleteDC(b);
     EXPECT_TRUE(DeleteObject(bm));
+}
+
+TEST(GdiObjects, AResetForTestsLeavesTheStockObjectsAndMakesEveryOtherHandleStale)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    HDC mem = CreateCompatibleDC(0);
+    ASSERT_NE(gdi::live_objects(), 0u);
+    gdi::reset_for_tests();
+    EXPECT_EQ(gdi::live_objects(), 0u);
+    EXPECT_EQ(gdi::live_dcs(), 0u);
+    EXPECT_FALSE(DeleteObject(pen)) << "a handle from before the reset";
+    EXPECT_FALSE(DeleteDC(mem));
+    LOGBRUSH lb{};
+    ASSERT_EQ(GetObject(GetStockObject(GRAY_BRUSH), sizeof lb, &lb), static_cast<int>(sizeof lb));
+    EXPECT_EQ(lb.lbColor, RGB(128, 128, 128));
+    Canvas c(8, 8);   // and drawing goes on
+    EXPECT_TRUE(Rectangle(c.dc(), 1, 1, 7, 7));
+    EXPECT_EQ(c.at(1, 1), kBlack);
 }

@@ -197,8 +197,8 @@ TEST(GdiStretch, WithinOneSurfaceTheSourceIsReadFirst)
         for (int y = 0; y < 47; ++y)
             for (int x = 0; x < 61; ++x)
                 c.surface().set_pixel(x, y, (static_cast<uint32_t>(x) * 7919u + static_cast<uint32_t>(y) * 104729u) & 0xFFFFFF);
-        copy.surface().pixels() = c.surface().pixels();
-        expect.surface().pixels() = c.surface().pixels();
+        std::ranges::copy(c.surface().pixels(), copy.surface().pixels().begin());
+        std::ranges::copy(c.surface().pixels(), expect.surface().pixels().begin());
         StretchBlt(expect.dc(), k.x, k.y, k.w, k.h, copy.dc(), k.xs, k.ys, k.ws, k.hs, k.rop);
         ASSERT_TRUE(StretchBlt(c.dc(), k.x, k.y, k.w, k.h, c.dc(), k.xs, k.ys, k.ws, k.hs, k.rop));
         EXPECT_EQ(c.surface().pixels(), expect.surface().pixels());
@@ -213,9 +213,9 @@ TEST(GdiStretch, WithinOneSurfaceTheSourceIsReadFirst)
             c.surface().set_pixel(x, y, (static_cast<uint32_t>(x) << 12 | static_cast<uint32_t>(y)) & 0xFFFFFF);
     for (int j = 32; j < W - j && j < H - j; j += 32) {
         SCOPED_TRACE(j);
-        copy.surface().pixels() = c.surface().pixels();
+        std::ranges::copy(c.surface().pixels(), copy.surface().pixels().begin());
         Canvas expect(W, H);
-        expect.surface().pixels() = c.surface().pixels();
+        std::ranges::copy(c.surface().pixels(), expect.surface().pixels().begin());
         StretchBlt(expect.dc(), j, j, W - 2 * j - 1, H - 2 * j - 1, copy.dc(), j - 32, j - 32, W - 2 * j + 63,
                    H - 2 * j + 63, SRCCOPY);
         StretchBlt(c.dc(), j, j, W - 2 * j - 1, H - 2 * j - 1, c.dc(), j - 32, j - 32, W - 2 * j + 63, H - 2 * j + 63,

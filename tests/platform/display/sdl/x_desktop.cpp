@@ -121,6 +121,8 @@ XDesktop::XDesktop(ServerOptions options) : m_options(std::move(options))
     std::vector<std::string> argv = {"Xvfb", "-screen", "0", m_options.screen, "-nolisten", "tcp"};
     if (m_options.dpi)
         argv.insert(argv.end(), {"-dpi", std::to_string(m_options.dpi)});
+    if (!m_options.shared_memory)
+        argv.insert(argv.end(), {"-extension", "MIT-SHM"});
     m_name = start_server(argv, {}, m_dir.file("xvfb.log"), m_xvfb, m_problem);
     if (m_name.empty())
         return;

@@ -32,6 +32,7 @@ struct ServerOptions {
     // A screen whose size xrandr can change (xrandr -s WxH, up to 1600x1200): an Xephyr in the
     // Xvfb, since Xvfb's own cannot.
     bool resizable = false;
+    bool shared_memory = true;            // false: no MIT-SHM, as a server on another machine
 };
 
 class XDesktop {
