@@ -110,7 +110,7 @@ void WindowSet::compose(const surface::Surface& screen, surface::Surface& into) 
 {
     if (into.width() != screen.width() || into.height() != screen.height())
         into.resize(screen.width(), screen.height());
-    std::ranges::copy(screen.pixels(), into.pixels().begin());
+    std::copy(screen.pixels().begin(), screen.pixels().end(), into.pixels().begin());
     for (auto it = m_stacking.rbegin(); it != m_stacking.rend(); ++it) {
         const Entry* e = find(*it);
         if (!e || !e->shown)

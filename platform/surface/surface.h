@@ -32,11 +32,15 @@ public:
     using std::span<uint32_t>::span;
     Pixels(std::span<uint32_t> s) : std::span<uint32_t>(s) {}
     Pixels(const Pixels&) = default;
-    // Assigning a view would only rebind it: copy pixels with std::ranges::copy.
+    // Assigning a view would only rebind it: copy pixels with std::copy.
     Pixels& operator=(const Pixels&) = delete;
     operator std::vector<uint32_t>() const { return {begin(), end()}; }
-    friend bool operator==(Pixels a, Pixels b) { return std::ranges::equal(a, b); }
-    friend bool operator==(Pixels a, const std::vector<uint32_t>& b) { return std::ranges::equal(a, b); }
+    // std::equal, not std::ranges::equal: the browser build's C++ library has no ranges algorithms.
+    friend bool operator==(Pixels a, Pixels b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+    friend bool operator==(Pixels a, const std::vector<uint32_t>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
 };
 
 class Surface {
