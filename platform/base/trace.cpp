@@ -14,6 +14,7 @@
 #include "clock.h"
 #include "file_access.h"
 #include "file_replacement.h"
+#include "state.h"
 
 namespace base::trace {
 
@@ -23,23 +24,11 @@ bool g_open = false;
 
 namespace {
 
-// Lines are kept until every event that started before them has ended, so each event's line
-// stands where it began, with what it caused below it.
-struct TraceState {
-    FILE* file = nullptr;
-    std::string path;
-    int error = 0;                                   // errno of the first failed write
-    std::vector<std::optional<std::string>> lines;   // nullopt: an event still running
-    size_t flushed = 0;                              // lines[0..flushed) already written
-    int depth = 0;                                   // nesting, for indentation
-    int hidden = 0;                                  // Hidden scopes that hide
-    bool said_hidden = false;                        // their note is written
-};
-TraceState g_trace;
+TraceState& trace_state() { return base::state().trace; }
 
 void write_line(const std::string& line)
 {
-    auto& t = g_trace;
+    auto& t = trace_state();
     if (t.error)
         return;   // the trace is broken already: the run goes on, and its end says so
     errno = 0;
@@ -49,7 +38,7 @@ void write_line(const std::string& line)
 
 void flush_ready()
 {
-    auto& t = g_trace;
+    auto& t = trace_state();
     if (!t.file)
         return;
     size_t i = 0;
@@ -116,17 +105,18 @@ std::string open_file(const std::string& path, TraceState& t)
 std::string open(const std::string& path)
 {
     (void)close();
-    g_trace.path = path;
-    g_trace.error = 0;
-    std::string error = open_file(path, g_trace);
-    g_trace.said_hidden = false;
-    detail::g_open = g_trace.file != nullptr && g_trace.hidden == 0;
+    TraceState& t = trace_state();
+    t.path = path;
+    t.error = 0;
+    std::string error = open_file(path, t);
+    t.said_hidden = false;
+    detail::g_open = t.file != nullptr && t.hidden == 0;
     return error;
 }
 
 std::string close()
 {
-    auto& t = g_trace;
+    auto& t = trace_state();
     if (!t.file)
         return {};
     for (auto& line : t.lines)
@@ -149,23 +139,24 @@ Hidden::Hidden(bool hide, std::string_view why) : m_hid(hide)
 {
     if (!m_hid)
         return;
-    if (g_trace.file && !g_trace.said_hidden && g_trace.hidden == 0) {
-        g_trace.said_hidden = true;
+    TraceState& t = trace_state();
+    if (t.file && !t.said_hidden && t.hidden == 0) {
+        t.said_hidden = true;
         note(std::string(why) + " are left out of this trace");
     }
-    ++g_trace.hidden;
+    ++t.hidden;
     detail::g_open = false;
 }
 
 Hidden::~Hidden()
 {
-    if (m_hid && --g_trace.hidden == 0)
-        detail::g_open = g_trace.file != nullptr;
+    if (m_hid && --trace_state().hidden == 0)
+        detail::g_open = trace_state().file != nullptr;
 }
 
 void note(std::string_view text)
 {
-    if (!g_trace.file)
+    if (!trace_state().file)
         return;
     std::string line = line_start();
     line += "# ";
@@ -173,32 +164,34 @@ void note(std::string_view text)
     append(std::move(line));
 }
 
-void nest() { ++g_trace.depth; }
-void unnest() { --g_trace.depth; }
+void nest() { ++trace_state().depth; }
+void unnest() { --trace_state().depth; }
 
 std::string line_start()
 {
     std::string text = std::to_string(clock().now_ms());
     text += ' ';
-    text.append(static_cast<size_t>(g_trace.depth) * 2, ' ');
+    text.append(static_cast<size_t>(trace_state().depth) * 2, ' ');
     return text;
 }
 
 size_t reserve()
 {
-    g_trace.lines.emplace_back(std::nullopt);
-    return g_trace.flushed + g_trace.lines.size() - 1;
+    TraceState& t = trace_state();
+    t.lines.emplace_back(std::nullopt);
+    return t.flushed + t.lines.size() - 1;
 }
 
 void fill(size_t line, std::string text)
 {
-    g_trace.lines[line - g_trace.flushed] = std::move(text);
+    TraceState& t = trace_state();
+    t.lines[line - t.flushed] = std::move(text);
     flush_ready();
 }
 
 void append(std::string text)
 {
-    g_trace.lines.emplace_back(std::move(text));
+    trace_state().lines.emplace_back(std::move(text));
     flush_ready();
 }
 
