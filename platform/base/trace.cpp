@@ -62,10 +62,9 @@ namespace {
 // a link someone else planted must not lead the trace over another file.
 std::string open_file(const std::string& path, TraceState& t)
 {
-    std::string problem;
-    const std::optional<std::string> target = write_target(path, problem);
+    const Result<std::string> target = write_target(path);
     if (!target)
-        return problem;
+        return target.error().message;
     struct stat st;
     if (stat(target->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return "cannot write " + path + ": " + std::strerror(EISDIR);

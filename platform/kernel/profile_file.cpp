@@ -110,9 +110,11 @@ std::string read_profile_file(const std::string& path)
 
 std::optional<ProfileTarget> profile_target(const std::string& path, std::string& problem)
 {
-    const std::optional<std::string> at = base::write_target(path, problem);
-    if (!at)
+    const base::Result<std::string> at = base::write_target(path);
+    if (!at) {
+        problem = at.error().message;
         return std::nullopt;
+    }
     auto [dir, name] = base::split_path(*at);
     auto [lock_dir, lock_name] = base::split_path(path);
     if (name.empty() || name == "." || name == ".." || lock_name.empty() || lock_name == "." || lock_name == "..") {

@@ -24,10 +24,9 @@ RecordFile::RecordFile(std::string path) : m_path(std::move(path))
     std::signal(SIGXFSZ, SIG_IGN);
 
     // Through the user's own links only, as every file named from outside is written.
-    std::string problem;
-    const std::optional<std::string> target = base::write_target(m_path, problem);
+    const base::Result<std::string> target = base::write_target(m_path);
     if (!target) {
-        m_error = problem;
+        m_error = target.error().message;
         return;
     }
     struct stat st;
