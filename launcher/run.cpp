@@ -91,8 +91,8 @@ std::string prepare(RunSetup& setup)
     }
     // Settings others could write (a protection switch turned off, a planted link) must not
     // be used; a protected saver must not come up unprotected without a word either.
-    if (auto problem = kernel::windows_directory_problem())
-        return "tessaring: " + *problem;
+    if (const base::Result<void> windir = kernel::check_windows_directory(); !windir)
+        return "tessaring: " + windir.error().message;
     return {};
 }
 
