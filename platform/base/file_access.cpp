@@ -88,12 +88,12 @@ Result<void> replace_file(const std::string& path, std::string_view bytes, mode_
     if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return Error{"not writing " + path + ": it is not a regular file"};
     const auto [dir, name] = split_path(*target);
-    FileReplacement next(dir, name, ".");
-    if (!next.ok())
-        return Error{"cannot write " + path + ": " + why_not(next.error())};
-    if (!next.commit(bytes, mode)) {
-        const std::string& step = next.failed_step();
-        return Error{"cannot write " + path + ": " + (step.empty() ? "" : step + ": ") + why_not(next.error())};
+    Result<FileReplacement> next = FileReplacement::make(dir, name, ".");
+    if (!next)
+        return Error{"cannot write " + path + ": " + next.error().message};
+    if (const Result<void> committed = next->commit(bytes, mode); !committed) {
+        const std::string& step = next->failed_step();
+        return Error{"cannot write " + path + ": " + (step.empty() ? "" : step + ": ") + committed.error().message};
     }
     return {};
 }

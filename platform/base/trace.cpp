@@ -80,10 +80,10 @@ std::string open_file(const std::string& path, TraceState& t)
     // kernel killing the run in the middle.
     std::signal(SIGXFSZ, SIG_IGN);
     const auto [dir, name] = split_path(*target);
-    FileReplacement next(dir, name, ".");
-    if (!next.ok())
-        return "cannot write " + path + ": " + std::strerror(next.error());
-    const int fd = dup(next.fd());
+    Result<FileReplacement> next = FileReplacement::make(dir, name, ".");
+    if (!next)
+        return "cannot write " + path + ": " + next.error().message;
+    const int fd = dup(next->fd());
     FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!file) {
         const int error = errno;
@@ -91,9 +91,9 @@ std::string open_file(const std::string& path, TraceState& t)
             ::close(fd);
         return "cannot write " + path + ": " + std::strerror(error);
     }
-    if (!next.commit({}, 0600)) {
+    if (const Result<void> committed = next->commit({}, 0600); !committed) {
         std::fclose(file);
-        return "cannot write " + path + ": " + std::strerror(next.error());
+        return "cannot write " + path + ": " + committed.error().message;
     }
     t.file = file;
     return {};

@@ -224,19 +224,19 @@ LockedProfile::~LockedProfile()
 // one (and at worst a temporary file, which the next writer removes).
 base::Result<void> LockedProfile::replace(const std::string& bytes, bool holds_password)
 {
-    base::FileReplacement next(m_target.dir, m_target.base, kTempTag);
-    if (!next.ok())
-        return base::Error{"cannot write " + m_target.path + ": " + why(next.error())};
+    base::Result<base::FileReplacement> next = base::FileReplacement::make(m_target.dir, m_target.base, kTempTag);
+    if (!next)
+        return base::Error{"cannot write " + m_target.path + ": " + next.error().message};
     // The new file keeps the old one's owner where the system allows it (root writing a
     // user's file), so the user is not locked out of their own settings. Where it does not,
     // the file becomes the writer's, as any replacement by rename does.
     if (m_exists && (m_uid != geteuid() || m_gid != getegid()))
-        (void)!fchown(next.fd(), m_uid, m_gid);
+        (void)!fchown(next->fd(), m_uid, m_gid);
     mode_t mode = m_exists ? m_mode : 0600;
     if (holds_password)
         mode &= 0700;
-    if (!next.commit(bytes, mode))
-        return base::Error{"cannot write " + m_target.path + ": " + why(next.error())};
+    if (const base::Result<void> committed = next->commit(bytes, mode); !committed)
+        return base::Error{"cannot write " + m_target.path + ": " + committed.error().message};
     return {};
 }
 

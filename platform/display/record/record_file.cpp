@@ -41,11 +41,11 @@ RecordFile::RecordFile(std::string path) : m_path(std::move(path))
         }
     }
     const auto [dir, name] = base::split_path(*target);
-    m_next.emplace(dir, name, ".");
-    if (!m_next->ok()) {
-        m_error = "cannot write in " + dir + ": " + why(m_next->error());
-        m_next.reset();
-    }
+    base::Result<base::FileReplacement> next = base::FileReplacement::make(dir, name, ".");
+    if (next)
+        m_next = std::move(*next);
+    else
+        m_error = "cannot write in " + dir + ": " + next.error().message;
 }
 
 bool RecordFile::commit(const uint8_t* data, size_t size)
@@ -56,14 +56,14 @@ bool RecordFile::commit(const uint8_t* data, size_t size)
         return false;
     }
     // A recording is made to be shared: it gets the usual mode of a new file.
-    const bool written =
+    const base::Result<void> written =
         m_next->commit(std::string_view(reinterpret_cast<const char*>(data), size), base::shared_file_mode());
     if (!written) {
         const std::string& step = m_next->failed_step();
-        m_error = "cannot write " + m_path + ": " + (step.empty() ? "" : step + ": ") + why(m_next->error());
+        m_error = "cannot write " + m_path + ": " + (step.empty() ? "" : step + ": ") + written.error().message;
     }
     m_next.reset();
-    return written;
+    return bool(written);
 }
 
 }  // namespace display
