@@ -103,8 +103,8 @@ std::string arm_diagnostics(const Options& o)
             return "--fail " + f + ": " + f.substr(0, f.find(':')) +
                    " is not an API function that can be made to fail (tessaring(6) lists those that can)";
     if (!o.trace.empty())
-        if (std::string error = base::trace::open(o.trace); !error.empty())
-            return "--trace: " + error;
+        if (const base::Result<void> opened = base::trace::open(o.trace); !opened)
+            return "--trace: " + opened.error().message;
     return {};
 }
 
@@ -191,8 +191,8 @@ int report(const RunSetup& setup, display::ScreenDisplay& d,
         status = display::kStatusBadUsage;
     }
     // A trace that did not all reach its file (a full disk) fails the run: it was asked for.
-    if (const std::string error = base::trace::close(); !error.empty()) {
-        err << "tessaring: " << base::printable(error) << "\n";
+    if (const base::Result<void> closed = base::trace::close(); !closed) {
+        err << "tessaring: " << base::printable(closed.error().message) << "\n";
         status = display::kStatusBadUsage;
     }
     return status;

@@ -60,21 +60,21 @@ namespace {
 // nothing yet: a FIFO without a reader would block the open. A file is made new, private (it
 // may hold what a user typed) and put in place at once, so the trace can be read as it grows;
 // a link someone else planted must not lead the trace over another file.
-std::string open_file(const std::string& path, TraceState& t)
+Result<void> open_file(const std::string& path, TraceState& t)
 {
     const Result<std::string> target = write_target(path);
     if (!target)
-        return target.error().message;
+        return target.error();
     struct stat st;
     if (stat(target->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return "cannot write " + path + ": " + std::strerror(EISDIR);
+        return Error{"cannot write " + path + ": " + std::strerror(EISDIR)};
     if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         const int fd = S_ISCHR(st.st_mode) ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
         if (fd >= 0 && isatty(fd) && (t.file = fdopen(fd, "w")))
             return {};
         if (fd >= 0)
             ::close(fd);
-        return "not writing " + path + ": it is neither a regular file nor a terminal";
+        return Error{"not writing " + path + ": it is neither a regular file nor a terminal"};
     }
     // Past a file-size limit a write fails, and the end of the run says so, instead of the
     // kernel killing the run in the middle.
@@ -82,18 +82,18 @@ std::string open_file(const std::string& path, TraceState& t)
     const auto [dir, name] = split_path(*target);
     Result<FileReplacement> next = FileReplacement::make(dir, name, ".");
     if (!next)
-        return "cannot write " + path + ": " + next.error().message;
+        return Error{"cannot write " + path + ": " + next.error().message};
     const int fd = dup(next->fd());
     FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!file) {
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        return "cannot write " + path + ": " + std::strerror(error);
+        return Error{"cannot write " + path + ": " + std::strerror(error)};
     }
     if (const Result<void> committed = next->commit({}, 0600); !committed) {
         std::fclose(file);
-        return "cannot write " + path + ": " + committed.error().message;
+        return Error{"cannot write " + path + ": " + committed.error().message};
     }
     t.file = file;
     return {};
@@ -101,19 +101,19 @@ std::string open_file(const std::string& path, TraceState& t)
 
 }  // namespace
 
-std::string open(const std::string& path)
+Result<void> open(const std::string& path)
 {
     (void)close();
     TraceState& t = trace_state();
     t.path = path;
     t.error = 0;
-    std::string error = open_file(path, t);
+    Result<void> opened = open_file(path, t);
     t.said_hidden = false;
     detail::g_open = t.file != nullptr && t.hidden == 0;
-    return error;
+    return opened;
 }
 
-std::string close()
+Result<void> close()
 {
     auto& t = trace_state();
     if (!t.file)
@@ -131,7 +131,7 @@ std::string close()
     detail::g_open = false;
     if (!t.error)
         return {};
-    return "cannot write the trace " + t.path + ": " + std::strerror(t.error);
+    return Error{"cannot write the trace " + t.path + ": " + std::strerror(t.error)};
 }
 
 Hidden::Hidden(bool hide, std::string_view why) : m_hid(hide)

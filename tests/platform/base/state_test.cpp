@@ -28,7 +28,7 @@ TEST(BaseState, OneResetStartsEveryPartAfresh)
     base::report_once("said before");
     base::set_lock_wait_limit(std::chrono::milliseconds(5));
     base::set_lock_wait_ceiling(std::chrono::milliseconds(7));
-    ASSERT_EQ(base::trace::open(first), "");
+    ASSERT_TRUE(base::trace::open(first));
     base::trace::nest();
     (void)base::trace::reserve();   // a line still open at the reset
 
@@ -45,10 +45,10 @@ TEST(BaseState, OneResetStartsEveryPartAfresh)
 
     // A fresh trace: no indentation, no waiting line from before.
     const std::string second = dir.file("second.trace");
-    ASSERT_EQ(base::trace::open(second), "");
+    ASSERT_TRUE(base::trace::open(second));
     EXPECT_TRUE(base::trace::enabled());
     base::trace::note("fresh");
-    EXPECT_EQ(base::trace::close(), "");
+    EXPECT_TRUE(base::trace::close());
     std::ifstream in(second);
     std::stringstream text;
     text << in.rdbuf();
