@@ -55,20 +55,28 @@ Run run_saver(const BenchWindir& windir, bool record)
     base::set_clock(&clock);
     display::HeadlessDisplay shown(kWidth, kHeight, clock, display::make_desktop(kWidth, kHeight));
     shown.set_stop_at(kRunMs);
-    std::optional<display::RecordingDisplay> recording;
+    Run run;
+    std::unique_ptr<display::RecordingDisplay> recording;
     if (record) {
         display::RecordRequest request;
         request.path = windir.path() + "/k.webp";
-        recording.emplace(shown, request, kRunMs, -1);
-        display::set_current(&*recording);
+        base::Result<std::unique_ptr<display::RecordingDisplay>> started =
+            display::RecordingDisplay::start(shown, request, kRunMs, -1);
+        if (!started) {
+            run.error = started.error().message;
+            base::set_clock(nullptr);
+            return run;
+        }
+        recording = std::move(*started);
+        display::set_current(recording.get());
     } else {
         display::set_current(&shown);
     }
-    Run run;
     const auto start = std::chrono::steady_clock::now();
     kernel::run_task(tessaring_module_image(), "/s", kShowNormal);
     if (recording)
-        run.error = recording->finish(clock.now_ms());
+        if (const base::Result<void> finished = recording->finish(clock.now_ms()); !finished)
+            run.error = finished.error().message;
     run.wall = std::chrono::steady_clock::now() - start;
     if (recording && run.error.empty()) {
         run.encoder = recording->encode_time();

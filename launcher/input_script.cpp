@@ -241,10 +241,11 @@ ScriptResult read_input_script(const std::string& path)
         return r;
     };
     // Only a regular file: a FIFO would wait at the open for a writer that may never come.
-    std::string why;
-    const std::optional<std::string> text = base::read_regular(path, kMaxInputScriptBytes, why);
-    if (!text)
+    const base::Result<std::string> text = base::read_regular(path, kMaxInputScriptBytes);
+    if (!text) {
+        const std::string& why = text.error().message;
         return failed((why.starts_with("it is") ? "not an input script: " : "cannot read the input script: ") + why);
+    }
     return parse_input_script(*text, path);
 }
 

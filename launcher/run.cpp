@@ -91,8 +91,8 @@ std::string prepare(RunSetup& setup)
     }
     // Settings others could write (a protection switch turned off, a planted link) must not
     // be used; a protected saver must not come up unprotected without a word either.
-    if (auto problem = kernel::windows_directory_problem())
-        return "tessaring: " + *problem;
+    if (const base::Result<void> windir = kernel::check_windows_directory(); !windir)
+        return "tessaring: " + windir.error().message;
     return {};
 }
 
@@ -103,8 +103,8 @@ std::string arm_diagnostics(const Options& o)
             return "--fail " + f + ": " + f.substr(0, f.find(':')) +
                    " is not an API function that can be made to fail (tessaring(6) lists those that can)";
     if (!o.trace.empty())
-        if (std::string error = base::trace::open(o.trace); !error.empty())
-            return "--trace: " + error;
+        if (const base::Result<void> opened = base::trace::open(o.trace); !opened)
+            return "--trace: " + opened.error().message;
     return {};
 }
 
@@ -158,14 +158,14 @@ int run_module(const RunSetup& setup, const kernel::TaskScope& task, const displ
 
 // finish_recording, when the run records, closes the recording at the run's end time.
 int report(const RunSetup& setup, display::ScreenDisplay& d,
-           const std::function<std::string(uint32_t)>& finish_recording, int status, std::ostream& err)
+           const std::function<base::Result<void>(uint32_t)>& finish_recording, int status, std::ostream& err)
 {
     const std::optional<uint32_t> stop_at = setup.options.stop_at;
     // A real-time run is over at its bound, however late the last wake-up came.
     uint32_t end_ms = d.clock().now_ms();
     if (stop_at && *stop_at < end_ms)
         end_ms = *stop_at;
-    const std::string record_error = finish_recording ? finish_recording(end_ms) : std::string();
+    const base::Result<void> recorded = finish_recording ? finish_recording(end_ms) : base::Result<void>();
     // A run the display ended (its bound, a hang, a signal) has the display's status, whatever
     // the module made of the end of its loops.
     if (d.ended()) {
@@ -181,8 +181,8 @@ int report(const RunSetup& setup, display::ScreenDisplay& d,
         status = display::kStatusInterrupted;
         err << "tessaring: " << display::interrupted_by(sig) << "\n";
     }
-    if (!record_error.empty()) {
-        err << "tessaring: " << record_error << "\n";
+    if (!recorded) {
+        err << "tessaring: " << recorded.error().message << "\n";
         status = display::kStatusRecordFailed;
     }
     d.finish();
@@ -191,8 +191,8 @@ int report(const RunSetup& setup, display::ScreenDisplay& d,
         status = display::kStatusBadUsage;
     }
     // A trace that did not all reach its file (a full disk) fails the run: it was asked for.
-    if (const std::string error = base::trace::close(); !error.empty()) {
-        err << "tessaring: " << base::printable(error) << "\n";
+    if (const base::Result<void> closed = base::trace::close(); !closed) {
+        err << "tessaring: " << base::printable(closed.error().message) << "\n";
         status = display::kStatusBadUsage;
     }
     return status;
@@ -240,15 +240,17 @@ int run(const Options& o, std::ostream& out, std::ostream& err)
         return status;
     base::set_clock(&d->clock());
     display::set_current(d.get());
-    std::function<std::string(uint32_t)> finish_recording;
+    std::function<base::Result<void>(uint32_t)> finish_recording;
 #ifndef TESSARING_WEB
     // The recorder stands between the platform and whichever display shows the run.
     if (o.record) {
-        recording = std::make_unique<display::RecordingDisplay>(*d, *o.record, o.stop_at);
-        if (!recording->error().empty()) {
-            err << "tessaring: --record: " << base::printable(recording->error()) << "\n";
+        base::Result<std::unique_ptr<display::RecordingDisplay>> started =
+            display::RecordingDisplay::start(*d, *o.record, o.stop_at);
+        if (!started) {
+            err << "tessaring: --record: " << base::printable(started.error().message) << "\n";
             return display::kStatusBadUsage;
         }
+        recording = std::move(*started);
         display::set_current(recording.get());
         finish_recording = [&recording](uint32_t end_ms) { return recording->finish(end_ms); };
     }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "state.h"
+
 namespace base {
 
 namespace {
@@ -12,7 +14,6 @@ int64_t steady_ns()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-Clock* g_clock = nullptr;
 }  // namespace
 
 RealClock::RealClock(int64_t start_unix_seconds)
@@ -50,10 +51,10 @@ int64_t RealClock::ns_until(uint32_t ms) const
 
 Clock& clock()
 {
-    static RealClock fallback;
-    return g_clock ? *g_clock : fallback;
+    ClockState& c = state().clock;
+    return c.current ? *c.current : c.fallback;
 }
 
-void set_clock(Clock* c) { g_clock = c; }
+void set_clock(Clock* c) { state().clock.current = c; }
 
 }  // namespace base

@@ -3,29 +3,25 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <set>
+
+#include "state.h"
 
 namespace base {
 
-namespace {
-
-std::function<void(const std::string&)> g_sink;
-std::set<std::string> g_said;
-
-}  // namespace
-
 void set_report_sink(std::function<void(const std::string& line)> sink)
 {
-    g_sink = std::move(sink);
-    g_said.clear();
+    ReportState& r = state().reports;
+    r.sink = std::move(sink);
+    r.said.clear();
 }
 
 void report_once(const std::string& line)
 {
-    if (!g_said.insert(line).second)
+    ReportState& r = state().reports;
+    if (!r.said.insert(line).second)
         return;
-    if (g_sink)
-        g_sink(line);
+    if (r.sink)
+        r.sink(line);
     else
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
 }

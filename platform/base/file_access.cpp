@@ -16,51 +16,46 @@ namespace {
 std::string why_not(int error) { return std::strerror(error); }
 }  // namespace
 
-std::optional<std::string> write_target(const std::string& path, std::string& problem)
+Result<std::string> write_target(const std::string& path)
 {
     std::string at = path;
     for (int hops = 0;; ++hops) {
         struct stat lst;
         if (lstat(at.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
             return at;
-        if (lst.st_uid != geteuid() && lst.st_uid != 0) {
-            problem = "not writing " + path + ": " + at + " is a symbolic link owned by another user (uid " +
-                      std::to_string(lst.st_uid) + ")";
-            return std::nullopt;
-        }
+        if (lst.st_uid != geteuid() && lst.st_uid != 0)
+            return Error{"not writing " + path + ": " + at + " is a symbolic link owned by another user (uid " +
+                         std::to_string(lst.st_uid) + ")"};
         char link[PATH_MAX];
         ssize_t n = hops < 40 ? readlink(at.c_str(), link, sizeof link - 1) : (errno = ELOOP, -1);
-        if (n < 0) {
-            problem = "cannot write " + path + ": " + why_not(errno);
-            return std::nullopt;
-        }
+        if (n < 0)
+            return Error{"cannot write " + path + ": " + why_not(errno)};
         std::string next(link, static_cast<size_t>(n));
         at = next.starts_with('/') ? next : split_path(at).first + "/" + next;
     }
 }
 
-int open_regular(const std::string& path, std::string& why)
+Result<int> open_regular(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = why_not(errno);
-        return -1;
-    }
+    if (fd < 0)
+        return Error{why_not(errno)};
     struct stat st;
     const bool known = fstat(fd, &st) == 0;
     if (!known || !S_ISREG(st.st_mode)) {
-        why = !known ? why_not(errno) : S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
+        Error why{!known ? why_not(errno) : S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file"};
         close(fd);
-        return -1;
+        return why;
     }
     return fd;
 }
 
-std::optional<std::string> read_regular(const std::string& path, size_t max_bytes, std::string& why)
+Result<std::string> read_regular(const std::string& path, size_t max_bytes)
 {
-    const int fd = open_regular(path, why);
-    if (fd < 0)
-        return std::nullopt;
+    const Result<int> opened = open_regular(path);
+    if (!opened)
+        return opened.error();
+    const int fd = *opened;
     std::string bytes;
     char chunk[65536];
     for (;;) {
@@ -68,39 +63,37 @@ std::optional<std::string> read_regular(const std::string& path, size_t max_byte
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            why = why_not(errno);
+            Error why{why_not(errno)};
             close(fd);
-            return std::nullopt;
+            return why;
         }
         if (n == 0)
             break;
         bytes.append(chunk, static_cast<size_t>(n));
         if (bytes.size() > max_bytes) {
-            why = "it is larger than " + std::to_string(max_bytes >> 20) + " MiB";
             close(fd);
-            return std::nullopt;
+            return Error{"it is larger than " + std::to_string(max_bytes >> 20) + " MiB"};
         }
     }
     close(fd);
     return bytes;
 }
 
-std::string replace_file(const std::string& path, std::string_view bytes, mode_t mode)
+Result<void> replace_file(const std::string& path, std::string_view bytes, mode_t mode)
 {
-    std::string problem;
-    const std::optional<std::string> target = write_target(path, problem);
+    const Result<std::string> target = write_target(path);
     if (!target)
-        return problem;
+        return target.error();
     struct stat st;
     if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return "not writing " + path + ": it is not a regular file";
+        return Error{"not writing " + path + ": it is not a regular file"};
     const auto [dir, name] = split_path(*target);
-    FileReplacement next(dir, name, ".");
-    if (!next.ok())
-        return "cannot write " + path + ": " + why_not(next.error());
-    if (!next.commit(bytes, mode)) {
-        const std::string& step = next.failed_step();
-        return "cannot write " + path + ": " + (step.empty() ? "" : step + ": ") + why_not(next.error());
+    Result<FileReplacement> next = FileReplacement::make(dir, name, ".");
+    if (!next)
+        return Error{"cannot write " + path + ": " + next.error().message};
+    if (const Result<void> committed = next->commit(bytes, mode); !committed) {
+        const std::string& step = next->failed_step();
+        return Error{"cannot write " + path + ": " + (step.empty() ? "" : step + ": ") + committed.error().message};
     }
     return {};
 }

@@ -8,30 +8,31 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "state.h"
+
 namespace base {
 
 namespace {
-std::chrono::milliseconds g_limit{3000};
-std::chrono::milliseconds g_ceiling{10000};
-int g_stop_fd = -1;
-
 std::string duration_text(std::chrono::milliseconds d)
 {
     return d.count() % 1000 == 0 ? std::to_string(d.count() / 1000) + " s" : std::to_string(d.count()) + " ms";
 }
 }  // namespace
 
-std::chrono::milliseconds lock_wait_limit() { return g_limit; }
+std::chrono::milliseconds lock_wait_limit() { return state().locks.limit; }
 
-void set_lock_wait_limit(std::chrono::milliseconds limit) { g_limit = limit; }
+void set_lock_wait_limit(std::chrono::milliseconds limit) { state().locks.limit = limit; }
 
-std::chrono::milliseconds lock_wait_ceiling() { return g_ceiling; }
+std::chrono::milliseconds lock_wait_ceiling() { return state().locks.ceiling; }
 
-void set_lock_wait_ceiling(std::chrono::milliseconds ceiling) { g_ceiling = ceiling; }
+void set_lock_wait_ceiling(std::chrono::milliseconds ceiling) { state().locks.ceiling = ceiling; }
 
-std::string lock_wait_text(LockWait result) { return duration_text(result == LockWait::TooLong ? g_ceiling : g_limit); }
+std::string lock_wait_text(LockWait result)
+{
+    return duration_text(result == LockWait::TooLong ? lock_wait_ceiling() : lock_wait_limit());
+}
 
-void set_lock_wait_stop(int fd) { g_stop_fd = fd; }
+void set_lock_wait_stop(int fd) { state().locks.stop_fd = fd; }
 
 namespace {
 
@@ -53,15 +54,16 @@ void count_hand(int fd)
 // Sleeps for the pause unless the stop descriptor is or becomes readable; true when it is.
 bool stopped_within(std::chrono::steady_clock::duration pause)
 {
-    pollfd fd{g_stop_fd, POLLIN, 0};
+    const int stop_fd = state().locks.stop_fd;
+    pollfd fd{stop_fd, POLLIN, 0};
 #ifdef __EMSCRIPTEN__
     // A page is one process: no lock is ever waited for there, and it has no ppoll.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(pause).count();
-    return poll(&fd, g_stop_fd >= 0 ? 1 : 0, static_cast<int>(ms)) > 0 && (fd.revents & POLLIN);
+    return poll(&fd, stop_fd >= 0 ? 1 : 0, static_cast<int>(ms)) > 0 && (fd.revents & POLLIN);
 #else
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(pause).count();
     const timespec span{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-    return ppoll(&fd, g_stop_fd >= 0 ? 1 : 0, &span, nullptr) > 0 && (fd.revents & POLLIN);
+    return ppoll(&fd, stop_fd >= 0 ? 1 : 0, &span, nullptr) > 0 && (fd.revents & POLLIN);
 #endif
 }
 
@@ -73,8 +75,9 @@ bool stopped_within(std::chrono::steady_clock::duration pause)
 LockWait lock_within_limit(int fd, int operation)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point ceiling = Clock::now() + g_ceiling;
-    Clock::time_point give_up = Clock::now() + g_limit;
+    const LockState& limits = state().locks;
+    const Clock::time_point ceiling = Clock::now() + limits.ceiling;
+    Clock::time_point give_up = Clock::now() + limits.limit;
     uint64_t seen = hand_count(fd);
     auto pause = std::chrono::microseconds(200);
     for (;;) {
@@ -88,7 +91,7 @@ LockWait lock_within_limit(int fd, int operation)
         const Clock::time_point now = Clock::now();
         if (const uint64_t n = hand_count(fd); n != seen) {
             seen = n;
-            give_up = now + g_limit;
+            give_up = now + limits.limit;
         }
         if (now >= ceiling)
             return LockWait::TooLong;

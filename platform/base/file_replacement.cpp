@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -76,55 +77,68 @@ std::pair<std::string, std::string> split_path(const std::string& path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-FileReplacement::FileReplacement(const std::string& dir, const std::string& base, std::string_view tag)
-    : m_dir(dir), m_path((dir == "/" ? "" : dir) + "/" + base)
+Result<FileReplacement> FileReplacement::make(const std::string& dir, const std::string& base, std::string_view tag)
 {
+    FileReplacement next(dir, base);
     const std::string prefix = "." + base + std::string(tag);
     remove_dead_temps(dir, prefix);
-    m_temp = (dir == "/" ? "" : dir) + "/" + prefix + "XXXXXX";
-    m_fd = mkstemp(m_temp.data());
-    if (m_fd < 0) {
-        m_error = errno;
-        m_temp.clear();
-        return;
+    next.m_temp = (dir == "/" ? "" : dir) + "/" + prefix + "XXXXXX";
+    next.m_fd = mkstemp(next.m_temp.data());
+    if (next.m_fd < 0) {
+        Error why{std::strerror(errno)};
+        next.m_temp.clear();
+        return why;
     }
     // A file no one else has opened yet: the lock is always ours. A second descriptor keeps it
     // from the close before the rename until the rename is done.
-    flock(m_fd, LOCK_EX | LOCK_NB);
-    m_hold = dup(m_fd);
+    flock(next.m_fd, LOCK_EX | LOCK_NB);
+    next.m_hold = dup(next.m_fd);
+    return next;
 }
 
-FileReplacement::~FileReplacement()
+void FileReplacement::release()
 {
     if (m_fd >= 0)
-        close(m_fd);
-    if (!m_temp.empty())
-        unlink(m_temp.c_str());
-    if (m_hold >= 0)
-        close(m_hold);
-}
-
-bool FileReplacement::fail(const char* step, Naming naming)
-{
-    m_error = errno;   // before anything else can change it
-    m_step = step;
-    if (naming == Naming::WithTemp)
-        m_step += m_temp;
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
+        close(std::exchange(m_fd, -1));
     if (!m_temp.empty())
         unlink(m_temp.c_str());
     m_temp.clear();
     if (m_hold >= 0)
         close(std::exchange(m_hold, -1));
-    return false;
 }
 
-bool FileReplacement::commit(std::string_view bytes, mode_t mode)
+FileReplacement::~FileReplacement() { release(); }
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept { *this = std::move(other); }
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept
 {
-    if (m_fd < 0)
-        return false;
+    if (this != &other) {
+        release();
+        m_dir = std::move(other.m_dir);
+        m_path = std::move(other.m_path);
+        m_temp = std::exchange(other.m_temp, {});
+        m_fd = std::exchange(other.m_fd, -1);
+        m_hold = std::exchange(other.m_hold, -1);
+        m_step = std::move(other.m_step);
+    }
+    return *this;
+}
+
+Error FileReplacement::fail(const char* step, Naming naming)
+{
+    Error why{std::strerror(errno)};   // before anything else can change errno
+    m_step = step;
+    if (naming == Naming::WithTemp)
+        m_step += m_temp;
+    release();
+    return why;
+}
+
+Result<void> FileReplacement::commit(std::string_view bytes, mode_t mode)
+{
+    if (m_fd < 0)   // committed or failed already
+        return Error{std::strerror(EBADF)};
     if (!write_all(m_fd, bytes))
         return fail("");
     if (fsync(m_fd) != 0)
@@ -145,7 +159,7 @@ bool FileReplacement::commit(std::string_view bytes, mode_t mode)
         fsync(dfd);   // the rename itself survives a crash
         close(dfd);
     }
-    return true;
+    return {};
 }
 
 }  // namespace base

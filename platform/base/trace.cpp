@@ -14,6 +14,7 @@
 #include "clock.h"
 #include "file_access.h"
 #include "file_replacement.h"
+#include "state.h"
 
 namespace base::trace {
 
@@ -23,23 +24,11 @@ bool g_open = false;
 
 namespace {
 
-// Lines are kept until every event that started before them has ended, so each event's line
-// stands where it began, with what it caused below it.
-struct TraceState {
-    FILE* file = nullptr;
-    std::string path;
-    int error = 0;                                   // errno of the first failed write
-    std::vector<std::optional<std::string>> lines;   // nullopt: an event still running
-    size_t flushed = 0;                              // lines[0..flushed) already written
-    int depth = 0;                                   // nesting, for indentation
-    int hidden = 0;                                  // Hidden scopes that hide
-    bool said_hidden = false;                        // their note is written
-};
-TraceState g_trace;
+TraceState& trace_state() { return base::state().trace; }
 
 void write_line(const std::string& line)
 {
-    auto& t = g_trace;
+    auto& t = trace_state();
     if (t.error)
         return;   // the trace is broken already: the run goes on, and its end says so
     errno = 0;
@@ -49,7 +38,7 @@ void write_line(const std::string& line)
 
 void flush_ready()
 {
-    auto& t = g_trace;
+    auto& t = trace_state();
     if (!t.file)
         return;
     size_t i = 0;
@@ -71,41 +60,40 @@ namespace {
 // nothing yet: a FIFO without a reader would block the open. A file is made new, private (it
 // may hold what a user typed) and put in place at once, so the trace can be read as it grows;
 // a link someone else planted must not lead the trace over another file.
-std::string open_file(const std::string& path, TraceState& t)
+Result<void> open_file(const std::string& path, TraceState& t)
 {
-    std::string problem;
-    const std::optional<std::string> target = write_target(path, problem);
+    const Result<std::string> target = write_target(path);
     if (!target)
-        return problem;
+        return target.error();
     struct stat st;
     if (stat(target->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return "cannot write " + path + ": " + std::strerror(EISDIR);
+        return Error{"cannot write " + path + ": " + std::strerror(EISDIR)};
     if (stat(target->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         const int fd = S_ISCHR(st.st_mode) ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
         if (fd >= 0 && isatty(fd) && (t.file = fdopen(fd, "w")))
             return {};
         if (fd >= 0)
             ::close(fd);
-        return "not writing " + path + ": it is neither a regular file nor a terminal";
+        return Error{"not writing " + path + ": it is neither a regular file nor a terminal"};
     }
     // Past a file-size limit a write fails, and the end of the run says so, instead of the
     // kernel killing the run in the middle.
     std::signal(SIGXFSZ, SIG_IGN);
     const auto [dir, name] = split_path(*target);
-    FileReplacement next(dir, name, ".");
-    if (!next.ok())
-        return "cannot write " + path + ": " + std::strerror(next.error());
-    const int fd = dup(next.fd());
+    Result<FileReplacement> next = FileReplacement::make(dir, name, ".");
+    if (!next)
+        return Error{"cannot write " + path + ": " + next.error().message};
+    const int fd = dup(next->fd());
     FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (!file) {
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        return "cannot write " + path + ": " + std::strerror(error);
+        return Error{"cannot write " + path + ": " + std::strerror(error)};
     }
-    if (!next.commit({}, 0600)) {
+    if (const Result<void> committed = next->commit({}, 0600); !committed) {
         std::fclose(file);
-        return "cannot write " + path + ": " + std::strerror(next.error());
+        return Error{"cannot write " + path + ": " + committed.error().message};
     }
     t.file = file;
     return {};
@@ -113,20 +101,21 @@ std::string open_file(const std::string& path, TraceState& t)
 
 }  // namespace
 
-std::string open(const std::string& path)
+Result<void> open(const std::string& path)
 {
     (void)close();
-    g_trace.path = path;
-    g_trace.error = 0;
-    std::string error = open_file(path, g_trace);
-    g_trace.said_hidden = false;
-    detail::g_open = g_trace.file != nullptr && g_trace.hidden == 0;
-    return error;
+    TraceState& t = trace_state();
+    t.path = path;
+    t.error = 0;
+    Result<void> opened = open_file(path, t);
+    t.said_hidden = false;
+    detail::g_open = t.file != nullptr && t.hidden == 0;
+    return opened;
 }
 
-std::string close()
+Result<void> close()
 {
-    auto& t = g_trace;
+    auto& t = trace_state();
     if (!t.file)
         return {};
     for (auto& line : t.lines)
@@ -142,30 +131,31 @@ std::string close()
     detail::g_open = false;
     if (!t.error)
         return {};
-    return "cannot write the trace " + t.path + ": " + std::strerror(t.error);
+    return Error{"cannot write the trace " + t.path + ": " + std::strerror(t.error)};
 }
 
 Hidden::Hidden(bool hide, std::string_view why) : m_hid(hide)
 {
     if (!m_hid)
         return;
-    if (g_trace.file && !g_trace.said_hidden && g_trace.hidden == 0) {
-        g_trace.said_hidden = true;
+    TraceState& t = trace_state();
+    if (t.file && !t.said_hidden && t.hidden == 0) {
+        t.said_hidden = true;
         note(std::string(why) + " are left out of this trace");
     }
-    ++g_trace.hidden;
+    ++t.hidden;
     detail::g_open = false;
 }
 
 Hidden::~Hidden()
 {
-    if (m_hid && --g_trace.hidden == 0)
-        detail::g_open = g_trace.file != nullptr;
+    if (m_hid && --trace_state().hidden == 0)
+        detail::g_open = trace_state().file != nullptr;
 }
 
 void note(std::string_view text)
 {
-    if (!g_trace.file)
+    if (!trace_state().file)
         return;
     std::string line = line_start();
     line += "# ";
@@ -173,32 +163,34 @@ void note(std::string_view text)
     append(std::move(line));
 }
 
-void nest() { ++g_trace.depth; }
-void unnest() { --g_trace.depth; }
+void nest() { ++trace_state().depth; }
+void unnest() { --trace_state().depth; }
 
 std::string line_start()
 {
     std::string text = std::to_string(clock().now_ms());
     text += ' ';
-    text.append(static_cast<size_t>(g_trace.depth) * 2, ' ');
+    text.append(static_cast<size_t>(trace_state().depth) * 2, ' ');
     return text;
 }
 
 size_t reserve()
 {
-    g_trace.lines.emplace_back(std::nullopt);
-    return g_trace.flushed + g_trace.lines.size() - 1;
+    TraceState& t = trace_state();
+    t.lines.emplace_back(std::nullopt);
+    return t.flushed + t.lines.size() - 1;
 }
 
 void fill(size_t line, std::string text)
 {
-    g_trace.lines[line - g_trace.flushed] = std::move(text);
+    TraceState& t = trace_state();
+    t.lines[line - t.flushed] = std::move(text);
     flush_ready();
 }
 
 void append(std::string text)
 {
-    g_trace.lines.emplace_back(std::move(text));
+    trace_state().lines.emplace_back(std::move(text));
     flush_ready();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "error.h"
+
 namespace base::trace {
 
 namespace detail {
@@ -14,11 +16,11 @@ extern bool g_open;   // inline reads keep an untraced run's checks to one test:
 
 // Opens the trace file; every later line is written to it. A file is made anew (mode 0600) and
 // renamed over what the path named, a link of the user's own followed; a terminal is written
-// as it is. Returns the error message, empty when it is open.
-std::string open(const std::string& path);
-// Writes what is pending and closes the file. Returns an error message when any of the trace
-// could not be written (a full disk), empty when all of it is in the file.
-std::string close();
+// as it is.
+Result<void> open(const std::string& path);
+// Writes what is pending and closes the file. An error when any of the trace could not be
+// written (a full disk).
+Result<void> close();
 inline bool enabled() { return detail::g_open; }
 
 // Held while the platform handles what must leave no line at all, not even one a count could be

@@ -59,22 +59,19 @@ base::Result<void> write_png(const surface::Surface& surface, const std::string&
     std::vector<png_byte> bytes(size);
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
         return failed();
-    std::string error = base::replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size),
-                                           base::shared_file_mode());
-    if (!error.empty())
-        return base::Error{std::move(error)};
-    return {};
+    return base::replace_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), size),
+                              base::shared_file_mode());
 }
 
 base::Result<surface::Surface> read_png(const std::string& path)
 {
     base::Error error;
     // Looked at before it is read: a FIFO would wait at the open for a writer that never comes.
-    std::string why;
-    const int fd = base::open_regular(path, why);
+    const base::Result<int> opened = base::open_regular(path);
+    const int fd = opened ? *opened : -1;
     FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
     if (!file) {
-        error.message = path + ": " + (fd < 0 ? why : std::strerror(errno));
+        error.message = path + ": " + (fd < 0 ? opened.error().message : std::strerror(errno));
         if (fd >= 0)
             close(fd);
         return error;

@@ -175,15 +175,16 @@ const std::string& windows_directory()
 
 bool ensure_windows_directory() { return make_directories(windows_directory()); }
 
-std::optional<std::string> windows_directory_problem()
+base::Result<void> check_windows_directory()
 {
-    auto shared = shared_directory_problem(windows_directory());
-    if (!shared)
-        return std::nullopt;
+    const base::Result<void> private_dir = check_private_directory(windows_directory());
+    if (private_dir)
+        return {};
     const std::string& dir = windows_directory();
-    const std::string fix = shared->starts_with("belongs") ? "give --windir a directory of your own"
-                                                           : "make it private with chmod go-w " + dir;
-    return "refusing the Windows directory " + dir + ": it " + *shared + "; " + fix;
+    const std::string& shared = private_dir.error().message;
+    const std::string fix = shared.starts_with("belongs") ? "give --windir a directory of your own"
+                                                          : "make it private with chmod go-w " + dir;
+    return base::Error{"refusing the Windows directory " + dir + ": it " + shared + "; " + fix};
 }
 
 std::optional<std::string> resolve_profile_path(const char* file)

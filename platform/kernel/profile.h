@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/error.h"
+
 namespace kernel {
 
 // The launcher's --windir. An empty path restores the default: $XDG_CONFIG_HOME/tessaring, or
@@ -26,9 +28,10 @@ class IniDocument;
 // secret (its stored password).
 bool holds_profile_secret(const IniDocument& doc);
 
-// Why the Windows directory must not be used (others can write to it, so they could plant a
-// link or hold its lock files); nullopt when it is private or does not exist yet.
-std::optional<std::string> windows_directory_problem();
+// Whether the Windows directory may be used: fine when it is private or does not exist yet; an
+// error saying why not (others can write to it, so they could plant a link or hold its lock
+// files) and what to do otherwise.
+base::Result<void> check_windows_directory();
 
 // GetPrivateProfileInt's reading of a value text; nullopt when it holds no digits.
 std::optional<uint16_t> parse_profile_int(std::string_view text);

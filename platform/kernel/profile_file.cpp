@@ -27,39 +27,30 @@ constexpr char kTempTag[] = ".tmp-";
 
 std::string why(int error) { return std::strerror(error); }
 
-// The bytes of an open file, if it is a regular file within the cap; else the reason.
-std::optional<std::string> read_regular(int fd, struct stat& st, std::string& problem)
+// The bytes of an open file, if it is a regular file within the cap; else an error saying why
+// alone.
+base::Result<std::string> read_regular(int fd, struct stat& st)
 {
-    if (fstat(fd, &st) != 0) {
-        problem = why(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        problem = "it is not a regular file";
-        return std::nullopt;
-    }
-    const std::string too_big = "it is larger than " + std::to_string(kMaxProfileBytes >> 20) + " MiB";
-    if (static_cast<uint64_t>(st.st_size) > kMaxProfileBytes) {
-        problem = too_big;
-        return std::nullopt;
-    }
+    if (fstat(fd, &st) != 0)
+        return base::Error{why(errno)};
+    if (!S_ISREG(st.st_mode))
+        return base::Error{"it is not a regular file"};
+    const base::Error too_big{"it is larger than " + std::to_string(kMaxProfileBytes >> 20) + " MiB"};
+    if (static_cast<uint64_t>(st.st_size) > kMaxProfileBytes)
+        return too_big;
     std::string bytes;
     char chunk[65536];
     while (true) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            problem = why(errno);
-            return std::nullopt;
-        }
+        if (n < 0)
+            return base::Error{why(errno)};
         if (n == 0)
             return bytes;
         bytes.append(chunk, static_cast<size_t>(n));
-        if (bytes.size() > kMaxProfileBytes) {   // it grew while we read
-            problem = too_big;
-            return std::nullopt;
-        }
+        if (bytes.size() > kMaxProfileBytes)   // it grew while we read
+            return too_big;
     }
 }
 
@@ -100,121 +91,103 @@ std::string read_profile_file(const std::string& path)
         return {};
     }
     struct stat st;
-    std::string problem;
-    std::optional<std::string> bytes = read_regular(fd, st, problem);
+    base::Result<std::string> bytes = read_regular(fd, st);
     close(fd);
     if (!bytes)
-        base::report_once("not reading " + path + ": " + problem + "; its settings read as the defaults");
+        base::report_once("not reading " + path + ": " + bytes.error().message + "; its settings read as the defaults");
     return bytes ? std::move(*bytes) : std::string();
 }
 
-std::optional<ProfileTarget> profile_target(const std::string& path, std::string& problem)
+base::Result<ProfileTarget> profile_target(const std::string& path)
 {
-    const std::optional<std::string> at = base::write_target(path, problem);
+    const base::Result<std::string> at = base::write_target(path);
     if (!at)
-        return std::nullopt;
+        return at.error();
     auto [dir, name] = base::split_path(*at);
     auto [lock_dir, lock_name] = base::split_path(path);
-    if (name.empty() || name == "." || name == ".." || lock_name.empty() || lock_name == "." || lock_name == "..") {
-        problem = "not writing " + path + ": it names no file";
-        return std::nullopt;
-    }
+    if (name.empty() || name == "." || name == ".." || lock_name.empty() || lock_name == "." || lock_name == "..")
+        return base::Error{"not writing " + path + ": it names no file"};
     char canonical[PATH_MAX];
     char canonical_lock[PATH_MAX];
-    if (!realpath(dir.c_str(), canonical) || !realpath(lock_dir.c_str(), canonical_lock)) {
-        problem = "cannot write " + path + ": " + why(errno);
-        return std::nullopt;
-    }
+    if (!realpath(dir.c_str(), canonical) || !realpath(lock_dir.c_str(), canonical_lock))
+        return base::Error{"cannot write " + path + ": " + why(errno)};
     dir = canonical;
     return ProfileTarget{(dir == "/" ? "" : dir) + "/" + name, dir, name, canonical_lock, lock_name};
 }
 
-std::optional<std::string> shared_directory_problem(const std::string& dir)
+base::Result<void> check_private_directory(const std::string& dir)
 {
     struct stat st;
     if (stat(dir.c_str(), &st) != 0)
-        return std::nullopt;
+        return {};
     // Its owner can write to it whatever its mode says, or make it so.
     if (st.st_uid != geteuid() && st.st_uid != 0)
-        return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+        return base::Error{"belongs to another user (uid " + std::to_string(st.st_uid) + ")"};
     const bool others = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !only_the_user_in(st.st_gid));
     if (!others)
-        return std::nullopt;
+        return {};
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    return std::string("can be written by other users (mode ") + mode + ")";
+    return base::Error{std::string("can be written by other users (mode ") + mode + ")"};
 }
 
 namespace {
 
 // Where the lock file would go and where the file is are checked before anything is made: a
 // link to /dev/zero must not leave a lock file in /dev.
-std::optional<std::string> place_problem(const ProfileTarget& target)
+base::Result<void> check_place(const ProfileTarget& target)
 {
     const std::string& path = target.path;
     for (const std::string* dir : {&target.lock_dir, &target.dir})
-        if (auto shared = shared_directory_problem(*dir))
-            return "not writing " + path + ": its directory " + *dir + " " + *shared;
+        if (const base::Result<void> private_dir = check_private_directory(*dir); !private_dir)
+            return base::Error{"not writing " + path + ": its directory " + *dir + " " + private_dir.error().message};
     struct stat st;
     if (stat(target.dir.c_str(), &st) != 0 || !writable(target.dir, st))
-        return "cannot write " + path + ": " + why(errno);
+        return base::Error{"cannot write " + path + ": " + why(errno)};
     if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return "not writing " + path + ": it is not a regular file";
-    return std::nullopt;
+        return base::Error{"not writing " + path + ": it is not a regular file"};
+    return {};
 }
 
 }  // namespace
 
-std::optional<LockedProfile> LockedProfile::open(const ProfileTarget& target, std::string& problem)
+base::Result<LockedProfile> LockedProfile::open(const ProfileTarget& target)
 {
     const std::string& path = target.path;
-    if (auto place = place_problem(target)) {
-        problem = *place;
-        return std::nullopt;
-    }
+    if (base::Result<void> place = check_place(target); !place)
+        return place.error();
 
     LockedProfile file;
     file.m_target = target;
     const std::string lock_path = (target.lock_dir == "/" ? "" : target.lock_dir) + "/." + target.lock_base + ".lock";
     file.m_lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file.m_lock_fd < 0) {
-        problem = "cannot write " + path + ": its lock file " + lock_path + ": " + why(errno);
-        return std::nullopt;
-    }
+    if (file.m_lock_fd < 0)
+        return base::Error{"cannot write " + path + ": its lock file " + lock_path + ": " + why(errno)};
     switch (const base::LockWait wait = base::lock_within_limit(file.m_lock_fd, LOCK_EX)) {
     case base::LockWait::Taken:
         break;
     case base::LockWait::TimedOut:
     case base::LockWait::TooLong:
-        problem = "gave up writing " + path + ": another process has held its lock " + lock_path + " for " +
-                  base::lock_wait_text(wait);
-        return std::nullopt;
+        return base::Error{"gave up writing " + path + ": another process has held its lock " + lock_path + " for " +
+                           base::lock_wait_text(wait)};
     case base::LockWait::Stopped:
-        problem = "not writing " + path + ": stopped while waiting for its lock " + lock_path;
-        return std::nullopt;
+        return base::Error{"not writing " + path + ": stopped while waiting for its lock " + lock_path};
     case base::LockWait::Failed:
-        problem = "cannot write " + path + ": cannot lock " + lock_path + ": " + why(errno);
-        return std::nullopt;
+        return base::Error{"cannot write " + path + ": cannot lock " + lock_path + ": " + why(errno)};
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return file;
-        problem = "cannot write " + path + ": " + why(errno);
-        return std::nullopt;
+        return base::Error{"cannot write " + path + ": " + why(errno)};
     }
     struct stat st;
-    std::string reason;
-    std::optional<std::string> bytes = read_regular(fd, st, reason);
+    base::Result<std::string> bytes = read_regular(fd, st);
     close(fd);
-    if (!bytes) {
-        problem = "not writing " + path + ": " + reason;
-        return std::nullopt;
-    }
-    if (!writable(path, st)) {
-        problem = "cannot write " + path + ": " + why(errno);
-        return std::nullopt;
-    }
+    if (!bytes)
+        return base::Error{"not writing " + path + ": " + bytes.error().message};
+    if (!writable(path, st))
+        return base::Error{"cannot write " + path + ": " + why(errno)};
     file.m_exists = true;
     file.m_mode = st.st_mode & 07777;
     file.m_uid = st.st_uid;
@@ -249,26 +222,22 @@ LockedProfile::~LockedProfile()
 
 // Readers see the old or the new file, never a mix, and a crash at any point leaves the old
 // one (and at worst a temporary file, which the next writer removes).
-bool LockedProfile::replace(const std::string& bytes, bool holds_password, std::string& problem)
+base::Result<void> LockedProfile::replace(const std::string& bytes, bool holds_password)
 {
-    base::FileReplacement next(m_target.dir, m_target.base, kTempTag);
-    if (!next.ok()) {
-        problem = "cannot write " + m_target.path + ": " + why(next.error());
-        return false;
-    }
+    base::Result<base::FileReplacement> next = base::FileReplacement::make(m_target.dir, m_target.base, kTempTag);
+    if (!next)
+        return base::Error{"cannot write " + m_target.path + ": " + next.error().message};
     // The new file keeps the old one's owner where the system allows it (root writing a
     // user's file), so the user is not locked out of their own settings. Where it does not,
     // the file becomes the writer's, as any replacement by rename does.
     if (m_exists && (m_uid != geteuid() || m_gid != getegid()))
-        (void)!fchown(next.fd(), m_uid, m_gid);
+        (void)!fchown(next->fd(), m_uid, m_gid);
     mode_t mode = m_exists ? m_mode : 0600;
     if (holds_password)
         mode &= 0700;
-    if (!next.commit(bytes, mode)) {
-        problem = "cannot write " + m_target.path + ": " + why(next.error());
-        return false;
-    }
-    return true;
+    if (const base::Result<void> committed = next->commit(bytes, mode); !committed)
+        return base::Error{"cannot write " + m_target.path + ": " + committed.error().message};
+    return {};
 }
 
 }  // namespace kernel

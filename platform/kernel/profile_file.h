@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <sys/types.h>
+
+#include "platform/base/error.h"
 
 namespace kernel {
 
@@ -28,20 +29,21 @@ struct ProfileTarget {
     std::string lock_dir;
     std::string lock_base;
 };
-std::optional<ProfileTarget> profile_target(const std::string& path, std::string& problem);
+base::Result<ProfileTarget> profile_target(const std::string& path);
 
-// Why a directory must not hold settings ("can be written by other users (mode 1777)", "belongs
-// to another user (uid 1001)"): others could plant links or lock files in it. nullopt when only
-// the user (its owner, or a group of the user alone) can write to it, or it is root's.
-std::optional<std::string> shared_directory_problem(const std::string& dir);
+// Whether a directory may hold settings: fine when only the user (its owner, or a group of the
+// user alone) can write to it, or it is root's. Otherwise others could plant links or lock
+// files in it, and the error says why alone ("can be written by other users (mode 1777)",
+// "belongs to another user (uid 1001)").
+base::Result<void> check_private_directory(const std::string& dir);
 
 // A profile file held for writing: its lock taken (a bounded wait), its place checked, stale
 // temporary files of earlier crashed writers removed, its bytes read. The lock is held until
 // the object goes, so one replace can carry any number of changes.
 class LockedProfile {
 public:
-    // nullopt, with the reason in problem, when the file cannot be written.
-    static std::optional<LockedProfile> open(const ProfileTarget& target, std::string& problem);
+    // An error, the line saying why, when the file cannot be written.
+    static base::Result<LockedProfile> open(const ProfileTarget& target);
     LockedProfile(LockedProfile&& other) noexcept;
     LockedProfile& operator=(LockedProfile&& other) noexcept;
     ~LockedProfile();
@@ -51,9 +53,8 @@ public:
 
     // Writes a temporary file (mode 0600 while it holds the text), flushes it and renames it
     // over the file. The file keeps its owner and mode; when it holds the stored password,
-    // group and others lose all access. false, with the reason in problem, when that fails;
-    // the old file is then untouched.
-    bool replace(const std::string& bytes, bool holds_password, std::string& problem);
+    // group and others lose all access. When that fails the old file is untouched.
+    base::Result<void> replace(const std::string& bytes, bool holds_password);
 
 private:
     LockedProfile() = default;

@@ -17,10 +17,9 @@ std::optional<ProfileTransaction>& pending() { return state().profile.open; }
 
 bool update_profile_file(const std::string& path, const std::function<bool(IniDocument&)>& change)
 {
-    std::string problem;
-    std::optional<ProfileTarget> target = profile_target(path, problem);
+    const base::Result<ProfileTarget> target = profile_target(path);
     if (!target) {
-        base::report_once(problem);
+        base::report_once(target.error().message);
         return false;
     }
     if (pending() && pending()->path != target->path)
@@ -28,11 +27,12 @@ bool update_profile_file(const std::string& path, const std::function<bool(IniDo
     if (!pending()) {
         ProfileTransaction t;
         t.path = target->path;
-        t.file = LockedProfile::open(*target, problem);
-        if (t.file)
+        if (base::Result<LockedProfile> opened = LockedProfile::open(*target)) {
+            t.file = std::move(*opened);
             t.doc = IniDocument(t.file->take_bytes());
-        else
-            base::report_once(problem);
+        } else {
+            base::report_once(opened.error().message);
+        }
         pending() = std::move(t);
     }
     bool ok = pending()->file.has_value();
@@ -56,8 +56,7 @@ const IniDocument* pending_profile(const std::string& path)
 {
     if (!pending() || !pending()->file)
         return nullptr;
-    std::string ignored;
-    std::optional<ProfileTarget> target = profile_target(path, ignored);
+    const base::Result<ProfileTarget> target = profile_target(path);
     return target && target->path == pending()->path ? &pending()->doc : nullptr;
 }
 
@@ -69,11 +68,10 @@ bool commit_profile_writes()
     pending().reset();
     if (!t.file || !t.changed)
         return t.file.has_value();
-    std::string problem;
-    if (t.file->replace(t.doc.bytes(), holds_profile_secret(t.doc), problem))
-        return true;
-    base::report_once(problem);
-    return false;
+    const base::Result<void> replaced = t.file->replace(t.doc.bytes(), holds_profile_secret(t.doc));
+    if (!replaced)
+        base::report_once(replaced.error().message);
+    return bool(replaced);
 }
 
 }  // namespace kernel

@@ -2,6 +2,7 @@
 #include "state.h"
 
 #include "api_call.h"
+#include "platform/base/state.h"
 
 namespace kernel {
 
@@ -13,6 +14,8 @@ void reset_for_tests()
 {
     detail::g_state.reset();
     detail::g_guard = detail::GuardState{};
+    // The open calls' trace lines are numbered in the base's trace: both start again together.
+    base::reset_for_tests();
 }
 
 }  // namespace kernel

@@ -94,7 +94,8 @@ extern base::StateSlot<KernelState> g_state;
 inline KernelState& state() { return detail::g_state.get(); }
 
 // A fresh state and cleared guard counters, for tests: no task, no overrides, no faults armed,
-// the default Windows directory. An open transaction is dropped unwritten.
+// the default Windows directory, and a fresh base under it (base::reset_for_tests). An open
+// transaction is dropped unwritten.
 void reset_for_tests();
 
 }  // namespace kernel

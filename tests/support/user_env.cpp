@@ -1,6 +1,7 @@
 // USER test environment: headless display, virtual clock and the recording window class.
 #include "user_env.h"
 
+#include "platform/base/state.h"
 #include "platform/display/display.h"
 #include "platform/kernel/api_call.h"
 #include "platform/user/user.h"
@@ -29,7 +30,7 @@ UserEnv::~UserEnv()
     kernel::faults::clear();
     recorder() = Recorder{};
     display::set_current(nullptr);
-    base::set_clock(nullptr);
+    base::reset_for_tests();
 }
 
 Recorder& recorder()

@@ -7,29 +7,30 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/base/error.h"
 #include "platform/base/file_replacement.h"
 
 namespace display {
 
 class RecordFile {
 public:
-    // On failure error() says why. The temporary file goes with the object unless committed.
-    explicit RecordFile(std::string path);
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
+    // The temporary file for path, or why there can be none. It goes with the object unless
+    // committed.
+    static base::Result<RecordFile> make(std::string path);
 
     const std::string& path() const { return m_path; }
-    const std::string& error() const { return m_error; }
 
-    // Writes the bytes, flushes them to disk and renames the file into place. False with
-    // error() set when any step fails (a full disk, a size limit, an I/O error).
-    bool commit(const uint8_t* data, size_t size);
+    // Writes the bytes, flushes them to disk and renames the file into place; an error when
+    // any step fails (a full disk, a size limit, an I/O error).
+    base::Result<void> commit(const uint8_t* data, size_t size);
 
 private:
+    RecordFile(std::string path, base::FileReplacement next) : m_path(std::move(path)), m_next(std::move(next)) {}
+
     std::string m_path;
-    std::optional<base::FileReplacement> m_next;
-    std::string m_error;
+    std::optional<base::FileReplacement> m_next;   // nullopt once committed
 };
 
 }  // namespace display

@@ -30,12 +30,6 @@ std::string size_problem(const surface::Surface& screen, RecordScale scale)
     return {};
 }
 
-// A picture too large is refused before anything is allocated for it.
-int picture_side(const surface::Surface& screen, RecordScale scale, int side)
-{
-    return size_problem(screen, scale).empty() ? scaled_side(side, scale) : 1;
-}
-
 // The earlier of two bounds, either of which may be missing.
 std::optional<uint32_t> earlier(std::optional<uint32_t> a, std::optional<uint32_t> b)
 {
@@ -44,26 +38,34 @@ std::optional<uint32_t> earlier(std::optional<uint32_t> a, std::optional<uint32_
 
 }  // namespace
 
+// A picture too large is refused before anything is allocated for it.
+base::Result<std::unique_ptr<RecordingDisplay>> RecordingDisplay::start(Display& shown, RecordRequest request,
+                                                                        std::optional<uint32_t> stop_at,
+                                                                        int progress_fd)
+{
+    const surface::Surface& screen = shown.screen();
+    if (std::string problem = size_problem(screen, request.scale); !problem.empty())
+        return base::Error{std::move(problem)};
+    base::Result<RecordFile> file = RecordFile::make(request.path);
+    if (!file)
+        return file.error();
+    base::Result<std::unique_ptr<WebpAnimation>> animation =
+        WebpAnimation::make(scaled_side(screen.width(), request.scale), scaled_side(screen.height(), request.scale));
+    if (!animation)
+        return base::Error{request.path + ": " + animation.error().message};
+    return std::unique_ptr<RecordingDisplay>(new RecordingDisplay(shown, std::move(request), stop_at, progress_fd,
+                                                                  std::move(*file), std::move(*animation)));
+}
+
 RecordingDisplay::RecordingDisplay(Display& shown, RecordRequest request, std::optional<uint32_t> stop_at,
-                                   int progress_fd)
+                                   int progress_fd, RecordFile file, std::unique_ptr<WebpAnimation> animation)
     : m_shown(shown),
       m_request(std::move(request)),
-      m_file(m_request.path),
-      m_animation(picture_side(shown.screen(), m_request.scale, shown.screen().width()),
-                  picture_side(shown.screen(), m_request.scale, shown.screen().height())),
+      m_file(std::move(file)),
+      m_animation(std::move(animation)),
       m_progress(progress_fd, m_request.path, m_request.from_ms, earlier(m_request.to_ms, stop_at))
 {
-    if (std::string problem = size_problem(shown.screen(), m_request.scale); !problem.empty())
-        m_error = std::move(problem);
-    else if (!m_file.error().empty())
-        m_error = m_file.error();
-    else if (!m_animation.error().empty())
-        m_error = m_request.path + ": " + m_animation.error();
-    if (!m_error.empty()) {
-        m_finished = true;
-        return;
-    }
-    m_row.resize(static_cast<size_t>(m_animation.width()));
+    m_row.resize(static_cast<size_t>(m_animation->width()));
     const uint32_t now = clock().now_ms();
     m_origin = m_pending_start = std::max(now, m_request.from_ms);
     take_rows(composed(), 0);
@@ -97,8 +99,8 @@ bool RecordingDisplay::within_one_frame(uint32_t start_ms) const { return start_
 void RecordingDisplay::keep_latest(const surface::Surface& picture)
 {
     const size_t w = m_row.size();
-    m_latest.resize(w * static_cast<size_t>(m_animation.height()));
-    for (int y = 0; y < m_animation.height(); ++y)
+    m_latest.resize(w * static_cast<size_t>(m_animation->height()));
+    for (int y = 0; y < m_animation->height(); ++y)
         scale_row(picture, m_request.scale, y, m_latest.data() + static_cast<size_t>(y) * w);
     m_has_latest = true;
 }
@@ -109,19 +111,19 @@ bool RecordingDisplay::settle(uint32_t now_ms)
         return true;
     m_has_latest = false;
     const size_t w = m_row.size();
-    int changed = m_animation.height();
-    for (int y = 0; y < m_animation.height() && changed == m_animation.height(); ++y)
-        if (std::memcmp(m_latest.data() + static_cast<size_t>(y) * w, m_animation.row(y), w * sizeof(uint32_t)) != 0)
+    int changed = m_animation->height();
+    for (int y = 0; y < m_animation->height() && changed == m_animation->height(); ++y)
+        if (std::memcmp(m_latest.data() + static_cast<size_t>(y) * w, m_animation->row(y), w * sizeof(uint32_t)) != 0)
             changed = y;
-    if (changed == m_animation.height())
+    if (changed == m_animation->height())
         return true;   // it came back to the frame's picture: that only stands longer
-    if (!m_animation.add(static_cast<int>(m_pending_start - m_origin))) {
-        m_error = m_request.path + ": " + m_animation.error();
+    if (const base::Result<void> added = m_animation->add(static_cast<int>(m_pending_start - m_origin)); !added) {
+        m_error = m_request.path + ": " + added.error().message;
         m_finished = true;
         return false;
     }
-    for (int y = changed; y < m_animation.height(); ++y)
-        std::memcpy(m_animation.row(y), m_latest.data() + static_cast<size_t>(y) * w, w * sizeof(uint32_t));
+    for (int y = changed; y < m_animation->height(); ++y)
+        std::memcpy(m_animation->row(y), m_latest.data() + static_cast<size_t>(y) * w, w * sizeof(uint32_t));
     m_pending_start += frame_ms();
     return true;
 }
@@ -129,9 +131,9 @@ bool RecordingDisplay::settle(uint32_t now_ms)
 std::optional<int> RecordingDisplay::first_changed_row(const surface::Surface& picture)
 {
     const size_t bytes = m_row.size() * sizeof(uint32_t);
-    for (int y = 0; y < m_animation.height(); ++y) {
+    for (int y = 0; y < m_animation->height(); ++y) {
         scale_row(picture, m_request.scale, y, m_row.data());
-        if (std::memcmp(m_row.data(), m_animation.row(y), bytes) != 0)
+        if (std::memcmp(m_row.data(), m_animation->row(y), bytes) != 0)
             return y;
     }
     return std::nullopt;
@@ -139,8 +141,8 @@ std::optional<int> RecordingDisplay::first_changed_row(const surface::Surface& p
 
 void RecordingDisplay::take_rows(const surface::Surface& picture, int from_row)
 {
-    for (int y = from_row; y < m_animation.height(); ++y)
-        scale_row(picture, m_request.scale, y, m_animation.row(y));
+    for (int y = from_row; y < m_animation->height(); ++y)
+        scale_row(picture, m_request.scale, y, m_animation->row(y));
 }
 
 void RecordingDisplay::capture(uint32_t now_ms)
@@ -168,8 +170,8 @@ void RecordingDisplay::capture(uint32_t now_ms)
     const std::optional<int> changed = first_changed_row(picture);
     if (!changed)
         return;   // the same picture again: it only stands longer
-    if (!m_animation.add(static_cast<int>(m_pending_start - m_origin))) {
-        m_error = m_request.path + ": " + m_animation.error();
+    if (const base::Result<void> added = m_animation->add(static_cast<int>(m_pending_start - m_origin)); !added) {
+        m_error = m_request.path + ": " + added.error().message;
         m_finished = true;
         return;
     }
@@ -177,19 +179,21 @@ void RecordingDisplay::capture(uint32_t now_ms)
     m_pending_start = start;
 }
 
-std::string RecordingDisplay::finish(uint32_t end_ms)
+base::Result<void> RecordingDisplay::finish(uint32_t end_ms)
 {
-    if (m_finished) {
-        m_progress.abandon();
-        return m_error;
-    }
-    m_finished = true;
-    const uint32_t end = m_request.to_ms ? std::min(end_ms, *m_request.to_ms) : end_ms;
     auto failed = [&](std::string message) {
         m_progress.abandon();
         m_error = std::move(message);
-        return m_error;
+        return base::Error{m_error};
     };
+    if (m_finished) {
+        m_progress.abandon();
+        if (m_error.empty())
+            return {};
+        return base::Error{m_error};
+    }
+    m_finished = true;
+    const uint32_t end = m_request.to_ms ? std::min(end_ms, *m_request.to_ms) : end_ms;
     if (end <= m_origin)
         return failed("nothing recorded in " + m_request.path + ": the run ended at " + std::to_string(end_ms) +
                       " ms, and the recording was to start at " + std::to_string(m_request.from_ms) + " ms");
@@ -197,13 +201,14 @@ std::string RecordingDisplay::finish(uint32_t end_ms)
     if (end > m_pending_start && !settle(end - 1))
         return failed(m_error);
     // A picture that came at the very end stood for no time at all.
-    if (end > m_pending_start && !m_animation.add(static_cast<int>(m_pending_start - m_origin)))
-        return failed(m_request.path + ": " + m_animation.error());
+    if (end > m_pending_start)
+        if (const base::Result<void> added = m_animation->add(static_cast<int>(m_pending_start - m_origin)); !added)
+            return failed(m_request.path + ": " + added.error().message);
     WebpBytes bytes;
-    if (!m_animation.finish(static_cast<int>(end - m_origin), bytes))
-        return failed(m_request.path + ": " + m_animation.error());
-    if (!m_file.commit(bytes.data(), bytes.size()))
-        return failed(m_file.error());
+    if (const base::Result<void> made = m_animation->finish(static_cast<int>(end - m_origin), bytes); !made)
+        return failed(m_request.path + ": " + made.error().message);
+    if (const base::Result<void> written = m_file.commit(bytes.data(), bytes.size()); !written)
+        return failed(written.error().message);
     m_progress.done(end - m_origin, frames(), bytes.size());
     return {};
 }

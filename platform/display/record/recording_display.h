@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/error.h"
 #include "platform/display/display.h"
 #include "platform/display/record/record_file.h"
 #include "platform/display/record/record_progress.h"
@@ -20,11 +22,10 @@ namespace display {
 class RecordingDisplay final : public Display {
 public:
     // Starts recording the screen as it is now. stop_at, the run's bound, only sizes the
-    // progress bar. On failure (an unwritable place, a picture too large for WebP) error() says
-    // why, before the run begins.
-    RecordingDisplay(Display& shown, RecordRequest request, std::optional<uint32_t> stop_at, int progress_fd = 2);
-
-    const std::string& error() const { return m_error; }
+    // progress bar. On failure (an unwritable place, a picture too large for WebP) the error
+    // says why, before the run begins.
+    static base::Result<std::unique_ptr<RecordingDisplay>> start(Display& shown, RecordRequest request,
+                                                                 std::optional<uint32_t> stop_at, int progress_fd = 2);
 
     surface::Surface& screen() override { return m_shown.screen(); }
     DesktopWindows* windows() override { return m_shown.windows(); }
@@ -40,13 +41,16 @@ public:
     std::optional<surface::Point> cursor_position() const override { return m_shown.cursor_position(); }
 
     // The run ended at end_ms: the last picture stands until then (or the window's end), and
-    // the file is written. Returns an error message, empty when the file is in place.
-    std::string finish(uint32_t end_ms);
+    // the file is written.
+    base::Result<void> finish(uint32_t end_ms);
 
-    int frames() const { return m_animation.frames(); }
-    std::chrono::nanoseconds encode_time() const { return m_animation.encode_time(); }
+    int frames() const { return m_animation->frames(); }
+    std::chrono::nanoseconds encode_time() const { return m_animation->encode_time(); }
 
 private:
+    RecordingDisplay(Display& shown, RecordRequest request, std::optional<uint32_t> stop_at, int progress_fd,
+                     RecordFile file, std::unique_ptr<WebpAnimation> animation);
+
     void capture(uint32_t now_ms);
     // The first row of the scaled picture that differs from the pending one; none: equal.
     std::optional<int> first_changed_row(const surface::Surface& picture);
@@ -61,7 +65,7 @@ private:
     Display& m_shown;
     RecordRequest m_request;
     RecordFile m_file;
-    WebpAnimation m_animation;
+    std::unique_ptr<WebpAnimation> m_animation;
     RecordProgress m_progress;
     std::vector<uint32_t> m_row;     // one scaled row, to compare without a second picture
     uint32_t m_origin = 0;           // where the animation's clock starts on the run's
@@ -69,7 +73,7 @@ private:
     std::vector<uint32_t> m_latest;  // the newest picture within the pending frame's time, scaled
     bool m_has_latest = false;
     bool m_finished = false;
-    std::string m_error;
+    std::string m_error;   // why the recording failed during the run
 };
 
 }  // namespace display

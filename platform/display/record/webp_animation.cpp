@@ -22,27 +22,26 @@ private:
 
 }  // namespace
 
-WebpAnimation::WebpAnimation(int width, int height)
+base::Result<std::unique_ptr<WebpAnimation>> WebpAnimation::make(int width, int height)
 {
+    std::unique_ptr<WebpAnimation> a(new WebpAnimation);
     WebPAnimEncoderOptions options;
-    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&m_config) ||
-        !WebPConfigLosslessPreset(&m_config, kLosslessPreset) || !WebPPictureInit(&m_picture)) {
-        m_error = "this libwebp does not match the version the program was built with";
-        return;
-    }
+    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&a->m_config) ||
+        !WebPConfigLosslessPreset(&a->m_config, kLosslessPreset) || !WebPPictureInit(&a->m_picture))
+        return base::Error{"this libwebp does not match the version the program was built with"};
     options.anim_params.loop_count = 0;         // play forever, as a saver does
     options.anim_params.bgcolor = 0xFF000000;   // opaque black; every frame covers the canvas anyway
-    m_config.exact = 1;                         // keep every pixel's colour as it is
-    m_picture.use_argb = 1;
-    m_picture.width = width;
-    m_picture.height = height;
-    if (!WebPPictureAlloc(&m_picture)) {
-        m_error = "not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
-        return;
-    }
-    m_encoder = WebPAnimEncoderNew(width, height, &options);
-    if (!m_encoder)
-        m_error = "libwebp cannot make an animation of " + std::to_string(width) + "x" + std::to_string(height);
+    a->m_config.exact = 1;                      // keep every pixel's colour as it is
+    a->m_picture.use_argb = 1;
+    a->m_picture.width = width;
+    a->m_picture.height = height;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (!WebPPictureAlloc(&a->m_picture))
+        return base::Error{"not enough memory for a " + size + " picture"};
+    a->m_encoder = WebPAnimEncoderNew(width, height, &options);
+    if (!a->m_encoder)
+        return base::Error{"libwebp cannot make an animation of " + size};
+    return a;
 }
 
 WebpAnimation::~WebpAnimation()
@@ -52,30 +51,29 @@ WebpAnimation::~WebpAnimation()
     WebPPictureFree(&m_picture);
 }
 
-bool WebpAnimation::fail(const char* what)
+base::Error WebpAnimation::fail(const char* what) const
 {
     const char* why = WebPAnimEncoderGetError(m_encoder);
-    m_error = std::string(what) + (why && *why ? std::string(": ") + why : std::string());
-    return false;
+    return base::Error{std::string(what) + (why && *why ? std::string(": ") + why : std::string())};
 }
 
-bool WebpAnimation::add(int timestamp_ms)
+base::Result<void> WebpAnimation::add(int timestamp_ms)
 {
     EncodeTimer timer(m_encode_time);
     if (!WebPAnimEncoderAdd(m_encoder, &m_picture, timestamp_ms, &m_config))
         return fail("the WebP encoder failed on a frame");
     ++m_frames;
-    return true;
+    return {};
 }
 
-bool WebpAnimation::finish(int end_ms, WebpBytes& out)
+base::Result<void> WebpAnimation::finish(int end_ms, WebpBytes& out)
 {
     EncodeTimer timer(m_encode_time);
     if (!WebPAnimEncoderAdd(m_encoder, nullptr, end_ms, nullptr))
         return fail("the WebP encoder failed on the last frame");
     if (!WebPAnimEncoderAssemble(m_encoder, out.get()))
         return fail("the WebP encoder could not assemble the file");
-    return true;
+    return {};
 }
 
 }  // namespace display

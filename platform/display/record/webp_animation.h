@@ -3,10 +3,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
+
+#include "platform/base/error.h"
 
 namespace display {
 
@@ -28,8 +31,8 @@ private:
 
 class WebpAnimation {
 public:
-    // On failure (libwebp cannot make the encoder) error() says why and nothing else works.
-    WebpAnimation(int width, int height);
+    // The encoder and its picture, or why libwebp cannot make them.
+    static base::Result<std::unique_ptr<WebpAnimation>> make(int width, int height);
     ~WebpAnimation();
     WebpAnimation(const WebpAnimation&) = delete;
     WebpAnimation& operator=(const WebpAnimation&) = delete;
@@ -40,24 +43,23 @@ public:
     uint32_t* row(int y) { return m_picture.argb + static_cast<ptrdiff_t>(y) * m_picture.argb_stride; }
 
     // The picture as the frame shown from timestamp_ms on (later than the frame before); it
-    // stays shown until the next frame's timestamp or end_ms. False with error() on failure.
-    bool add(int timestamp_ms);
-    // The whole file, the last frame shown until end_ms. False with error() on failure.
-    bool finish(int end_ms, WebpBytes& out);
+    // stays shown until the next frame's timestamp or end_ms.
+    base::Result<void> add(int timestamp_ms);
+    // The whole file, the last frame shown until end_ms.
+    base::Result<void> finish(int end_ms, WebpBytes& out);
 
     int frames() const { return m_frames; }
-    const std::string& error() const { return m_error; }
     // Time spent inside the encoder so far.
     std::chrono::nanoseconds encode_time() const { return m_encode_time; }
 
 private:
-    bool fail(const char* what);
+    WebpAnimation() = default;
+    base::Error fail(const char* what) const;
 
     WebPAnimEncoder* m_encoder = nullptr;
     WebPConfig m_config{};
     WebPPicture m_picture{};
     int m_frames = 0;
-    std::string m_error;
     std::chrono::nanoseconds m_encode_time{0};
 };
 

@@ -295,9 +295,9 @@ TEST(FaultInjection, EveryFailableFunctionFailsWithItsFailureValueAndOnlyThenIsT
         if (!c.modal) {
             if (c.prepare)
                 c.prepare(f);
-            ASSERT_EQ(base::trace::open(trace), "");
+            ASSERT_TRUE(base::trace::open(trace));
             const long long unarmed = c.call(f);
-            EXPECT_EQ(base::trace::close(), "");
+            EXPECT_TRUE(base::trace::close());
             EXPECT_NE(unarmed, c.failure) << "the call must succeed unarmed, or its failure proves nothing";
             const std::string line = traced_line(trace, c.name);
             EXPECT_NE(line, "");
@@ -306,9 +306,9 @@ TEST(FaultInjection, EveryFailableFunctionFailsWithItsFailureValueAndOnlyThenIsT
         if (c.prepare)
             c.prepare(f);
         ASSERT_TRUE(kernel::faults::arm(c.name, kernel::faults::calls(c.name) + 1));
-        ASSERT_EQ(base::trace::open(trace), "");
+        ASSERT_TRUE(base::trace::open(trace));
         EXPECT_EQ(c.call(f), c.failure);
-        EXPECT_EQ(base::trace::close(), "");
+        EXPECT_TRUE(base::trace::close());
         EXPECT_NE(traced_line(trace, c.name).find("[injected failure]"), std::string::npos)
             << traced_line(trace, c.name);
         kernel::faults::clear();

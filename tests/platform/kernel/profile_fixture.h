@@ -11,6 +11,7 @@
 
 #include "platform/base/diagnostics.h"
 #include "platform/base/file_lock.h"
+#include "platform/base/state.h"
 #include "platform/kernel/profile.h"
 #include "tests/support/scratch_dir.h"
 
@@ -66,18 +67,13 @@ private:
 // The lines the platform would say on stderr during the scope; lock waits are short in it.
 class Reports {
 public:
-    Reports() : m_limit(base::lock_wait_limit()), m_ceiling(base::lock_wait_ceiling())
+    Reports()
     {
         base::set_report_sink([this](const std::string& line) { m_lines.push_back(line); });
         base::set_lock_wait_limit(std::chrono::milliseconds(200));
         base::set_lock_wait_ceiling(std::chrono::milliseconds(1000));
     }
-    ~Reports()
-    {
-        base::set_report_sink(nullptr);
-        base::set_lock_wait_limit(m_limit);
-        base::set_lock_wait_ceiling(m_ceiling);
-    }
+    ~Reports() { base::reset_for_tests(); }
     Reports(const Reports&) = delete;
     Reports& operator=(const Reports&) = delete;
 
@@ -92,8 +88,6 @@ public:
     }
 
 private:
-    std::chrono::milliseconds m_limit;
-    std::chrono::milliseconds m_ceiling;
     std::vector<std::string> m_lines;
 };
 

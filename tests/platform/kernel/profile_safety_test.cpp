@@ -94,18 +94,19 @@ TEST(ProfileSafety, DirectoriesOthersCanWriteAreRefused)
         EXPECT_EQ(windir.bytes(), c.refused ? "" : "[S]\nK=1\n");
         EXPECT_EQ(std::filesystem::exists(windir.path(".t.ini.lock")), !c.refused) << "not even a lock file";
         const std::string line = reports.take();
-        auto problem = kernel::windows_directory_problem();
-        EXPECT_EQ(problem.has_value(), c.refused);
+        const base::Result<void> windir_fine = kernel::check_windows_directory();
+        EXPECT_EQ(!windir_fine, c.refused);
         if (c.refused) {
             const std::string why = c.foreign_owner ? " belongs to another user (uid 65534)" : " can be written by other users";
             EXPECT_TRUE(contains(line, "not writing " + windir.path() + ": its directory " + windir.dir() + why)) << line;
-            EXPECT_TRUE(contains(*problem, c.foreign_owner ? "--windir" : "chmod go-w " + windir.dir())) << *problem;
+            const std::string& problem = windir_fine.error().message;
+            EXPECT_TRUE(contains(problem, c.foreign_owner ? "--windir" : "chmod go-w " + windir.dir())) << problem;
         }
         chmod(windir.dir().c_str(), 0700);
     }
     // A directory that does not exist yet is made private, so it is no problem.
     const TempWindir missing("", false);
-    EXPECT_FALSE(kernel::windows_directory_problem());
+    EXPECT_TRUE(kernel::check_windows_directory());
 }
 
 // Settings root keeps for everyone (a read-only shared directory) are read by any user; only
@@ -124,7 +125,7 @@ TEST(ProfileSafety, ARootOwnedDirectoryOfSharedSettingsIsRead)
         Reports reports;
         if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)
             _exit(10);
-        if (kernel::windows_directory_problem())
+        if (!kernel::check_windows_directory())
             _exit(11);
         if (GetPrivateProfileInt("S", "K", 0, "t.ini") != 7)
             _exit(12);

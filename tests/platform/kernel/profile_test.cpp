@@ -310,14 +310,14 @@ TEST(Profile, TraceMasksTheStoredPassword)
     module.profile_secrets = secrets;
     const kernel::TaskScope task(module);
     std::string trace = ini.path("trace.txt");
-    ASSERT_EQ(base::trace::open(trace), "");
+    ASSERT_TRUE(base::trace::open(trace));
     char buf[32];
     GetPrivateProfileString("screensaver", "PASSWORD", "", buf, sizeof buf, "t.ini");
     WritePrivateProfileString("ScreenSaver", "Password", "N3WPASS", "t.ini");
     WriteProfileString("ScreenSaver", "Password", "W1NPASS");   // the win.ini forms mask it too
     GetProfileString("ScreenSaver", "Password", "", buf, sizeof buf);
     GetPrivateProfileString("S", "K", "", buf, sizeof buf, "t.ini");
-    base::trace::close();
+    (void)base::trace::close();
     std::string text = ini.bytes("trace.txt");
     EXPECT_EQ(text.find("S3CRET"), std::string::npos) << text;
     EXPECT_EQ(text.find("N3WPASS"), std::string::npos) << text;

@@ -2,6 +2,7 @@
 // resources and the pen extension.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "platform/api/crtime.h"
 #include "platform/api/windows.h"
 #include "platform/base/clock.h"
+#include "platform/base/file_lock.h"
 #include "platform/kernel/api_call.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/module.h"
@@ -407,8 +409,10 @@ TEST(KernelState, OneResetStartsEveryPartAfresh)
     ASSERT_TRUE(kernel::faults::arm_from_text("MakeProcInstance:1+"));
     EXPECT_EQ(MakeProcInstance(nullptr, 0), nullptr);
     ASSERT_EQ(kernel::faults::calls("MakeProcInstance"), 1u);
+    base::set_lock_wait_limit(std::chrono::milliseconds(1));
 
     kernel::reset_for_tests();
+    EXPECT_EQ(base::lock_wait_limit(), std::chrono::milliseconds(3000));   // the base with it
     EXPECT_EQ(kernel::windows_directory(), fresh_dir);
     kernel::IniDocument doc("");
     kernel::apply_profile_overrides(*kernel::resolve_profile_path("control.ini"), doc);

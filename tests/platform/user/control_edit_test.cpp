@@ -172,7 +172,7 @@ TEST(ControlEdit, APasswordFieldsTextStaysOutOfTheTrace)
     SetDlgItemText(f.dlg, 101, "visible");
     const test_support::ScratchDir dir("tess-edit");
     const std::string trace = dir.file("trace.txt");
-    ASSERT_EQ(base::trace::open(trace), "");
+    ASSERT_TRUE(base::trace::open(trace));
     char buf[16];
     GetDlgItemText(f.dlg, 103, buf, sizeof buf);
     EXPECT_STREQ(buf, "S3CRET");   // the module still gets it
@@ -180,7 +180,7 @@ TEST(ControlEdit, APasswordFieldsTextStaysOutOfTheTrace)
     EXPECT_STREQ(buf, "S3CRET");
     GetDlgItemText(f.dlg, 101, buf, sizeof buf);
     GetWindowText(GetDlgItem(f.dlg, 101), buf, sizeof buf);
-    base::trace::close();
+    (void)base::trace::close();
     std::ifstream in(trace);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("S3CRET"), std::string::npos) << text;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/api/windows.h"
+#include "platform/base/state.h"
 #include "platform/display/headless/headless_display.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/profile.h"
@@ -45,7 +46,7 @@ public:
         user::reset_for_tests();
         m_task.reset();
         display::set_current(nullptr);
-        base::set_clock(nullptr);
+        base::reset_for_tests();
         kernel::set_windows_directory("");
     }
 

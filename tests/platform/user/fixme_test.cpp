@@ -83,7 +83,7 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
     base::set_report_sink([&](const std::string& line) { reported.push_back(line); });
     const test_support::ScratchDir dir("tess-fixme");
     const std::string trace = dir.file("trace.txt");
-    ASSERT_EQ(base::trace::open(trace), "");
+    ASSERT_TRUE(base::trace::open(trace));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         reported.clear();
@@ -94,7 +94,7 @@ TEST(Fixme, AnUndeclaredFlagFailsTheCallAndIsReportedOnce)
         EXPECT_EQ(reported[0].rfind(c.report, 0), 0u) << reported[0];
         EXPECT_NE(reported[0].find("not supported"), std::string::npos) << reported[0];
     }
-    base::trace::close();
+    (void)base::trace::close();
     base::set_report_sink(nullptr);
     std::ifstream in(trace);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -41,8 +41,11 @@ protected:
     std::string record(display::RecordRequest request, const std::vector<Paint>& paints, uint32_t end_ms)
     {
         request.path = path();
-        display::RecordingDisplay recording(m_shown, request, std::nullopt);
-        EXPECT_EQ(recording.error(), "");
+        base::Result<std::unique_ptr<display::RecordingDisplay>> started =
+            display::RecordingDisplay::start(m_shown, request, std::nullopt);
+        if (!started)
+            return "not started: " + started.error().message;
+        display::RecordingDisplay& recording = **started;
         for (const Paint& p : paints) {
             m_clock.advance_to(p.ms);
             surface::Surface& screen = recording.screen();
@@ -51,9 +54,9 @@ protected:
             recording.present();
         }
         m_clock.advance_to(end_ms);
-        std::string error = recording.finish(end_ms);
+        const base::Result<void> finished = recording.finish(end_ms);
         m_frames = recording.frames();
-        return error;
+        return finished ? "" : finished.error().message;
     }
 
     static void expect_frames(const record_test::Animation& a, const std::vector<Expected>& expected)
@@ -150,13 +153,16 @@ TEST_F(RecordingTest, AnUnwritablePlaceIsRefusedBeforeTheRun)
 {
     display::RecordRequest request;
     request.path = m_scratch.file("missing/r.webp");
-    display::RecordingDisplay recording(m_shown, request, std::nullopt);
-    EXPECT_NE(recording.error().find("cannot write in " + m_scratch.file("missing")), std::string::npos)
-        << recording.error();
+    const auto recording = display::RecordingDisplay::start(m_shown, request, std::nullopt);
+    ASSERT_FALSE(recording);
+    EXPECT_NE(recording.error().message.find("cannot write in " + m_scratch.file("missing")), std::string::npos)
+        << recording.error().message;
 
     request.path = m_scratch.path();   // a directory of that name
-    display::RecordingDisplay onto_directory(m_shown, request, std::nullopt);
-    EXPECT_NE(onto_directory.error().find("is a directory"), std::string::npos) << onto_directory.error();
+    const auto onto_directory = display::RecordingDisplay::start(m_shown, request, std::nullopt);
+    ASSERT_FALSE(onto_directory);
+    EXPECT_NE(onto_directory.error().message.find("is a directory"), std::string::npos)
+        << onto_directory.error().message;
 }
 
 TEST_F(RecordingTest, DesktopWindowsAreRecordedOverTheScreenAtTheirPlacesInTheirStacking)
@@ -166,7 +172,10 @@ TEST_F(RecordingTest, DesktopWindowsAreRecordedOverTheScreenAtTheirPlacesInTheir
     display::WindowSet& windows = shown.use_desktop_windows();
     display::RecordRequest request;
     request.path = path();
-    display::RecordingDisplay recording(shown, request, std::nullopt);
+    base::Result<std::unique_ptr<display::RecordingDisplay>> started =
+        display::RecordingDisplay::start(shown, request, std::nullopt);
+    ASSERT_TRUE(started) << started.error().message;
+    display::RecordingDisplay& recording = **started;
     ASSERT_EQ(recording.windows(), &windows);
     const auto kind = display::DesktopWindows::Kind::Normal;
     const display::WindowId back = windows.create({1, 1, 5, 3}, "", 0, kind);
@@ -183,7 +192,8 @@ TEST_F(RecordingTest, DesktopWindowsAreRecordedOverTheScreenAtTheirPlacesInTheir
     windows.place(front, {5, 2, 8, 4});   // moved, nothing drawn: a new picture all the same
     recording.present();
     clock.advance_to(300);
-    ASSERT_EQ(recording.finish(300), "");
+    const base::Result<void> finished = recording.finish(300);
+    ASSERT_TRUE(finished) << finished.error().message;
 
     const auto a = record_test::read_webp(path());
     ASSERT_TRUE(a);
