@@ -54,12 +54,7 @@ base::Result<std::unique_ptr<display::ScreenDisplay>> open_wayland(RunSetup& set
     w.desktop = std::move(setup.picture);
     w.stop_at = o.stop_at;
     w.clock_seconds = o.clock_seconds.value_or(-1);
-    std::string error;
-    int status = 0;
-    std::unique_ptr<display::ScreenDisplay> d = display::make_wayland_display(std::move(w), error, status);
-    if (!d)
-        return base::Error{error, status};
-    return d;
+    return display::make_wayland_display(std::move(w));
 }
 #endif
 

@@ -431,14 +431,12 @@ bool wayland_desktop_named()
     return name && *name;
 }
 
-std::unique_ptr<ScreenDisplay> make_wayland_display(WaylandOptions options, std::string& error, int& status)
+base::Result<std::unique_ptr<ScreenDisplay>> make_wayland_display(WaylandOptions options)
 {
     auto d = std::make_unique<WaylandDisplay>(std::move(options));
-    if (!d->open(error)) {
-        status = kStatusNoDisplay;
-        return nullptr;
-    }
-    return d;
+    if (std::string error; !d->open(error))
+        return base::Error{std::move(error), kStatusNoDisplay};
+    return std::unique_ptr<ScreenDisplay>(std::move(d));
 }
 
 }  // namespace display

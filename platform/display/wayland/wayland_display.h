@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/error.h"
 #include "platform/display/screen_display.h"
 
 namespace display {
@@ -25,8 +26,7 @@ struct WaylandOptions {
 // The environment names a Wayland compositor (WAYLAND_DISPLAY).
 bool wayland_desktop_named();
 
-// Connects and shows the first frame; nullptr with the message and the exit status
-// (kStatusNoDisplay) when it cannot.
-std::unique_ptr<ScreenDisplay> make_wayland_display(WaylandOptions options, std::string& error, int& status);
+// Connects and shows the first frame; the message and kStatusNoDisplay when it cannot.
+base::Result<std::unique_ptr<ScreenDisplay>> make_wayland_display(WaylandOptions options);
 
 }  // namespace display
