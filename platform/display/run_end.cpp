@@ -23,6 +23,25 @@ WaitTarget within_bound(std::optional<uint32_t> next, std::optional<uint32_t> st
     return {next, false};
 }
 
+std::optional<uint32_t> earliest(std::optional<uint32_t> wake, std::initializer_list<std::optional<uint32_t>> due)
+{
+    for (const std::optional<uint32_t> d : due)
+        if (d && (!wake || static_cast<int32_t>(*d - *wake) < 0))
+            wake = d;
+    return wake;
+}
+
+std::optional<WaitResult> RunEnd::reached(const WaitTarget& target, uint32_t now)
+{
+    if (!target.at || now < *target.at)
+        return std::nullopt;
+    if (target.stopping)
+        return end_stopped(*target.at);
+    WaitResult r;
+    r.kind = WaitResult::Kind::Deadline;
+    return r;
+}
+
 WaitResult RunEnd::end_result() const { return end_of_run(m_end_status, m_end_reason); }
 
 WaitResult RunEnd::end_run(int status, std::string why)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ struct WaitTarget {
 };
 WaitTarget within_bound(std::optional<uint32_t> next, std::optional<uint32_t> stop_at);
 
+// The earliest of wake and the other times due (none: nothing), across the clock's wrap.
+std::optional<uint32_t> earliest(std::optional<uint32_t> wake, std::initializer_list<std::optional<uint32_t>> due);
+
 class RunEnd {
 public:
     bool ended() const { return m_ended; }
@@ -35,6 +39,9 @@ protected:
     WaitResult end_interrupted(int signal);   // SIGINT or SIGTERM came
     WaitResult end_stopped(uint32_t stop_at);   // the --stop-at bound is reached
     WaitResult end_result() const;
+    // The wait's answer once now has reached its target (at the bound the run ends); none while
+    // the target is ahead or there is none.
+    std::optional<WaitResult> reached(const WaitTarget& target, uint32_t now);
 
 private:
     bool m_ended = false;

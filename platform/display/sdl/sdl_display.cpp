@@ -747,19 +747,10 @@ WaitResult SdlDisplayImpl::wait(std::optional<uint32_t> deadline_ms)
             push(gone);
             continue;
         }
-        const auto [target, stopping] = within_bound(deadline_ms, m_options.stop_at);
-        if (target && now >= *target) {
-            if (stopping)
-                return end_stopped(*m_options.stop_at);
-            WaitResult r;
-            r.kind = WaitResult::Kind::Deadline;
-            return r;
-        }
-        std::optional<uint32_t> wake = target;
-        for (const std::optional<uint32_t> due : {m_hold_due, m_focus.due()})
-            if (due && (!wake || *due < *wake))
-                wake = due;
-        sleep_until(wake);
+        const WaitTarget target = within_bound(deadline_ms, m_options.stop_at);
+        if (std::optional<WaitResult> r = reached(target, now))
+            return *r;
+        sleep_until(earliest(target.at, {m_hold_due, m_focus.due()}));
     }
 }
 

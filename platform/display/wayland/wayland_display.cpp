@@ -406,20 +406,10 @@ WaitResult WaylandDisplay::wait(std::optional<uint32_t> deadline_ms)
             push({InputEvent::Kind::Activated});   // of none: another program has the keyboard
             continue;
         }
-        const auto [target, stopping] = within_bound(deadline_ms, m_options.stop_at);
-        if (target && now >= *target) {
-            if (stopping)
-                return end_stopped(*m_options.stop_at);
-            WaitResult r;
-            r.kind = WaitResult::Kind::Deadline;
-            return r;
-        }
-        std::optional<uint32_t> wake = target;
-        for (const std::optional<uint32_t> due :
-             {m_focus.due(), m_repeat ? std::optional(m_repeat->due) : std::nullopt})
-            if (due && (!wake || static_cast<int32_t>(*due - *wake) < 0))
-                wake = due;
-        pump(wake);
+        const WaitTarget target = within_bound(deadline_ms, m_options.stop_at);
+        if (std::optional<WaitResult> r = reached(target, now))
+            return *r;
+        pump(earliest(target.at, {m_focus.due(), m_repeat ? std::optional(m_repeat->due) : std::nullopt}));
     }
 }
 
